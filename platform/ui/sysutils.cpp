@@ -1,0 +1,106 @@
+#include "platform/ui/sysutils.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+char LocaleDecimalSeparator() {
+  locale_t loc = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return '.';
+  const char* radix = nl_langinfo_l(RADIXCHAR, loc);
+  char sep = (radix && radix[0] && !radix[1]) ? radix[0] : '.';
+  freelocale(loc);
+  return sep;
+}
+
+char& SeparatorSlot() {
+  static char sep = LocaleDecimalSeparator();
+  return sep;
+}
+
+std::string WithSeparator(std::string s) {
+  for (char& ch : s)
+    if (ch == '.') ch = DecimalSeparator();
+  return s;
+}
+
+}  // namespace
+
+char DecimalSeparator() { return SeparatorSlot(); }
+void SetDecimalSeparator(char separator) { SeparatorSlot() = separator; }
+
+std::string IntToStr(long long value) { return std::to_string(value); }
+
+int StrToInt(const std::string& text) {
+  const char* begin = text.c_str();
+  while (*begin == ' ' || *begin == '\t') ++begin;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(begin, &end, 10);
+  bool digits = end != begin && (end[-1] >= '0' && end[-1] <= '9');
+  if (!digits || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX)
+    throw EConvertError("'" + text + "' geçerli bir tamsayı değil");
+  return static_cast<int>(v);
+}
+
+double StrToFloat(const std::string& text) {
+  std::string s = text;
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(s.begin());
+  for (char& ch : s)
+    if (ch == DecimalSeparator()) ch = '.';
+  char* end = nullptr;
+  double v = s.empty() ? 0.0 : std::strtod(s.c_str(), &end);
+  if (s.empty() || *end != '\0' || !std::isfinite(v))
+    throw EConvertError("'" + text + "' geçerli bir sayı değil");
+  return v;
+}
+
+std::string FloatToStr(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15G", value);
+  return WithSeparator(buf);
+}
+
+std::string FormatFloat(const std::string& format, double value) {
+  size_t dot = format.find('.');
+  int decimals = 0, minDecimals = 0;
+  if (dot != std::string::npos) {
+    for (size_t i = dot + 1; i < format.size() && (format[i] == '0' || format[i] == '#'); ++i) {
+      ++decimals;
+      if (format[i] == '0') minDecimals = decimals;
+    }
+  }
+  bool thousands = format.find(',') != std::string::npos;
+  char buf[512];
+  // Halves round away from zero, which printf alone does not do.
+  double scale = std::pow(10.0, decimals);
+  double rounded = std::round(value * scale) / scale;
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+  std::string s = buf;
+  if (s == "-0" || s.rfind("-0.", 0) == 0) {  // no negative zero after rounding
+    bool allZero = s.find_first_not_of("-0.") == std::string::npos;
+    if (allZero) s.erase(0, 1);
+  }
+  size_t point = s.find('.');
+  std::string intPart = point == std::string::npos ? s : s.substr(0, point);
+  std::string frac = point == std::string::npos ? "" : s.substr(point + 1);
+  while (static_cast<int>(frac.size()) > minDecimals && frac.back() == '0') frac.pop_back();
+  if (thousands) {
+    bool neg = !intPart.empty() && intPart[0] == '-';
+    std::string digits = neg ? intPart.substr(1) : intPart;
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+      if (i && (digits.size() - i) % 3 == 0) grouped += (DecimalSeparator() == ',' ? '.' : ',');
+      grouped += digits[i];
+    }
+    intPart = (neg ? "-" : "") + grouped;
+  }
+  return frac.empty() ? intPart : intPart + DecimalSeparator() + frac;
+}

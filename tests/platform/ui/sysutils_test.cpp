@@ -1,0 +1,44 @@
+#include "platform/ui/sysutils.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Conversions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = DecimalSeparator();
+    SetDecimalSeparator(',');
+  }
+  void TearDown() override { SetDecimalSeparator(saved_); }
+  char saved_ = '.';
+};
+
+TEST_F(Conversions, StrToIntAcceptsOnlyWholeNumbers) {
+  EXPECT_EQ(StrToInt("3622"), 3622);
+  EXPECT_EQ(StrToInt("  -12"), -12);
+  for (const char* bad : {"", "abc", "12x", "3622\n", "1 2", "99999999999", "-"})
+    EXPECT_THROW(StrToInt(bad), EConvertError) << bad;
+}
+
+TEST_F(Conversions, FloatsUseTheUsersSeparator) {
+  EXPECT_EQ(FloatToStr(2.5), "2,5");
+  EXPECT_EQ(FloatToStr(3), "3");
+  EXPECT_DOUBLE_EQ(StrToFloat("2,25"), 2.25);
+  EXPECT_THROW(StrToFloat("2,5x"), EConvertError);
+}
+
+TEST_F(Conversions, FormatFloatPatterns) {
+  struct Case {
+    const char* format;
+    double value;
+    const char* text;
+  } cases[] = {
+      {"0.0", 2.25, "2,3"},   {"0.00", 73.919, "73,92"}, {"0.000", 0.5, "0,500"},
+      {"0", 2.5, "3"},        {"0.##", 1.5, "1,5"},      {"0.0", -0.04, "0,0"},
+      {"#,##0", 1234567, "1.234.567"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format;
+}
+
+}  // namespace
