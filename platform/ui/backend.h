@@ -1,0 +1,44 @@
+#pragma once
+// What the widget model needs of a backend. Exactly one is installed at a time: the real-window
+// backend in the programs, the headless one in tests.
+#include <cstdint>
+#include <string>
+
+#include "platform/ui/forms.h"
+
+struct TextSize {
+  int width = 0;
+  int height = 0;
+};
+
+class UiBackend {
+ public:
+  virtual ~UiBackend() = default;
+
+  // Forms: create peers on the first show (replaying every property), map, raise, activate.
+  virtual void ShowForm(TForm* form) = 0;
+  virtual void HideForm(TForm* form) = 0;
+  // A property of the control changed; repaint it after the running handler returns.
+  virtual void ControlChanged(TControl* control) = 0;
+  // The control is being destroyed: drop everything that refers to it.
+  virtual void ControlDestroyed(TControl* control) = 0;
+
+  // The event loop: handle what is pending without waiting ...
+  virtual void ProcessMessages() = 0;
+  // ... or wait for the next event or due timer and handle it.
+  virtual void WaitForEvents() = 0;
+  virtual std::int64_t NowMs() = 0;
+
+  virtual void ShowMessage(const std::string& text) = 0;
+  virtual int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
+  virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
+  virtual void ShowError(const std::string& text) = 0;
+
+  virtual TextSize MeasureText(const TFont& font, const std::string& text) = 0;
+  virtual int ScreenWidth() = 0;
+  virtual int ScreenHeight() = 0;
+};
+
+// Installing replaces the previous backend; the model calls nothing while none is installed.
+void SetBackend(UiBackend* backend);
+UiBackend* Backend();

@@ -1,0 +1,284 @@
+#pragma once
+// The widget model: plain objects that hold every property the program reads back. A backend
+// (real windows or the test backend) paints them and feeds user events in through the funnels
+// of events.h; it never keeps state of its own that the program could read.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/graphics.h"
+#include "platform/ui/property.h"
+#include "platform/ui/sysutils.h"
+
+class TObject {
+ public:
+  virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+
+// Owns the components created with it as owner and deletes them with itself.
+class TComponent : public TObject {
+ public:
+  explicit TComponent(TComponent* AOwner);
+  ~TComponent() override;
+  TComponent(const TComponent&) = delete;
+  TComponent& operator=(const TComponent&) = delete;
+
+  std::string Name;
+  int Tag = 0;
+
+  TComponent* Owner() const { return owner_; }
+  int ComponentCount() const { return static_cast<int>(components_.size()); }
+  TComponent* Components(int index) const { return components_.at(index); }
+  // Direct children by Name; nullptr when there is none.
+  TComponent* FindComponent(const std::string& name) const;
+
+ private:
+  TComponent* owner_;
+  std::vector<TComponent*> components_;
+};
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+enum TVerticalAlignment { taAlignTop, taAlignBottom, taVerticalCenter };
+enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+class TWinControl;
+class TForm;
+class ControlPeer;
+
+// Assigning a parent moves the control into that parent's child list (last = topmost).
+class ParentProperty {
+ public:
+  explicit ParentProperty(class TControl* self) : self_(self) {}
+  ParentProperty(const ParentProperty&) = delete;
+  ParentProperty& operator=(TWinControl* parent);
+  ParentProperty& operator=(const ParentProperty& other) { return *this = other.get(); }
+  operator TWinControl*() const { return parent_; }
+  TWinControl* operator->() const { return parent_; }
+  TWinControl* get() const { return parent_; }
+
+ private:
+  friend class TControl;
+  class TControl* self_;
+  TWinControl* parent_ = nullptr;
+};
+
+class TControl : public TComponent, public PropertyOwner {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  ParentProperty Parent{this};
+  Prop<int> Left{this, 0};
+  Prop<int> Top{this, 0};
+  Prop<int> Width{this, 0};
+  Prop<int> Height{this, 0};
+  Prop<bool> Visible{this, true};
+  Prop<bool> Enabled{this, true};
+  Prop<TColor> Color{this, clBtnFace};
+  // While ParentColor / ParentFont hold, the control follows its parent's colour / font; setting
+  // Color or any font property clears them, as the class library does.
+  Prop<bool> ParentColor{this, true};
+  Prop<bool> ParentFont{this, true};
+  TFont* const Font;
+  Prop<std::string> Caption{this, ""};
+  Prop<TAlignment> Alignment{this, taLeftJustify};
+
+  TNotifyEvent OnClick;
+  TNotifyEvent OnDblClick;
+
+  void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+  void Show() { Visible = true; }
+  void Hide() { Visible = false; }
+  void BringToFront();
+  // Painting is deferred anyway; these only ask for it.
+  void Invalidate();
+  void Repaint() { Invalidate(); }
+  void Refresh() { Invalidate(); }
+
+  // The funnels every user event goes through, whichever backend delivered it.
+  virtual void Click();
+  virtual void DblClick();
+
+  // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
+  // the parent while disabled; a windowed control swallows it.
+  virtual bool IsWindowed() const { return false; }
+  // True when this control and every parent up to its form is visible.
+  bool Showing() const;
+  TForm* ParentForm() const;
+  // Top-left corner in the coordinates of the form's client area (scroll offsets applied).
+  void PositionInForm(int& x, int& y) const;
+
+  void PropertyChanged(const void* property) override;
+
+  // Backend's slot: the peer that paints this control, created on first show of its form.
+  std::unique_ptr<ControlPeer> peer;
+
+ protected:
+  friend class ParentProperty;
+  friend class TWinControl;
+  // Called after a property changed and the control was marked for repaint.
+  virtual void Changed(const void* /*property*/) {}
+  void ParentFontChanged();
+  void ParentColorChanged();
+  bool applyingParent_ = false;
+};
+
+class ControlPeer {
+ public:
+  virtual ~ControlPeer() = default;
+};
+
+class TGraphicControl : public TControl {
+ public:
+  using TControl::TControl;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+
+  bool IsWindowed() const override { return true; }
+  int ControlCount() const { return static_cast<int>(controls_.size()); }
+  TControl* Controls(int index) const { return controls_.at(index); }
+  const std::vector<TControl*>& ChildList() const { return controls_; }
+  bool TabStop = false;
+
+  // Scroll offset of the client area (scroll boxes and auto-scrolling forms); 0 elsewhere.
+  virtual int ScrollX() const { return 0; }
+  virtual int ScrollY() const { return 0; }
+
+  // The control a click at (x, y) of this control's client area reaches, following the rules:
+  // hidden controls are not there; a disabled graphic control lets the click through to this
+  // control; a disabled windowed control takes it and does nothing (result nullptr).
+  TControl* ControlAtPoint(int x, int y);
+
+ protected:
+  void Changed(const void* property) override;
+
+ private:
+  friend class ParentProperty;
+  std::vector<TControl*> controls_;
+};
+
+class TLabel : public TGraphicControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+  Prop<bool> AutoSize{this, true};
+  Prop<TTextLayout> Layout{this, tlTop};
+  Prop<bool> Transparent{this, false};
+  Prop<bool> WordWrap{this, false};
+
+ protected:
+  void Changed(const void* property) override;
+};
+
+class TPanel : public TWinControl {
+ public:
+  explicit TPanel(TComponent* AOwner);
+  Prop<TBevelCut> BevelOuter{this, bvRaised};
+  Prop<TBevelCut> BevelInner{this, bvNone};
+  Prop<int> BevelWidth{this, 1};
+  Prop<TVerticalAlignment> VerticalAlignment{this, taVerticalCenter};
+};
+
+class TButton : public TWinControl {
+ public:
+  explicit TButton(TComponent* AOwner);
+};
+
+class TSpeedButton : public TGraphicControl {
+ public:
+  explicit TSpeedButton(TComponent* AOwner);
+  Prop<bool> Flat{this, false};
+};
+
+class TCheckBox : public TWinControl {
+ public:
+  explicit TCheckBox(TComponent* AOwner);
+  // A new value, from code or from a click, fires OnClick at once; the same value fires nothing.
+  Prop<bool> Checked{this, false};
+  void Click() override;  // the user's click: toggles Checked
+
+ protected:
+  void Changed(const void* property) override;
+};
+
+class TControlScrollBar : public PropertyOwner {
+ public:
+  explicit TControlScrollBar(TControl* owner) : owner_(owner) {}
+  Prop<int> Position{this, 0};
+  Prop<int> Range{this, 0};  // 0: the extent of the contents
+  Prop<bool> Tracking{this, false};
+  Prop<bool> Visible{this, true};
+  void PropertyChanged(const void* property) override;
+
+ private:
+  TControl* owner_;
+};
+
+class TScrollingWinControl : public TWinControl {
+ public:
+  explicit TScrollingWinControl(TComponent* AOwner);
+  TControlScrollBar* const HorzScrollBar;
+  TControlScrollBar* const VertScrollBar;
+  Prop<bool> AutoScroll{this, true};
+  int ScrollX() const override { return HorzScrollBar->Position; }
+  int ScrollY() const override { return VertScrollBar->Position; }
+  // Right and bottom edge of the visible children: what the scroll bars must reach.
+  void ContentExtent(int& right, int& bottom) const;
+  // Client size left for children (the scroll bars a backend shows are not subtracted).
+  virtual int ClientWidth() const { return Width; }
+  virtual int ClientHeight() const { return Height; }
+
+ private:
+  std::unique_ptr<TControlScrollBar> horz_, vert_;
+};
+
+class TScrollBox : public TScrollingWinControl {
+ public:
+  explicit TScrollBox(TComponent* AOwner);
+  Prop<TBorderStyle> BorderStyle{this, bsSingle};
+};
+
+class TProgressBar : public TWinControl {
+ public:
+  explicit TProgressBar(TComponent* AOwner);
+  Prop<int> Min{this, 0};
+  Prop<int> Max{this, 100};
+  Prop<int> Position{this, 0};
+  Prop<int> Step{this, 10};
+  void StepIt() { Position = Position + Step; }
+};
+
+// A small animation player; here it only shows a busy indicator while Active.
+class TAnimate : public TWinControl {
+ public:
+  explicit TAnimate(TComponent* AOwner);
+  Prop<bool> Active{this, false};
+};
+
+class TTimer : public TComponent, public PropertyOwner {
+ public:
+  explicit TTimer(TComponent* AOwner);
+  ~TTimer() override;
+  // Changing either restarts the countdown, as the class library does.
+  Prop<bool> Enabled{this, true};
+  Prop<int> Interval{this, 1000};
+  TNotifyEvent OnTimer;
+
+  // For the event loop: when this timer is next due (ms on the backend's clock), or -1.
+  std::int64_t DueAt() const { return Enabled && Interval > 0 && OnTimer ? dueAt_ : -1; }
+  void Fire(std::int64_t now);  // runs OnTimer and schedules the next tick
+  void PropertyChanged(const void* property) override;
+
+ private:
+  void Restart();
+  std::int64_t dueAt_ = 0;
+};

@@ -1,0 +1,162 @@
+#pragma once
+// Forms, the application object, the screen, message boxes and file dialogs.
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/ui/controls.h"
+
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+
+class TForm : public TScrollingWinControl {
+ public:
+  explicit TForm(TComponent* AOwner);
+  ~TForm() override;
+
+  // Width and Height are the outer size, frame and title bar included, as the program stores it;
+  // the client area is what a backend's window shows.
+  Prop<TFormStyle> FormStyle{this, fsNormal};
+  Prop<TPosition> Position{this, poDesigned};
+  Prop<TBorderStyle> BorderStyle{this, bsSizeable};
+
+  TNotifyEvent OnCreate;    // run by the constructor of the program's form when it is done
+  TNotifyEvent OnActivate;  // the form became the active window
+  TNotifyEvent OnShow;
+
+  int ClientWidth() const override;
+  int ClientHeight() const override;
+  void SetClientSize(int width, int height);
+  // Frame size added to the client area for this border style.
+  int FrameWidth() const;
+  int FrameHeight() const;
+
+  // Shows the form modeless, or brings it forward and activates it when already shown.
+  void Show();
+  void Hide();
+  // The main form ends the program; any other form hides.
+  void Close();
+  bool Active() const;
+
+  // Centres the form on the desktop now (poDesktopCenter on first show does the same).
+  void CenterOnDesktop();
+  bool ShownOnce() const { return shownOnce_; }
+
+ protected:
+  void Changed(const void* property) override;
+
+ private:
+  friend class TApplication;
+  bool shownOnce_ = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  void Initialize() {}
+  bool MainFormOnTaskBar = false;
+  std::string Title;
+  TForm* MainForm() const { return mainForm_; }
+
+  // Sets `reference` before the form's constructor runs, as the program relies on; the first
+  // form created this way becomes the main form.
+  template <class T>
+  void CreateForm(T*& reference) {
+    void* memory = ::operator new(sizeof(T));
+    reference = static_cast<T*>(memory);
+    try {
+      new (memory) T(this);
+    } catch (...) {
+      reference = nullptr;
+      ::operator delete(memory);
+      throw;
+    }
+    FormCreated(reference);
+  }
+
+  void ProcessMessages();
+  // Runs the message loop until the main form closes or Terminate is called.
+  void Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // The standard error box.
+  void ShowException(const std::exception& e);
+  // Runs one event handler: an exception leaving it is shown and the loop goes on.
+  template <class F>
+  void HandleEvent(F&& handler) {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowException(e);
+    } catch (...) {
+      ShowException(Exception());
+    }
+  }
+
+  // The forms in creation order, and timers, for backends.
+  const std::vector<TForm*>& Forms() const { return forms_; }
+  void RegisterTimer(TTimer* timer);
+  void UnregisterTimer(TTimer* timer);
+  // Fires every timer that is due on the backend's clock; returns the next due time or -1.
+  std::int64_t FireDueTimers();
+  void FormDestroyed(TForm* form);
+  void NoteActiveForm(TForm* form) { activeForm_ = form; }
+  TForm* ActiveForm() const { return activeForm_; }
+
+ private:
+  void FormCreated(TForm* form);
+  TForm* mainForm_ = nullptr;
+  TForm* activeForm_ = nullptr;
+  std::vector<TForm*> forms_;
+  std::vector<TTimer*> timers_;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+class TScreen {
+ public:
+  int Width() const;
+  int Height() const;
+};
+extern TScreen* Screen;
+
+// Message boxes.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgBtn : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+using TMsgDlgButtons = unsigned;  // a set of TMsgDlgBtn bits
+enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+void ShowMessage(const std::string& Msg);
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);
+
+// File dialogs; Execute returns true with FileName set when the user chose a file.
+enum TOpenOption : unsigned {
+  ofOverwritePrompt = 1, ofHideReadOnly = 2, ofPathMustExist = 4, ofFileMustExist = 8,
+  ofEnableSizing = 16,
+};
+using TOpenOptions = unsigned;
+
+class TOpenDialog : public TComponent {
+ public:
+  explicit TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
+  std::string Title;
+  std::string Filter;  // "Zuvmar Dosyası (*.zuv)|*.zuv|Tüm Dosyalar (*.*)|*.*"
+  int FilterIndex = 1;
+  std::string DefaultExt;
+  std::string FileName;
+  std::string InitialDir;
+  TOpenOptions Options = ofHideReadOnly | ofEnableSizing;
+  virtual bool Execute();
+  virtual bool IsSaveDialog() const { return false; }
+};
+
+class TSaveDialog : public TOpenDialog {
+ public:
+  using TOpenDialog::TOpenDialog;
+  bool IsSaveDialog() const override { return true; }
+};

@@ -1,0 +1,56 @@
+#pragma once
+// Properties that read and write like plain fields (`Label->Color = clRed;`) but tell their owner
+// when the value really changes, so a control can repaint later or fire an event.
+#include <type_traits>
+#include <utility>
+
+class PropertyOwner {
+ public:
+  // `property` is the address of the Prop that changed, so an owner can react to one in particular.
+  virtual void PropertyChanged(const void* property) = 0;
+
+ protected:
+  ~PropertyOwner() = default;
+};
+
+template <class T>
+class Prop {
+ public:
+  Prop(PropertyOwner* owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
+  Prop(const Prop&) = delete;
+
+  Prop& operator=(const Prop& other) { return *this = other.value_; }
+  Prop& operator=(const T& value) {
+    if (!(value_ == value)) {
+      value_ = value;
+      owner_->PropertyChanged(this);
+    }
+    return *this;
+  }
+  // Sets the value without telling the owner: for backends reporting what the user did.
+  void SetQuietly(const T& value) { value_ = value; }
+
+  operator const T&() const { return value_; }
+  const T& get() const { return value_; }
+
+  template <class U>
+  Prop& operator+=(const U& x) { return *this = T(value_ + x); }
+  template <class U>
+  Prop& operator-=(const U& x) { return *this = T(value_ - x); }
+  Prop& operator++() { return *this = T(value_ + 1); }
+  Prop& operator--() { return *this = T(value_ - 1); }
+
+  friend bool operator==(const Prop& a, const T& b) { return a.value_ == b; }
+  friend bool operator==(const T& a, const Prop& b) { return a == b.value_; }
+  friend bool operator==(const Prop& a, const Prop& b) { return a.value_ == b.value_; }
+  friend bool operator!=(const Prop& a, const T& b) { return !(a.value_ == b); }
+  friend bool operator!=(const T& a, const Prop& b) { return !(a == b.value_); }
+  friend bool operator!=(const Prop& a, const Prop& b) { return !(a.value_ == b.value_); }
+  // Numbers use the built-in operators through the conversion; text needs these.
+  friend T operator+(const Prop& a, const T& b) requires(!std::is_arithmetic_v<T>) { return a.value_ + b; }
+  friend T operator+(const T& a, const Prop& b) requires(!std::is_arithmetic_v<T>) { return a + b.value_; }
+
+ private:
+  PropertyOwner* owner_;
+  T value_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// Everything the program's windows are written against.
+#include "platform/ui/controls.h"
+#include "platform/ui/events.h"
+#include "platform/ui/forms.h"
+#include "platform/ui/graphics.h"
+#include "platform/ui/sysutils.h"
