@@ -1,0 +1,109 @@
+#pragma once
+// The main window: picking grids, banko panel, check panel, twenty coupon panels, draw list and
+// command buttons. Its state lives in the looks of its labels and in the coupon sheet.
+#include <array>
+
+#include "main/coupon_sheet.h"
+#include "platform/ui/vcl.h"
+
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(TComponent* AOwner);
+
+  // Controls by their resource numbers; index 0 and unused numbers stay null.
+  std::array<TLabel*, 1809> Label{};
+  std::array<TPanel*, 36> Panel{};
+  std::array<TButton*, 10> Button{};
+  std::array<TCheckBox*, 9> CheckBox{};
+  std::array<TSpeedButton*, 21> SpeedButton{};
+  TScrollBox* ScrollBox1 = nullptr;
+  TTimer* Timer1 = nullptr;
+  TTimer* Timer2 = nullptr;
+  TOpenDialog* OpenDialog1 = nullptr;
+  TSaveDialog* SaveDialog1 = nullptr;
+
+  // Controls found by rule: column c = 0 (A) .. 7 (H), number n = 1..49, coupon k = 1..20.
+  TLabel* GridNumber(int c, int n) const { return Label[50 * c + n]; }
+  TLabel* BankoNumber(int n) const { return Label[400 + n]; }
+  TLabel* CheckLabel(int n) const { return Label[450 + n]; }
+  TPanel* CouponPanel(int k) const { return Panel[14 + k]; }
+  static int CouponBase(int k) { return 519 + 64 * (k - 1); }
+  TLabel* ColumnLetter(int k, int c) const { return Label[CouponBase(k) + c]; }
+  TLabel* NumberCell(int k, int c, int i) const { return Label[CouponBase(k) + 8 + 6 * c + i]; }
+  TLabel* HitCell(int k, int c) const { return Label[CouponBase(k) + 56 + c]; }
+
+  // --- Application shell (zuvana_shell.cpp) ---
+  void FormActivate(TObject* Sender);
+  void Button4Click(TObject* Sender);
+  void Button5Click(TObject* Sender);
+  void Button6Click(TObject* Sender);
+  void Button7Click(TObject* Sender);
+  void Button8Click(TObject* Sender);
+  void Button9Click(TObject* Sender);
+  void Timer1Timer(TObject* Sender);
+  void Timer2Timer(TObject* Sender);
+
+  // --- Number picking (zuvana_picking.cpp) ---
+  // Families of handlers are one method each, named after their first member.
+  void Label1Click(int c, int n);    // grid number n of column c
+  void Label501Click(int c);         // column header
+  void Label401Click(int n);         // banko-panel number n
+  void Label450Click(TObject* Sender);  // "Temizle" of the banko panel
+  void Label509Click(TObject* Sender);  // "Banko" mode
+  void Label510Click(TObject* Sender);  // "Çıkart" mode
+  void ClearBankoPanel();
+  void CountBankoAndExcluded();
+  void SyncBankoPanelVisibility();
+  void CountColumnPicks(int c);
+  void LimitColumnPicks(int c);
+  void ApplyBankoToColumn(int c);
+  void ClearColumn(int c);
+
+  // --- Coupon storage (zuvana_storage.cpp) ---
+  void Label519Click(int k, int c);  // column letter c of coupon k
+  void StoreGridToCoupon();
+  void LoadCouponToGrid();
+  void ShowGridState();
+  void CopyColumnToCoupon(int c);
+
+  // --- Coupon panels (zuvana_panels.cpp) ---
+  void RefreshCouponPanels();
+
+  // --- Coupon selection, random fill, coupon files (zuvana_coupons.cpp) ---
+  void Panel15Click(int k);
+  void SpeedButton1Click(int k);
+  void CheckBox1Click(int c);
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void SelectCoupon(int k);
+  void ShowRandomFlags();
+  void ClearSelectedCoupon();
+  void RandomFill();
+
+  // --- Check panel and hit marks (zuvana_check.cpp) ---
+  void Label451Click(int n);
+  void Label500Click(TObject* Sender);
+  void Label511Click(TObject* Sender);
+  void Label512Click(TObject* Sender);
+  void ClearColumnHitCell(int c);
+  void ClearIncompleteColumnHits();
+  void ClearSelectedCouponHits();
+  void ClearAllHitCells();
+
+ private:
+  // Construction, in zuvana.cpp.
+  void CreateTopRow();
+  void CreatePickingGrids();
+  void CreateRandomSwitches();
+  void CreateBankoPanel();
+  void CreateCheckPanel();
+  void CreateCouponPanels();
+  void CreateLetters();
+  void ShowStartState();
+  void BindHandlers();
+  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                   const std::string& caption);
+};
+
+extern TForm1* Form1;
