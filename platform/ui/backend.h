@@ -13,7 +13,8 @@ struct TextSize {
 
 class UiBackend {
  public:
-  virtual ~UiBackend() = default;
+  // A backend being destroyed uninstalls itself.
+  virtual ~UiBackend();
 
   // Forms: create peers on the first show (replaying every property), map, raise, activate.
   virtual void ShowForm(TForm* form) = 0;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/graphics.h"
@@ -33,12 +34,19 @@ class TComponent : public TObject {
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(index); }
-  // Direct children by Name; nullptr when there is none.
+  // Direct children by Name, compared without regard to case; nullptr when there is none.
   TComponent* FindComponent(const std::string& name) const;
 
+ protected:
+  // Deletes the owned components now (last created first); for owners whose members they use.
+  void DestroyComponents();
+
  private:
+  void RemoveComponent(TComponent* component);
   TComponent* owner_;
   std::vector<TComponent*> components_;
+  // Lower-cased name -> component; rebuilt on a miss, so renaming needs no notice.
+  mutable std::unordered_map<std::string, TComponent*> nameIndex_;
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -164,7 +172,9 @@ class TWinControl : public TControl {
 
  private:
   friend class ParentProperty;
+  friend class TControl;
   std::vector<TControl*> controls_;
+  bool destroying_ = false;  // children leaving now need not tell us
 };
 
 class TLabel : public TGraphicControl {
@@ -177,6 +187,8 @@ class TLabel : public TGraphicControl {
 
  protected:
   void Changed(const void* property) override;
+  // Sizes the label to its caption (an empty caption measures as one blank).
+  void AdjustBounds();
 };
 
 class TPanel : public TWinControl {

@@ -22,7 +22,7 @@ class TForm : public TScrollingWinControl {
   Prop<TPosition> Position{this, poDesigned};
   Prop<TBorderStyle> BorderStyle{this, bsSizeable};
 
-  TNotifyEvent OnCreate;    // run by the constructor of the program's form when it is done
+  TNotifyEvent OnCreate;    // run once by DoCreate: CreateForm calls it after the constructor
   TNotifyEvent OnActivate;  // the form became the active window
   TNotifyEvent OnShow;
 
@@ -43,13 +43,19 @@ class TForm : public TScrollingWinControl {
   // Centres the form on the desktop now (poDesktopCenter on first show does the same).
   void CenterOnDesktop();
   bool ShownOnce() const { return shownOnce_; }
+  // Runs OnCreate once; a form created directly (not through CreateForm) calls it itself.
+  void DoCreate();
 
  protected:
   void Changed(const void* property) override;
 
  private:
   friend class TApplication;
+  void ShowWindow();
+  void HideWindow();
   bool shownOnce_ = false;
+  bool created_ = false;
+  int frameWidth_, frameHeight_;  // of the border style the size was last kept for
 };
 
 class TApplication : public TComponent {
@@ -103,6 +109,7 @@ class TApplication : public TComponent {
   void UnregisterTimer(TTimer* timer);
   // Fires every timer that is due on the backend's clock; returns the next due time or -1.
   std::int64_t FireDueTimers();
+  void FormAdded(TForm* form);  // every form's constructor
   void FormDestroyed(TForm* form);
   void NoteActiveForm(TForm* form) { activeForm_ = form; }
   TForm* ActiveForm() const { return activeForm_; }
@@ -117,6 +124,8 @@ class TApplication : public TComponent {
 };
 
 extern TApplication* Application;
+// Deletes the application object with its forms and timers and makes a fresh one (tests).
+void ResetApplication();
 
 class TScreen {
  public:

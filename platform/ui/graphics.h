@@ -63,6 +63,7 @@ enum TFontCharset : int { DEFAULT_CHARSET = 1, TURKISH_CHARSET = 162 };
 class TFont : public PropertyOwner {
  public:
   explicit TFont(PropertyOwner* owner = nullptr) : owner_(owner) {}
+  virtual ~TFont() = default;
   TFont(const TFont&) = delete;
   TFont& operator=(const TFont&) = delete;
 
@@ -72,7 +73,7 @@ class TFont : public PropertyOwner {
   Prop<TFontStyles> Style{this, 0};
   Prop<int> Charset{this, DEFAULT_CHARSET};
 
-  // Copies every property; the owner hears of each real change.
+  // Copies every property; the owner hears once when anything differed.
   void Assign(const TFont& other);
   bool SameAs(const TFont& other) const;
   int PixelHeight() const { return Height < 0 ? -Height : Height; }

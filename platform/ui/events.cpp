@@ -1,0 +1,64 @@
+#include "platform/ui/events.h"
+
+#include "platform/ui/backend.h"
+
+namespace {
+
+bool TakesInput(const TForm* form) { return form && form->Visible && form->Enabled; }
+
+// The control a press at (x, y) of the form's client area reaches, or nullptr.
+TControl* Target(TForm* form, int x, int y) {
+  if (!TakesInput(form)) return nullptr;
+  if (x < 0 || y < 0 || x >= form->ClientWidth() || y >= form->ClientHeight()) return nullptr;
+  return form->ControlAtPoint(x, y);
+}
+
+}  // namespace
+
+void DispatchClick(TForm* form, int x, int y) {
+  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->Click(); });
+}
+
+void DispatchDblClick(TForm* form, int x, int y) {
+  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->DblClick(); });
+}
+
+void ClickControl(TControl* control) {
+  if (!control || !control->Showing()) return;
+  TForm* form = control->ParentForm();
+  if (!form) return;
+  if (control == form) {
+    DispatchClick(form, form->ClientWidth() / 2, form->ClientHeight() / 2);
+    return;
+  }
+  int x = 0, y = 0;
+  control->PositionInForm(x, y);
+  DispatchClick(form, x + control->Width / 2, y + control->Height / 2);
+}
+
+void DispatchActivate(TForm* form) {
+  if (!form || !form->Visible || Application->ActiveForm() == form) return;
+  Application->NoteActiveForm(form);
+  Application->HandleEvent([&] {
+    if (form->OnActivate) form->OnActivate(form);
+  });
+}
+
+void DispatchClose(TForm* form) {
+  if (form) Application->HandleEvent([&] { form->Close(); });
+}
+
+void DispatchResize(TForm* form, int clientWidth, int clientHeight) {
+  if (!form) return;
+  // The window already has this size: the model only learns it.
+  form->Width.SetQuietly(clientWidth + form->FrameWidth());
+  form->Height.SetQuietly(clientHeight + form->FrameHeight());
+  if (UiBackend* backend = Backend()) backend->ControlChanged(form);
+}
+
+void DispatchScroll(TScrollingWinControl* control, int x, int y) {
+  if (!control) return;
+  control->HorzScrollBar->Position.SetQuietly(x);
+  control->VertScrollBar->Position.SetQuietly(y);
+  if (UiBackend* backend = Backend()) backend->ControlChanged(control);
+}

@@ -1,0 +1,240 @@
+#include "platform/ui/forms.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/events.h"
+
+namespace {
+
+struct FrameSize {
+  int width, height;
+};
+
+// Window frame and title bar around the client area, per border style.
+FrameSize FrameFor(TBorderStyle style) {
+  switch (style) {
+    case bsNone: return {0, 0};
+    case bsSingle: return {6, 29};
+    case bsSizeable: return {16, 39};
+    case bsDialog: return {6, 29};
+    case bsToolWindow: return {6, 25};
+    case bsSizeToolWin: return {16, 35};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
+// --- TForm ---
+
+TForm::TForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
+  const FrameSize frame = FrameFor(BorderStyle);
+  frameWidth_ = frame.width;
+  frameHeight_ = frame.height;
+  Visible.SetQuietly(false);
+  ParentColor.SetQuietly(false);
+  ParentFont.SetQuietly(false);
+  Width.SetQuietly(320 + frameWidth_);
+  Height.SetQuietly(240 + frameHeight_);
+  if (Application) Application->FormAdded(this);
+}
+
+TForm::~TForm() {
+  if (Application) Application->FormDestroyed(this);
+}
+
+int TForm::FrameWidth() const { return FrameFor(BorderStyle).width; }
+int TForm::FrameHeight() const { return FrameFor(BorderStyle).height; }
+int TForm::ClientWidth() const { return std::max(0, Width - FrameWidth()); }
+int TForm::ClientHeight() const { return std::max(0, Height - FrameHeight()); }
+
+void TForm::SetClientSize(int width, int height) {
+  Width = width + FrameWidth();
+  Height = height + FrameHeight();
+}
+
+void TForm::DoCreate() {
+  if (created_) return;
+  created_ = true;
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::Show() {
+  if (!Visible) {
+    Visible = true;  // Changed() shows the window
+    return;
+  }
+  ShowWindow();
+}
+
+void TForm::Hide() { Visible = false; }
+
+void TForm::Close() {
+  if (Application && Application->MainForm() == this)
+    Application->Terminate();
+  else
+    Hide();
+}
+
+bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
+
+void TForm::CenterOnDesktop() {
+  Left = std::max(0, (Screen->Width() - Width) / 2);
+  Top = std::max(0, (Screen->Height() - Height) / 2);
+}
+
+void TForm::ShowWindow() {
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    if (Position == poDesktopCenter || Position == poScreenCenter) {
+      CenterOnDesktop();
+    } else if (Position == poMainFormCenter) {
+      TForm* main = Application ? Application->MainForm() : nullptr;
+      if (main && main != this) {
+        Left = std::max(0, main->Left + (main->Width - Width) / 2);
+        Top = std::max(0, main->Top + (main->Height - Height) / 2);
+      } else {
+        CenterOnDesktop();
+      }
+    }
+  }
+  if (UiBackend* backend = Backend()) backend->ShowForm(this);
+}
+
+void TForm::HideWindow() {
+  if (UiBackend* backend = Backend()) backend->HideForm(this);
+}
+
+void TForm::Changed(const void* property) {
+  TScrollingWinControl::Changed(property);
+  if (property == &Visible) {
+    if (Visible) {
+      if (OnShow) OnShow(this);
+      ShowWindow();
+    } else
+      HideWindow();
+  } else if (property == &BorderStyle) {
+    // The client area keeps its size; the outer size follows the new frame.
+    const int clientWidth = Width - frameWidth_, clientHeight = Height - frameHeight_;
+    frameWidth_ = FrameWidth();
+    frameHeight_ = FrameHeight();
+    SetClientSize(clientWidth, clientHeight);
+  }
+}
+
+// --- TApplication ---
+
+TApplication* Application = new TApplication();
+
+namespace {
+TScreen screenInstance;
+}
+TScreen* Screen = &screenInstance;
+
+void ResetApplication() {
+  delete Application;
+  Application = new TApplication();
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+  // The forms and their timers report back while they go, so they go while our lists exist.
+  DestroyComponents();
+}
+
+void TApplication::FormAdded(TForm* form) { forms_.push_back(form); }
+
+void TApplication::FormCreated(TForm* form) {
+  if (!mainForm_) mainForm_ = form;
+  form->DoCreate();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  if (mainForm_ == form) mainForm_ = nullptr;
+  if (activeForm_ == form) activeForm_ = nullptr;
+}
+
+void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
+
+void TApplication::UnregisterTimer(TTimer* timer) {
+  timers_.erase(std::remove(timers_.begin(), timers_.end(), timer), timers_.end());
+}
+
+std::int64_t TApplication::FireDueTimers() {
+  UiBackend* backend = Backend();
+  if (!backend) return -1;
+  const std::int64_t now = backend->NowMs();
+  // One at a time, earliest first, looking again after each: a handler may stop, restart or
+  // delete any timer.
+  for (;;) {
+    TTimer* next = nullptr;
+    for (TTimer* timer : timers_) {
+      const std::int64_t due = timer->DueAt();
+      if (due >= 0 && due <= now && (!next || due < next->DueAt())) next = timer;
+    }
+    if (!next) break;
+    HandleEvent([&] { next->Fire(now); });
+  }
+  std::int64_t earliest = -1;
+  for (TTimer* timer : timers_) {
+    const std::int64_t due = timer->DueAt();
+    if (due >= 0 && (earliest < 0 || due < earliest)) earliest = due;
+  }
+  return earliest;
+}
+
+void TApplication::ProcessMessages() {
+  if (UiBackend* backend = Backend()) backend->ProcessMessages();
+}
+
+void TApplication::Run() {
+  if (terminated_) return;
+  if (mainForm_) mainForm_->Show();
+  while (!terminated_) {
+    UiBackend* backend = Backend();
+    if (!backend) break;
+    backend->WaitForEvents();
+  }
+}
+
+void TApplication::Terminate() { terminated_ = true; }
+
+void TApplication::ShowException(const std::exception& e) {
+  if (UiBackend* backend = Backend())
+    backend->ShowError(e.what());
+  else
+    std::fprintf(stderr, "%s\n", e.what());
+}
+
+// --- Screen, message boxes, file dialogs ---
+
+int TScreen::Width() const {
+  UiBackend* backend = Backend();
+  return backend ? backend->ScreenWidth() : 1280;
+}
+
+int TScreen::Height() const {
+  UiBackend* backend = Backend();
+  return backend ? backend->ScreenHeight() : 1024;
+}
+
+void ShowMessage(const std::string& Msg) {
+  if (UiBackend* backend = Backend())
+    backend->ShowMessage(Msg);
+  else
+    std::fprintf(stderr, "%s\n", Msg.c_str());
+}
+
+int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int /*HelpCtx*/) {
+  UiBackend* backend = Backend();
+  return backend ? backend->MessageDlg(Msg, DlgType, Buttons) : mrCancel;
+}
+
+bool TOpenDialog::Execute() {
+  UiBackend* backend = Backend();
+  return backend && backend->ExecuteFileDialog(*this);
+}

@@ -1,0 +1,170 @@
+#include "platform/ui/headless/headless.h"
+
+#include <algorithm>
+#include <cmath>
+
+HeadlessBackend::HeadlessBackend() { SetBackend(this); }
+
+// --- Clock and loop
+
+void HeadlessBackend::Advance(std::int64_t ms) {
+  const std::int64_t target = now_ + std::max<std::int64_t>(0, ms);
+  std::int64_t next = Application->FireDueTimers();
+  Flush();
+  while (next >= 0 && next <= target) {
+    now_ = std::max(now_, next);
+    next = Application->FireDueTimers();
+    Flush();
+  }
+  now_ = target;
+}
+
+bool HeadlessBackend::RunPosted() {
+  if (posted_.empty()) return false;
+  std::function<void()> action = std::move(posted_.front());
+  posted_.pop_front();
+  Application->HandleEvent(action);
+  Flush();
+  return true;
+}
+
+void HeadlessBackend::ProcessMessages() {
+  while (RunPosted()) {
+  }
+  Application->FireDueTimers();
+  Flush();
+}
+
+void HeadlessBackend::WaitForEvents() {
+  if (RunPosted()) return;
+  const std::int64_t next = Application->FireDueTimers();
+  Flush();
+  if (next < 0) {
+    Application->Terminate();
+    return;
+  }
+  now_ = std::max(now_, next);
+  Application->FireDueTimers();
+  Flush();
+}
+
+// --- Input
+
+void HeadlessBackend::ClickAt(TForm* form, int x, int y) {
+  DispatchClick(form, x, y);
+  Flush();
+}
+
+void HeadlessBackend::Click(TControl* control) {
+  ClickControl(control);
+  Flush();
+}
+
+void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
+  // A double click arrives as a click followed by the double click, as on a real display.
+  DispatchClick(form, x, y);
+  DispatchDblClick(form, x, y);
+  Flush();
+}
+
+void HeadlessBackend::Activate(TForm* form) {
+  DispatchActivate(form);
+  Flush();
+}
+
+void HeadlessBackend::CloseByUser(TForm* form) {
+  DispatchClose(form);
+  Flush();
+}
+
+// --- Repaint
+
+void HeadlessBackend::ControlChanged(TControl* control) {
+  ++repaintRequests_;
+  dirty_.insert(control);
+}
+
+void HeadlessBackend::ControlDestroyed(TControl* control) {
+  dirty_.erase(control);
+  if (auto* form = dynamic_cast<TForm*>(control)) RemoveFromStack(form);
+}
+
+void HeadlessBackend::Flush() {
+  if (dirty_.empty()) return;
+  ++repaints_;
+  lastRepaintSize_ = static_cast<int>(dirty_.size());
+  dirty_.clear();
+}
+
+// --- Windows
+
+void HeadlessBackend::ShowForm(TForm* form) {
+  RemoveFromStack(form);
+  stack_.push_back(form);
+  auto count = std::find_if(showCounts_.begin(), showCounts_.end(),
+                            [&](const auto& entry) { return entry.first == form; });
+  if (count == showCounts_.end())
+    showCounts_.emplace_back(form, 1);
+  else
+    ++count->second;
+  // A window that is shown takes the focus, as a window manager gives it.
+  DispatchActivate(form);
+}
+
+void HeadlessBackend::HideForm(TForm* form) {
+  RemoveFromStack(form);
+  if (Application->ActiveForm() != form) return;
+  // The window below the hidden one becomes active.
+  Application->NoteActiveForm(nullptr);
+  if (!stack_.empty()) DispatchActivate(stack_.back());
+}
+
+void HeadlessBackend::RemoveFromStack(TForm* form) {
+  stack_.erase(std::remove(stack_.begin(), stack_.end(), form), stack_.end());
+}
+
+bool HeadlessBackend::IsShown(const TForm* form) const {
+  return std::find(stack_.begin(), stack_.end(), form) != stack_.end();
+}
+
+int HeadlessBackend::ShowCount(const TForm* form) const {
+  for (const auto& [shown, count] : showCounts_)
+    if (shown == form) return count;
+  return 0;
+}
+
+// --- Dialogs
+
+int HeadlessBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  dialogs_.push_back({text, type, buttons});
+  if (answers_.empty()) {
+    unexpected_.push_back(text);
+    return mrCancel;
+  }
+  const int answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+bool HeadlessBackend::ExecuteFileDialog(TOpenDialog& dialog) {
+  fileDialogs_.push_back({dialog.Title, dialog.Filter, dialog.InitialDir, dialog.DefaultExt,
+                          dialog.FileName, dialog.IsSaveDialog()});
+  if (files_.empty()) {
+    unexpected_.push_back(dialog.Title.empty() ? std::string("file dialog") : dialog.Title);
+    return false;
+  }
+  const FileAnswer answer = files_.front();
+  files_.pop_front();
+  if (answer.chosen) dialog.FileName = answer.fileName;
+  return answer.chosen;
+}
+
+// --- Metrics
+
+TextSize HeadlessBackend::MeasureText(const TFont& font, const std::string& text) {
+  int characters = 0;
+  for (unsigned char byte : text)
+    if ((byte & 0xC0) != 0x80) ++characters;  // UTF-8 lead bytes only
+  const int pixels = font.PixelHeight();
+  return {static_cast<int>(std::lround(0.6 * pixels * characters)), pixels + 2};
+}

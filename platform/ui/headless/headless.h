@@ -1,0 +1,121 @@
+#pragma once
+// The test backend: no display, a fake clock, scripted answers for dialogs and a record of
+// what the program asked. User input enters through the same funnels (events.h) as with real
+// windows, so a test clicks exactly where a user would.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/ui/backend.h"
+#include "platform/ui/events.h"
+
+class HeadlessBackend : public UiBackend {
+ public:
+  struct DialogRecord {
+    std::string text;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+  };
+  struct FileDialogRecord {
+    std::string title, filter, initialDir, defaultExt, fileName;
+    bool save = false;
+  };
+
+  // Installs itself; the base destructor uninstalls it.
+  HeadlessBackend();
+
+  // --- Clock: moves time on, firing the timers due on the way in due order.
+  void Advance(std::int64_t ms);
+
+  // --- Dialog answers, used first in first out. A dialog with no answer queued is recorded
+  // in UnexpectedDialogs() and answered mrCancel / cancelled, so the test can fail on it.
+  void QueueAnswer(int modalResult) { answers_.push_back(modalResult); }
+  void QueueFileName(const std::string& fileName) { files_.push_back({true, fileName}); }
+  void QueueCancel() { files_.push_back({false, {}}); }
+  const std::vector<std::string>& Messages() const { return messages_; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+  const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
+  const std::vector<FileDialogRecord>& FileDialogs() const { return fileDialogs_; }
+  const std::vector<std::string>& UnexpectedDialogs() const { return unexpected_; }
+
+  // --- User input, routed as the real backend routes it; repaints afterwards.
+  void ClickAt(TForm* form, int x, int y);
+  void Click(TControl* control);
+  void DblClickAt(TForm* form, int x, int y);
+  void Activate(TForm* form);
+  void CloseByUser(TForm* form);
+  // Work for the event loop: runs on the next ProcessMessages or WaitForEvents.
+  void Post(std::function<void()> action) { posted_.push_back(std::move(action)); }
+
+  // --- Repaint accounting.
+  int RepaintRequests() const { return repaintRequests_; }  // ControlChanged calls
+  int Repaints() const { return repaints_; }                // passes that painted something
+  int LastRepaintSize() const { return lastRepaintSize_; }  // controls painted by the last pass
+  bool RepaintPending(TControl* control) const { return dirty_.count(control) != 0; }
+  int PendingRepaints() const { return static_cast<int>(dirty_.size()); }
+  // The event loop's paint step: paints every changed control at once.
+  void Flush();
+
+  // --- Windows: shown forms from bottom to top, and how often each was shown.
+  const std::vector<TForm*>& ShownForms() const { return stack_; }
+  bool IsShown(const TForm* form) const;
+  int ShowCount(const TForm* form) const;
+  TForm* Active() const { return Application->ActiveForm(); }
+  void SetScreenSize(int width, int height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+  }
+
+  // --- UiBackend
+  void ShowForm(TForm* form) override;
+  void HideForm(TForm* form) override;
+  void ControlChanged(TControl* control) override;
+  void ControlDestroyed(TControl* control) override;
+  void ProcessMessages() override;
+  // Runs posted work, else moves the clock to the next timer; with neither, nothing could
+  // ever happen, so it ends the loop (Application->Terminate) instead of hanging the test.
+  void WaitForEvents() override;
+  std::int64_t NowMs() override { return now_; }
+  void ShowMessage(const std::string& text) override { messages_.push_back(text); }
+  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
+  bool ExecuteFileDialog(TOpenDialog& dialog) override;
+  void ShowError(const std::string& text) override { errors_.push_back(text); }
+  // Deterministic metrics: 0.6 of the pixel height per character, pixel height + 2 high.
+  TextSize MeasureText(const TFont& font, const std::string& text) override;
+  int ScreenWidth() override { return screenWidth_; }
+  int ScreenHeight() override { return screenHeight_; }
+
+ private:
+  struct FileAnswer {
+    bool chosen;
+    std::string fileName;
+  };
+  bool RunPosted();
+  void RemoveFromStack(TForm* form);
+
+  std::int64_t now_ = 0;
+  std::deque<int> answers_;
+  std::deque<FileAnswer> files_;
+  std::deque<std::function<void()>> posted_;
+  std::vector<std::string> messages_, errors_, unexpected_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<FileDialogRecord> fileDialogs_;
+  std::unordered_set<TControl*> dirty_;
+  int repaintRequests_ = 0, repaints_ = 0, lastRepaintSize_ = 0;
+  std::vector<TForm*> stack_;
+  std::vector<std::pair<const TForm*, int>> showCounts_;
+  int screenWidth_ = 1280, screenHeight_ = 1024;
+};
+
+// A fresh application object and headless backend for one test; both go at the end.
+class HeadlessSession {
+ public:
+  HeadlessSession() { ResetApplication(); }
+  ~HeadlessSession() { ResetApplication(); }  // forms go while the backend still hears of it
+  HeadlessSession(const HeadlessSession&) = delete;
+  HeadlessSession& operator=(const HeadlessSession&) = delete;
+  HeadlessBackend ui;
+};
