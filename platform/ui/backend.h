@@ -17,11 +17,16 @@ class UiBackend {
   virtual ~UiBackend();
 
   // Forms: create peers on the first show (replaying every property), map, raise, activate.
+  // Activation goes back into the model through DispatchActivate; so does the activation of
+  // the window below one that is hidden.
   virtual void ShowForm(TForm* form) = 0;
   virtual void HideForm(TForm* form) = 0;
-  // A property of the control changed; repaint it after the running handler returns.
+  // A property of the control changed; repaint it after the running handler returns. Comes for
+  // every real change, often many times per control in one handler: keep a set, paint once.
+  // May come while the control is still being constructed: only note the pointer.
   virtual void ControlChanged(TControl* control) = 0;
-  // The control is being destroyed: drop everything that refers to it.
+  // The control is being destroyed: drop everything that refers to it. A parent's children
+  // are destroyed (and reported) before the parent.
   virtual void ControlDestroyed(TControl* control) = 0;
 
   // The event loop: handle what is pending without waiting ...

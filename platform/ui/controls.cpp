@@ -64,18 +64,29 @@ void TComponent::DestroyComponents() {
 void TComponent::RemoveComponent(TComponent* component) {
   EraseFromBack(components_, component);
   nameIndex_.clear();
+  indexed_ = 0;
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {
   if (name.empty()) return nullptr;
   const std::string key = Lowered(name);
-  auto hit = nameIndex_.find(key);
-  if (hit != nameIndex_.end() && SameText(hit->second->Name, name)) return hit->second;
+  auto lookup = [&]() -> TComponent* {
+    auto hit = nameIndex_.find(key);
+    return hit != nameIndex_.end() && SameText(hit->second->Name, name) ? hit->second : nullptr;
+  };
+  if (TComponent* found = lookup()) return found;
+  // Components created since the last look-up, as a form built by rule asks for each one.
+  for (; indexed_ < components_.size(); ++indexed_) {
+    TComponent* component = components_[indexed_];
+    if (!component->Name.empty()) nameIndex_.insert_or_assign(Lowered(component->Name), component);
+  }
+  if (TComponent* found = lookup()) return found;
+  // A component may have been renamed since it was indexed.
   nameIndex_.clear();
   for (TComponent* component : components_)
-    if (!component->Name.empty()) nameIndex_.emplace(Lowered(component->Name), component);
-  hit = nameIndex_.find(key);
-  return hit == nameIndex_.end() ? nullptr : hit->second;
+    if (!component->Name.empty()) nameIndex_.try_emplace(Lowered(component->Name), component);
+  indexed_ = components_.size();
+  return lookup();
 }
 
 // --- ParentProperty ---
@@ -104,7 +115,10 @@ ParentProperty& ParentProperty::operator=(TWinControl* parent) {
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), Font(new TFont(this)) {}
 
 TControl::~TControl() {
-  Parent = nullptr;
+  if (TWinControl* parent = Parent) {
+    EraseFromBack(parent->controls_, static_cast<TControl*>(this));
+    if (!parent->destroying_) NotifyChanged(parent);
+  }
   if (UiBackend* backend = Backend()) backend->ControlDestroyed(this);
   delete Font;
 }

@@ -45,8 +45,10 @@ class TComponent : public TObject {
   void RemoveComponent(TComponent* component);
   TComponent* owner_;
   std::vector<TComponent*> components_;
-  // Lower-cased name -> component; rebuilt on a miss, so renaming needs no notice.
+  // Lower-cased name -> component. Newcomers are indexed on a miss and a rename is caught by a
+  // full rebuild then, so Name stays a plain field.
   mutable std::unordered_map<std::string, TComponent*> nameIndex_;
+  mutable std::size_t indexed_ = 0;  // components_[0 .. indexed_) are in nameIndex_
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -162,9 +164,10 @@ class TWinControl : public TControl {
   virtual int ScrollX() const { return 0; }
   virtual int ScrollY() const { return 0; }
 
-  // The control a click at (x, y) of this control's client area reaches, following the rules:
-  // hidden controls are not there; a disabled graphic control lets the click through to this
-  // control; a disabled windowed control takes it and does nothing (result nullptr).
+  // The control a click at (x, y) of this control's client area reaches: hidden controls are
+  // not there; windowed children lie above graphic ones, a later sibling above an earlier one;
+  // a disabled graphic control is transparent (the click goes to what lies below, in the end
+  // this control); a disabled windowed control takes it and does nothing (result nullptr).
   TControl* ControlAtPoint(int x, int y);
 
  protected:

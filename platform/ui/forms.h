@@ -17,14 +17,15 @@ class TForm : public TScrollingWinControl {
   ~TForm() override;
 
   // Width and Height are the outer size, frame and title bar included, as the program stores it;
-  // the client area is what a backend's window shows.
+  // the client area is what a backend's window shows. A new BorderStyle keeps the client size.
+  // A form starts hidden; Visible = true is Show().
   Prop<TFormStyle> FormStyle{this, fsNormal};
   Prop<TPosition> Position{this, poDesigned};
   Prop<TBorderStyle> BorderStyle{this, bsSizeable};
 
   TNotifyEvent OnCreate;    // run once by DoCreate: CreateForm calls it after the constructor
   TNotifyEvent OnActivate;  // the form became the active window
-  TNotifyEvent OnShow;
+  TNotifyEvent OnShow;      // the form is becoming visible
 
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -85,7 +86,8 @@ class TApplication : public TComponent {
   }
 
   void ProcessMessages();
-  // Runs the message loop until the main form closes or Terminate is called.
+  // Shows the main form and runs the message loop until the main form closes or Terminate
+  // is called; returns at once when Terminate came first.
   void Run();
   void Terminate();
   bool Terminated() const { return terminated_; }

@@ -10,8 +10,12 @@ TEST_F(UiTest, FindComponentIgnoresCaseAndFollowsRenamesAndDeletes) {
   label->Name = "Label52";
   EXPECT_EQ(form->FindComponent("Label51"), nullptr);
   EXPECT_EQ(form->FindComponent("LABEL52"), label);
+  auto* later = new TLabel(form);  // created after the first look-ups
+  later->Name = "Label53";
+  EXPECT_EQ(form->FindComponent("Label53"), later);
   delete label;
   EXPECT_EQ(form->FindComponent("Label52"), nullptr);
+  EXPECT_EQ(form->FindComponent("Label53"), later);
 }
 
 TEST_F(UiTest, AParentTakesItsChildrenAlongWhenDestroyed) {
