@@ -220,7 +220,7 @@ std::vector<FieldDef> ReadFieldsWithPxlib(const Bytes& b, const Header& h, const
   if (!stream) throw Exception("Tablo açılamadı: " + name);
   if (PX_open_fp(doc.get(), stream) < 0) {
     std::fclose(stream);
-    Fail(name, pxError);
+    Fail(name, "pxlib başlığı okuyamadı: " + pxError);
   }
   doc->px_stream->close = px_true;  // PX_delete closes the memory stream with the document
   if (PX_get_num_fields(doc.get()) != h.numFields || PX_get_recordsize(doc.get()) != static_cast<int>(h.recordSize) ||
@@ -235,6 +235,7 @@ std::vector<FieldDef> ReadFieldsWithPxlib(const Bytes& b, const Header& h, const
                       offset, f.px_flen});
     offset += f.px_flen;
   }
+  if (offset != static_cast<int>(h.recordSize)) Fail(name, "alan boyları pxlib ile tutmuyor");
   return fields;
 }
 
