@@ -1,0 +1,299 @@
+#pragma once
+// Tables, fields and data sources over Paradox table files. A table reads its file once on Open
+// and keeps every record in memory, in the table's own order; edits stay in that memory copy and
+// vanish on Close. Text is UTF-8 here and code page 1254 in the files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/db/variant.h"
+#include "platform/ui/sysutils.h"
+
+enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftDate };
+enum TDataSetState { dsInactive, dsBrowse, dsEdit };
+
+class TField;
+class TTable;
+class TDataSource;
+namespace paradox {
+struct TableImage;
+}
+
+// One value of the current record, read and written like a plain member:
+// `int n = Field->AsInteger;`, `Field->AsInteger = 3;`.
+template <class T, auto Get, auto Set>
+class FieldAccess {
+ public:
+  explicit FieldAccess(TField* field) : field_(field) {}
+  FieldAccess(const FieldAccess&) = delete;
+
+  FieldAccess& operator=(const FieldAccess& other) { return *this = other.get(); }
+  FieldAccess& operator=(const T& value) {
+    (field_->*Set)(value);
+    return *this;
+  }
+  operator T() const { return get(); }
+  T get() const { return (field_->*Get)(); }
+
+  // Numbers compare through the conversion; text needs these.
+  friend bool operator==(const FieldAccess& a, const T& b) requires(!std::is_arithmetic_v<T>) {
+    return a.get() == b;
+  }
+  friend T operator+(const FieldAccess& a, const T& b) requires(!std::is_arithmetic_v<T>) {
+    return a.get() + b;
+  }
+  friend T operator+(const T& a, const FieldAccess& b) requires(!std::is_arithmetic_v<T>) {
+    return a + b.get();
+  }
+
+ private:
+  TField* field_;
+};
+
+// A column of the table. Reads follow the table's current record (its edit buffer while the
+// table is in edit state); an empty value reads 0 as a number and "" as text.
+class TField {
+ public:
+  virtual ~TField() = default;
+  TField(const TField&) = delete;
+  TField& operator=(const TField&) = delete;
+
+  std::string Name;  // the component name, e.g. "Table1R1"; free for the caller
+
+  const std::string& FieldName() const { return fieldName_; }
+  TFieldType DataType() const { return dataType_; }
+  // Characters of a text field as declared (0: any size) or, once open, as in the file.
+  int Size() const { return size_; }
+  TTable* DataSet() const { return table_; }
+
+  bool IsNull() const;
+  void Clear();
+
+  int GetAsInteger() const;
+  void SetAsInteger(int value);
+  std::string GetAsString() const;
+  void SetAsString(const std::string& value);
+  double GetAsFloat() const;
+  void SetAsFloat(double value);
+  // Days since 30.12.1899.
+  double GetAsDateTime() const;
+  void SetAsDateTime(double value);
+  Variant GetAsVariant() const;
+  std::string DisplayText() const { return GetAsString(); }
+
+  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> AsInteger{this};
+  FieldAccess<std::string, &TField::GetAsString, &TField::SetAsString> AsString{this};
+  FieldAccess<double, &TField::GetAsFloat, &TField::SetAsFloat> AsFloat{this};
+  FieldAccess<double, &TField::GetAsDateTime, &TField::SetAsDateTime> AsDateTime{this};
+
+ protected:
+  TField(TFieldType type, std::string fieldName, int size);
+
+ private:
+  friend class TTable;
+  struct Binding {
+    int fileType = 0;  // the Paradox field type
+    int offset = 0;    // in the record
+    int length = 0;    // bytes in the record
+  };
+
+  std::string TextOf(const unsigned char* record) const;
+  int IntegerOf(const unsigned char* record) const;
+  double FloatOf(const unsigned char* record) const;
+  double DateTimeOf(const unsigned char* record) const;
+  bool IsNullIn(const unsigned char* record) const;
+  const unsigned char* CurrentRecord() const;
+  unsigned char* EditableBytes();
+  void Changed();
+  [[noreturn]] void CannotAccessAs(const char* typeName) const;
+
+  TFieldType dataType_;
+  std::string fieldName_;
+  int size_;
+  TTable* table_ = nullptr;
+  Binding binding_;
+};
+
+class TSmallintField : public TField {
+ public:
+  explicit TSmallintField(std::string fieldName, int size = 0);
+  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> Value{this};
+};
+
+class TIntegerField : public TField {
+ public:
+  explicit TIntegerField(std::string fieldName, int size = 0);
+  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> Value{this};
+};
+
+class TFloatField : public TField {
+ public:
+  explicit TFloatField(std::string fieldName, int size = 0);
+  FieldAccess<double, &TField::GetAsFloat, &TField::SetAsFloat> Value{this};
+};
+
+// AsString is the Turkish short date "dd.MM.yyyy"; Value is AsDateTime.
+class TDateField : public TField {
+ public:
+  explicit TDateField(std::string fieldName, int size = 0);
+  FieldAccess<double, &TField::GetAsDateTime, &TField::SetAsDateTime> Value{this};
+};
+
+// A text longer than the field is cut to its size when stored.
+class TStringField : public TField {
+ public:
+  explicit TStringField(std::string fieldName, int size = 0);
+  FieldAccess<std::string, &TField::GetAsString, &TField::SetAsString> Value{this};
+};
+
+// A field of a type this layer does not read: it reads empty and cannot be written.
+class TUnknownField : public TField {
+ public:
+  explicit TUnknownField(std::string fieldName, int size = 0);
+};
+
+// Told about every change a data source sees: open, close, move, edit state, posted values.
+class TDataLink {
+ public:
+  virtual ~TDataLink() = default;
+  virtual void DataSetChanged() = 0;
+};
+
+// `DataSource->DataSet = Table1;` registers the data source with the table.
+class DataSetProperty {
+ public:
+  explicit DataSetProperty(TDataSource* owner) : owner_(owner) {}
+  DataSetProperty(const DataSetProperty&) = delete;
+  DataSetProperty& operator=(TTable* table);
+  DataSetProperty& operator=(const DataSetProperty& other) { return *this = other.get(); }
+  operator TTable*() const { return table_; }
+  TTable* operator->() const { return table_; }
+  TTable* get() const { return table_; }
+
+ private:
+  friend class TTable;
+  TDataSource* owner_;
+  TTable* table_ = nullptr;
+};
+
+class TDataSource {
+ public:
+  TDataSource() = default;
+  ~TDataSource();
+  TDataSource(const TDataSource&) = delete;
+  TDataSource& operator=(const TDataSource&) = delete;
+
+  std::string Name;
+  DataSetProperty DataSet{this};
+
+  TDataSetState State() const;
+  void AddLink(TDataLink* link);
+  void RemoveLink(TDataLink* link);
+
+ private:
+  friend class TTable;
+  friend class DataSetProperty;
+  void NotifyLinks();
+
+  std::vector<TDataLink*> links_;
+};
+
+// A Paradox table in memory. Open reads "DatabaseName/TableName" (the name found without
+// regard to case, ".db" when it has no extension). Records come in the table's own order: for a
+// keyed table the order of its data blocks' chain, which is the primary index's order.
+class TTable {
+ public:
+  TTable();
+  ~TTable();
+  TTable(const TTable&) = delete;
+  TTable& operator=(const TTable&) = delete;
+
+  std::string Name;
+  std::string DatabaseName;  // the folder
+  std::string TableName;
+  // Kept as the form sets it. Edits are held in memory whatever its value: nothing is ever
+  // written back to the table files.
+  bool CachedUpdates = false;
+
+  bool Active() const { return active_; }
+  void SetActive(bool active);
+  // Throws Exception when the table is missing or damaged, or a persistent field does not
+  // match; the table then stays closed.
+  void Open();
+  // Drops every record and every edit.
+  void Close();
+  TDataSetState State() const { return state_; }
+
+  void First();
+  void Last();
+  void Next() { MoveBy(1); }
+  void Prior() { MoveBy(-1); }
+  // Returns how many records it moved; stops at either end and sets Eof or Bof there.
+  int MoveBy(int distance);
+  bool Eof() const { return eof_; }
+  bool Bof() const { return bof_; }
+  bool IsEmpty() const { return recordCount_ == 0; }
+  int RecordCount() const;
+  int RecNo() const;  // 1-based; 0 when the table is empty
+  void SetRecNo(int recNo);
+
+  // Edit state: changed values sit in the current record's buffer until Post or the next move.
+  void Edit();
+  void Post();
+  void Cancel();
+
+  // Persistent fields, declared while the table is closed; the table owns them. With any of them
+  // only these are available; without, every field of the file is.
+  template <class F>
+  F* AddField(std::string fieldName, int size = 0) {
+    auto field = std::make_unique<F>(std::move(fieldName), size);
+    F* raw = field.get();
+    AdoptPersistentField(std::move(field));
+    return raw;
+  }
+
+  int FieldCount() const { return static_cast<int>(fields_.size()); }
+  TField* Fields(int index) const;
+  TField* FindField(const std::string& fieldName) const;  // nullptr when there is none
+  TField* FieldByName(const std::string& fieldName) const;  // throws when there is none
+  Variant FieldValues(const std::string& fieldName) const;
+  // Text of any record (0-based, with its edits) without moving the cursor: for grids.
+  std::string DisplayText(int recordIndex, const std::string& fieldName) const;
+
+ private:
+  friend class TField;
+  friend class TDataSource;
+  friend class DataSetProperty;
+
+  void AdoptPersistentField(std::unique_ptr<TField> field);
+  void AttachDataSource(TDataSource* source);
+  void DetachDataSource(TDataSource* source);
+  void Notify();
+  void CheckActive() const;
+  void LeaveEditState();
+  void BindFields(const paradox::TableImage& image);
+  const unsigned char* RecordBytes(int index) const;
+  unsigned char* RecordBytes(int index);
+  const unsigned char* CurrentRecordBytes() const;
+  unsigned char* EditBufferBytes();
+  void FieldChanged();
+
+  std::vector<std::unique_ptr<TField>> persistentFields_;
+  std::vector<std::unique_ptr<TField>> dynamicFields_;
+  std::vector<TField*> fields_;
+  std::vector<TDataSource*> dataSources_;
+
+  bool active_ = false;
+  TDataSetState state_ = dsInactive;
+  int recordSize_ = 0;
+  int recordCount_ = 0;
+  std::unique_ptr<unsigned char[]> fileBytes_;  // the table file as read; edits go into it
+  std::vector<uint32_t> recordOffsets_;         // each record's place in it, in table order
+  std::vector<unsigned char> editBuffer_;
+  bool modified_ = false;
+  int current_ = 0;
+  bool bof_ = true;
+  bool eof_ = true;
+};

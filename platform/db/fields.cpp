@@ -1,0 +1,178 @@
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "platform/db/dates.h"
+#include "platform/db/db.h"
+#include "platform/db/paradox_values.h"
+#include "platform/os/codepage.h"
+
+using namespace paradox;
+
+namespace {
+
+// Every bit pattern but all-zero is a value; the most negative integer would store as zero.
+constexpr long kShortMin = -32767;
+constexpr long kShortMax = 32767;
+
+bool IsIntegerType(int type) { return type == kShort || type == kLong || type == kAutoInc; }
+bool IsFloatType(int type) { return type == kNumber || type == kCurrency; }
+
+std::string DateText(long paradoxDay) { return dates::FormatShortDate(dates::CivilFromParadoxDay(paradoxDay)); }
+
+}  // namespace
+
+TField::TField(TFieldType type, std::string fieldName, int size)
+    : dataType_(type), fieldName_(std::move(fieldName)), size_(size) {}
+
+TSmallintField::TSmallintField(std::string fieldName, int size) : TField(ftSmallint, std::move(fieldName), size) {}
+TIntegerField::TIntegerField(std::string fieldName, int size) : TField(ftInteger, std::move(fieldName), size) {}
+TFloatField::TFloatField(std::string fieldName, int size) : TField(ftFloat, std::move(fieldName), size) {}
+TDateField::TDateField(std::string fieldName, int size) : TField(ftDate, std::move(fieldName), size) {}
+TStringField::TStringField(std::string fieldName, int size) : TField(ftString, std::move(fieldName), size) {}
+TUnknownField::TUnknownField(std::string fieldName, int size) : TField(ftUnknown, std::move(fieldName), size) {}
+
+void TField::CannotAccessAs(const char* typeName) const {
+  throw Exception("'" + fieldName_ + "' alanı " + typeName + " olarak kullanılamaz");
+}
+
+const unsigned char* TField::CurrentRecord() const {
+  if (!table_ || !table_->Active()) throw Exception("Tablo kapalı: '" + fieldName_ + "' alanı okunamaz");
+  return table_->CurrentRecordBytes();
+}
+
+unsigned char* TField::EditableBytes() {
+  if (!table_) throw Exception("'" + fieldName_ + "' alanı bir tabloya bağlı değil");
+  if (dataType_ == ftUnknown) CannotAccessAs("değer");
+  return table_->EditBufferBytes() + binding_.offset;
+}
+
+void TField::Changed() { table_->FieldChanged(); }
+
+bool TField::IsNullIn(const unsigned char* record) const {
+  if (!record || dataType_ == ftUnknown) return true;
+  const unsigned char* p = record + binding_.offset;
+  return binding_.fileType == kAlpha ? p[0] == 0 : AllZero(p, binding_.length);
+}
+
+std::string TField::TextOf(const unsigned char* record) const {
+  if (IsNullIn(record)) return {};
+  const unsigned char* p = record + binding_.offset;
+  switch (binding_.fileType) {
+    case kAlpha: return os::Cp1254ToUtf8(GetAlpha(p, binding_.length));
+    case kShort: return IntToStr(GetShort(p));
+    case kLong:
+    case kAutoInc: return IntToStr(GetLong(p));
+    case kNumber:
+    case kCurrency: return FloatToStr(GetDouble(p));
+    case kDate: return DateText(GetLong(p));
+    default: return {};
+  }
+}
+
+int TField::IntegerOf(const unsigned char* record) const {
+  if (binding_.fileType == kDate) CannotAccessAs("tamsayı");
+  if (IsNullIn(record)) return 0;
+  const unsigned char* p = record + binding_.offset;
+  if (binding_.fileType == kShort) return GetShort(p);
+  if (binding_.fileType == kLong || binding_.fileType == kAutoInc) return GetLong(p);
+  if (binding_.fileType == kAlpha) return StrToInt(TextOf(record));
+  return Variant::FromFloat(GetDouble(p)).AsInteger();
+}
+
+double TField::FloatOf(const unsigned char* record) const {
+  if (binding_.fileType == kDate) return DateTimeOf(record);
+  if (IsNullIn(record)) return 0;
+  const unsigned char* p = record + binding_.offset;
+  if (IsFloatType(binding_.fileType)) return GetDouble(p);
+  if (binding_.fileType == kAlpha) return StrToFloat(TextOf(record));
+  return IntegerOf(record);
+}
+
+double TField::DateTimeOf(const unsigned char* record) const {
+  if (binding_.fileType != kDate && binding_.fileType != kAlpha) CannotAccessAs("tarih");
+  if (IsNullIn(record)) return 0;
+  if (binding_.fileType == kDate) return GetLong(record + binding_.offset) - dates::kParadoxDayOf18991230;
+  std::string text = TextOf(record);
+  auto date = dates::ParseShortDate(text);
+  if (!date) throw EConvertError("'" + text + "' geçerli bir tarih değil");
+  return dates::ParadoxDayFromCivil(*date) - dates::kParadoxDayOf18991230;
+}
+
+bool TField::IsNull() const { return IsNullIn(CurrentRecord()); }
+int TField::GetAsInteger() const { return IntegerOf(CurrentRecord()); }
+std::string TField::GetAsString() const { return TextOf(CurrentRecord()); }
+double TField::GetAsFloat() const { return FloatOf(CurrentRecord()); }
+double TField::GetAsDateTime() const { return DateTimeOf(CurrentRecord()); }
+
+Variant TField::GetAsVariant() const {
+  const unsigned char* record = CurrentRecord();
+  if (IsNullIn(record)) return {};
+  int type = binding_.fileType;
+  if (IsIntegerType(type)) return Variant::FromInteger(IntegerOf(record));
+  if (IsFloatType(type)) return Variant::FromFloat(FloatOf(record));
+  if (type == kDate) return Variant::FromDate(DateTimeOf(record), TextOf(record));
+  return Variant::FromText(TextOf(record));
+}
+
+void TField::Clear() {
+  unsigned char* p = EditableBytes();
+  std::memset(p, 0, binding_.length);
+  Changed();
+}
+
+void TField::SetAsInteger(int value) {
+  unsigned char* p = EditableBytes();
+  int type = binding_.fileType;
+  if (type == kAlpha) return SetAsString(IntToStr(value));
+  if (IsFloatType(type)) return SetAsFloat(value);
+  if (!IsIntegerType(type)) CannotAccessAs("tamsayı");
+  bool fits = type == kShort ? value >= kShortMin && value <= kShortMax : value != INT_MIN;
+  if (!fits) throw Exception("Değer aralık dışında: " + IntToStr(value) + " ('" + fieldName_ + "' alanı)");
+  if (type == kShort)
+    PutShort(p, static_cast<int16_t>(value));
+  else
+    PutLong(p, value);
+  Changed();
+}
+
+void TField::SetAsString(const std::string& value) {
+  unsigned char* p = EditableBytes();
+  int type = binding_.fileType;
+  if (type == kAlpha) {
+    PutAlpha(p, binding_.length, os::Utf8ToCp1254(value));
+    return Changed();
+  }
+  if (value.empty()) return Clear();
+  if (IsIntegerType(type)) return SetAsInteger(StrToInt(value));
+  if (IsFloatType(type)) return SetAsFloat(StrToFloat(value));
+  auto date = dates::ParseShortDate(value);
+  if (!date) throw EConvertError("'" + value + "' geçerli bir tarih değil");
+  PutLong(p, dates::ParadoxDayFromCivil(*date));
+  Changed();
+}
+
+void TField::SetAsFloat(double value) {
+  unsigned char* p = EditableBytes();
+  int type = binding_.fileType;
+  if (!std::isfinite(value)) throw Exception("Geçersiz sayı ('" + fieldName_ + "' alanı)");
+  if (type == kDate) return SetAsDateTime(value);
+  if (type == kAlpha) return SetAsString(FloatToStr(value));
+  if (IsIntegerType(type)) return SetAsInteger(Variant::FromFloat(value).AsInteger());
+  if (!IsFloatType(type)) CannotAccessAs("sayı");
+  PutDouble(p, value);
+  Changed();
+}
+
+void TField::SetAsDateTime(double value) {
+  unsigned char* p = EditableBytes();
+  int type = binding_.fileType;
+  if (type != kDate && type != kAlpha) CannotAccessAs("tarih");
+  double day = std::trunc(value) + dates::kParadoxDayOf18991230;
+  dates::CivilDate date = dates::CivilFromParadoxDay(day >= 1 && day <= 4e6 ? static_cast<long>(day) : 0);
+  if (!dates::IsValid(date)) throw Exception("Tarih aralık dışında ('" + fieldName_ + "' alanı)");
+  if (type == kAlpha) return SetAsString(dates::FormatShortDate(date));
+  PutLong(p, dates::ParadoxDayFromCivil(date));
+  Changed();
+}

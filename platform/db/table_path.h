@@ -1,0 +1,15 @@
+#pragma once
+// Where a table's file is: the name is compared without regard to case, as on the system the
+// table names come from ("sayisal.db" opens "sayisal.DB").
+#include <optional>
+#include <string>
+
+namespace paradox {
+
+// `folder` may be empty (the current folder); a name without extension gets ".db".
+std::string TableFilePath(const std::string& folder, const std::string& tableName);
+// The existing file that TableFilePath names, matched without regard to case; an exact match
+// wins. nullopt when there is none.
+std::optional<std::string> FindTableFile(const std::string& folder, const std::string& tableName);
+
+}  // namespace paradox

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/db/db.h"
+#include "platform/db/dates.h"
+#include "platform/db/paradox_c.h"
+#include "tests/platform/db/px_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "dbtest-XXXXXX").string();
+    path_ = mkdtemp(pattern.data());
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Four draws in date order.
+std::vector<fixture::Row> FourDraws() {
+  return {fixture::DrawRow(1982, 6, 12, "1", {3, 11, 12, 14, 41, 43}),
+          fixture::DrawRow(1982, 6, 19, "2", {8, 33, 36, 37, 39, 41}),
+          fixture::DrawRow(1982, 8, 7, "3", {5, 10, 23, 27, 37, 38}),
+          fixture::DrawRow(1982, 8, 14, "4", {4, 15, 30, 37, 46, 48})};
+}
+
+// `count` draws numbered 1.., R1 = the running number, on consecutive days.
+std::vector<fixture::Row> NumberedDraws(int count) {
+  std::vector<fixture::Row> rows;
+  for (int i = 1; i <= count; ++i) {
+    dates::CivilDate date = dates::CivilFromParadoxDay(dates::ParadoxDayFromCivil({2000, 1, 1}) + i);
+    rows.push_back(fixture::DrawRow(date.year, date.month, date.day, std::to_string(i), {i, 2, 3, 4, 5, 6}));
+  }
+  return rows;
+}
+
+class RecordingLink : public TDataLink {
+ public:
+  void DataSetChanged() override { ++count; }
+  int count = 0;
+};
+
+class TableTest : public ::testing::Test {
+ protected:
+  void WriteDraws(const std::vector<fixture::Row>& rows, const std::string& name = "sayisal.DB",
+                  const fixture::Options& options = {}) {
+    fixture::WriteTable(folder.File(name), fixture::DrawFields(), rows, options);
+  }
+  std::unique_ptr<TTable> MakeTable(const std::string& name = "sayisal.db") {
+    auto table = std::make_unique<TTable>();
+    table->DatabaseName = folder.Path();
+    table->TableName = name;
+    return table;
+  }
+  std::vector<int> WalkR1(TTable& table) {
+    std::vector<int> values;
+    for (table.First(); !table.Eof(); table.Next()) values.push_back(table.FieldByName("R1")->AsInteger);
+    return values;
+  }
+
+  TempFolder folder;
+};
+
+TEST_F(TableTest, ReadsATableWrittenByPxlib) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  ASSERT_TRUE(table->Active());
+  EXPECT_EQ(table->RecordCount(), 4);
+  EXPECT_EQ(table->FieldCount(), 17);
+  EXPECT_EQ(table->FieldByName("TARIH")->AsString.get(), "12.06.1982");
+  EXPECT_DOUBLE_EQ(table->FieldByName("TARIH")->AsDateTime, 30114.0);
+  EXPECT_EQ(table->FieldByName("ÇEKILIS")->AsString.get(), "1");
+  EXPECT_EQ(table->FieldByName("Çekilis")->DataType(), ftString);  // ASCII letters ignore case
+  EXPECT_EQ(table->FieldByName("ÇEKILIS")->Size(), 12);
+  EXPECT_EQ(WalkR1(*table), (std::vector<int>{3, 8, 5, 4}));
+  table->Last();
+  EXPECT_EQ(table->FieldByName("R6")->AsInteger, 48);
+  EXPECT_EQ(table->FieldByName("TARIH")->AsString.get(), "14.08.1982");
+}
+
+TEST_F(TableTest, EmptyFieldsReadZeroAndEmptyText) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  for (const char* name : {"SS", "B6", "B33"}) {
+    TField* field = table->FieldByName(name);
+    EXPECT_TRUE(field->IsNull()) << name;
+    EXPECT_EQ(field->AsInteger, 0) << name;
+    EXPECT_EQ(field->AsString.get(), "") << name;
+    EXPECT_TRUE(table->FieldValues(name).IsNull()) << name;
+  }
+}
+
+TEST_F(TableTest, ReadsEveryValueTypeAndTurkishText) {
+  std::vector<fixture::Field> fields = {{"Ad", pxfAlpha, 20}, {"Kısa", pxfShort, 2}, {"Uzun", pxfLong, 4},
+                                        {"Sayı", pxfNumber, 8}, {"Gün", pxfDate, 4}};
+  fixture::WriteTable(folder.File("turler.db"), fields,
+                      {{std::string("ĞÜŞİÖÇ ğüşıöç"), -12L, -70000L, -2.5, dates::ParadoxDayFromCivil({1899, 12, 30})},
+                       {std::string(), 32767L, 2147483647L, 0.0, dates::ParadoxDayFromCivil({2024, 2, 29})}});
+  auto table = MakeTable("turler");
+  table->Open();
+  EXPECT_EQ(table->FieldByName("Ad")->AsString.get(), "ĞÜŞİÖÇ ğüşıöç");
+  EXPECT_EQ(table->FieldByName("Kısa")->AsInteger, -12);
+  EXPECT_EQ(table->FieldByName("Uzun")->AsInteger, -70000);
+  EXPECT_EQ(table->FieldByName("Uzun")->DataType(), ftInteger);
+  EXPECT_DOUBLE_EQ(table->FieldByName("Sayı")->AsFloat, -2.5);
+  EXPECT_DOUBLE_EQ(table->FieldByName("Gün")->AsDateTime, 0.0);
+  EXPECT_EQ(table->FieldByName("Gün")->AsString.get(), "30.12.1899");
+  table->Next();
+  EXPECT_EQ(table->FieldByName("Kısa")->AsInteger, 32767);
+  EXPECT_EQ(table->FieldByName("Uzun")->AsInteger, 2147483647);
+  EXPECT_FALSE(table->FieldByName("Sayı")->IsNull());  // a stored zero is not empty
+  EXPECT_EQ(table->FieldByName("Gün")->AsString.get(), "29.02.2024");
+}
+
+TEST_F(TableTest, KeyedTableFollowsTheBlockChainNotTheFileOrder) {
+  // Blocks of 1 KiB hold four draws each: 23 draws take six blocks.
+  WriteDraws(NumberedDraws(23), "sayisal.DB", {.keyFields = 1, .maxTableSize = 1});
+  std::string path = folder.File("sayisal.DB");
+  fixture::StoreBlocksReversed(path);
+  std::vector<int> expected;
+  for (int i = 1; i <= 23; ++i) expected.push_back(i);
+  // The first block of the file now holds the last draws; pxlib itself follows the chain too.
+  auto bytes = fixture::ReadBytes(path);
+  EXPECT_NE(bytes[0x0E], 1);
+  EXPECT_EQ(fixture::PxlibShortColumn(path, 16), expected);
+
+  auto table = MakeTable();
+  table->Open();
+  EXPECT_EQ(WalkR1(*table), expected);
+}
+
+TEST_F(TableTest, OpensKeyedTablesWithTheirIndexAndUnkeyedOnesWithout) {
+  WriteDraws(FourDraws(), "anahtarsiz.db");
+  WriteDraws(FourDraws(), "anahtarli.db", {.keyFields = 1});
+  fixture::WritePrimaryIndex(folder.File("anahtarli.db"), folder.File("anahtarli.PX"));
+  for (const char* name : {"anahtarsiz", "anahtarli"}) {
+    auto table = MakeTable(name);
+    table->Open();
+    EXPECT_EQ(WalkR1(*table), (std::vector<int>{3, 8, 5, 4})) << name;
+  }
+}
+
+TEST_F(TableTest, FindsTheFileWithoutRegardToCase) {
+  WriteDraws(FourDraws(), "Sayisal.DB");
+  for (const char* name : {"sayisal.db", "SAYISAL.DB", "sayisal"}) {
+    auto table = MakeTable(name);
+    EXPECT_NO_THROW(table->Open()) << name;
+  }
+}
+
+TEST_F(TableTest, MissingTableThrowsAndStaysClosed) {
+  auto table = MakeTable("yok.db");
+  EXPECT_THROW(table->Open(), Exception);
+  EXPECT_FALSE(table->Active());
+  EXPECT_THROW(table->First(), Exception);
+  table->TableName = "";
+  table->DatabaseName = folder.File("klasor-yok");
+  EXPECT_THROW(table->SetActive(true), Exception);
+}
+
+TEST_F(TableTest, PersistentFieldsAreTheOnlyFieldsAndReadThroughValue) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  TSmallintField* r1 = table->AddField<TSmallintField>("R1");
+  TDateField* date = table->AddField<TDateField>("TARIH");
+  TStringField* number = table->AddField<TStringField>("ÇEKILIS", 12);
+  table->Open();
+  EXPECT_EQ(table->FieldCount(), 3);
+  EXPECT_EQ(r1->Value, 3);
+  EXPECT_DOUBLE_EQ(date->Value, 30114.0);
+  EXPECT_EQ(number->Value + ".", "1.");
+  EXPECT_THROW(table->FieldByName("R2"), Exception);
+  EXPECT_EQ(table->FindField("R2"), nullptr);
+  table->Close();
+  EXPECT_EQ(table->FieldByName("R1"), r1);  // persistent fields outlive Close
+  EXPECT_THROW((void)r1->GetAsInteger(), Exception);
+}
+
+TEST_F(TableTest, PersistentFieldThatDoesNotMatchFailsTheOpen) {
+  WriteDraws(FourDraws());
+  struct Case {
+    const char* what;
+    void (*declare)(TTable&);
+  };
+  const Case cases[] = {
+      {"missing field", [](TTable& t) { t.AddField<TSmallintField>("R7"); }},
+      {"wrong type", [](TTable& t) { t.AddField<TStringField>("R1"); }},
+      {"date as short", [](TTable& t) { t.AddField<TSmallintField>("TARIH"); }},
+      {"wrong size", [](TTable& t) { t.AddField<TStringField>("B6", 20); }},
+  };
+  for (const Case& c : cases) {
+    auto table = MakeTable();
+    table->AddField<TSmallintField>("R1");
+    c.declare(*table);
+    EXPECT_THROW(table->Open(), Exception) << c.what;
+    EXPECT_FALSE(table->Active()) << c.what;
+  }
+}
+
+TEST_F(TableTest, FlagsAtBothEndsFollowTheTableEngine) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  EXPECT_TRUE(table->Bof());  // Open stands on the first record
+  EXPECT_FALSE(table->Eof());
+  EXPECT_EQ(table->RecNo(), 1);
+  table->Next();
+  EXPECT_FALSE(table->Bof());
+  table->Last();
+  EXPECT_TRUE(table->Eof());
+  EXPECT_FALSE(table->Bof());
+  EXPECT_EQ(table->RecNo(), 4);
+  EXPECT_EQ(table->MoveBy(1), 0);
+  EXPECT_EQ(table->MoveBy(-1), -1);
+  EXPECT_FALSE(table->Eof());
+  EXPECT_EQ(table->MoveBy(-10), -2);  // stops on the first record and sets Bof
+  EXPECT_TRUE(table->Bof());
+  EXPECT_EQ(table->RecNo(), 1);
+  EXPECT_EQ(table->MoveBy(-1), 0);
+  EXPECT_EQ(table->MoveBy(10), 3);
+  EXPECT_TRUE(table->Eof());
+  table->SetRecNo(2);
+  EXPECT_EQ(table->FieldByName("R1")->AsInteger, 8);
+  EXPECT_FALSE(table->Bof() || table->Eof());
+}
+
+TEST_F(TableTest, BackwardWalkWithFirstEndsLikeTheStatisticsWalk) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  // 1 + the records after the last one holding n, walked as the statistics window does.
+  auto drawsSince = [&](int n) {
+    int since = 1;
+    for (table->Last(); !table->Bof(); table->MoveBy(-1)) {
+      bool holds = false;
+      for (const char* f : {"R1", "R2", "R3", "R4", "R5", "R6"}) holds |= table->FieldByName(f)->AsInteger == n;
+      if (holds)
+        table->First();
+      else
+        ++since;
+    }
+    return since;
+  };
+  EXPECT_EQ(drawsSince(48), 1);
+  EXPECT_EQ(drawsSince(41), 3);
+  EXPECT_EQ(drawsSince(49), 5);
+}
+
+TEST_F(TableTest, EmptyTableEndsEveryWalkAtOnce) {
+  WriteDraws({});
+  auto table = MakeTable();
+  table->Open();
+  EXPECT_EQ(table->RecordCount(), 0);
+  EXPECT_EQ(table->RecNo(), 0);
+  table->First();
+  EXPECT_TRUE(table->Eof() && table->Bof());
+  table->Last();
+  EXPECT_TRUE(table->Eof() && table->Bof());
+  EXPECT_EQ(table->MoveBy(-1), 0);
+  EXPECT_EQ(table->FieldByName("R1")->AsInteger, 0);
+  EXPECT_EQ(table->DisplayText(0, "R1"), "");
+  EXPECT_THROW(table->Edit(), Exception);
+}
+
+TEST_F(TableTest, TwoTablesOnOneFileAreIndependentCursors) {
+  WriteDraws(FourDraws());
+  auto a = MakeTable();
+  auto b = MakeTable("SAYISAL.DB");
+  a->Open();
+  b->Open();
+  a->Last();
+  EXPECT_EQ(b->RecNo(), 1);
+  a->Edit();
+  a->FieldByName("SS")->AsInteger = 5;
+  a->Post();
+  EXPECT_EQ(b->DisplayText(3, "SS"), "");
+}
+
+TEST_F(TableTest, EditsPostOnTheNextMoveAndVanishOnClose) {
+  WriteDraws(FourDraws());
+  auto before = fixture::ReadBytes(folder.File("sayisal.DB"));
+  auto table = MakeTable();
+  table->CachedUpdates = true;
+  table->Open();
+  int hits = 0;
+  for (table->First(); !table->Eof(); table->Next()) {
+    table->Edit();
+    table->FieldByName("SS")->AsInteger = ++hits;
+  }
+  EXPECT_EQ(table->State(), dsBrowse);  // the last edit is posted by the final Next too
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(table->DisplayText(i, "SS"), std::to_string(i + 1));
+  EXPECT_EQ(table->RecNo(), 4);
+  table->Close();
+  table->Open();
+  EXPECT_EQ(table->DisplayText(3, "SS"), "");
+  EXPECT_EQ(fixture::ReadBytes(folder.File("sayisal.DB")), before);
+}
+
+TEST_F(TableTest, EditBufferShowsBeforePostAndCancelDropsIt) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  table->SetRecNo(2);
+  table->Edit();
+  table->FieldByName("B6")->AsString = "Ahmet Öztürk ve 12 kişi bilen";  // longer than 22
+  EXPECT_EQ(table->FieldByName("B6")->AsString.get(), "Ahmet Öztürk ve 12 kiş");
+  EXPECT_EQ(table->DisplayText(1, "B6"), "Ahmet Öztürk ve 12 kiş");
+  table->Cancel();
+  EXPECT_EQ(table->FieldByName("B6")->AsString.get(), "");
+  table->Edit();
+  table->FieldByName("R1")->AsString = "";
+  table->Post();
+  EXPECT_TRUE(table->FieldByName("R1")->IsNull());
+}
+
+TEST_F(TableTest, WritingOutsideEditStateOrRangeThrows) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  TField* ss = table->FieldByName("SS");
+  EXPECT_THROW(ss->AsInteger = 3, Exception);
+  table->Edit();
+  EXPECT_THROW(ss->AsInteger = 40000, Exception);
+  EXPECT_THROW(ss->AsString = "üç", EConvertError);
+  EXPECT_THROW(table->FieldByName("TARIH")->AsString = "31.02.2020", EConvertError);
+  EXPECT_THROW((void)table->FieldByName("TARIH")->GetAsInteger(), Exception);
+  table->FieldByName("TARIH")->AsString = "1.3.2020";
+  EXPECT_EQ(table->FieldByName("TARIH")->AsString.get(), "01.03.2020");
+}
+
+TEST_F(TableTest, FieldValuesConvertLikeAVariant) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  table->Open();
+  int r1 = table->FieldValues("R1");
+  std::string r1Text = table->FieldValues("R1");
+  std::string date = table->FieldValues("TARIH");
+  EXPECT_EQ(r1, 3);
+  EXPECT_EQ(r1Text, "3");
+  EXPECT_EQ(date, "12.06.1982");
+  EXPECT_EQ(table->FieldValues("ÇEKILIS").AsInteger(), 1);
+  EXPECT_EQ(StrToInt(table->FieldByName("R2")->AsString), 11);
+}
+
+TEST_F(TableTest, DataSourcesHearEveryChange) {
+  WriteDraws(FourDraws());
+  auto table = MakeTable();
+  TDataSource source1, source2;
+  RecordingLink grid, text;
+  source1.AddLink(&grid);
+  source2.AddLink(&text);
+  source1.DataSet = table.get();
+  source2.DataSet = table.get();
+  grid.count = text.count = 0;
+  table->Open();
+  EXPECT_EQ(grid.count, 1);
+  table->Next();
+  table->Edit();
+  table->FieldByName("SS")->AsInteger = 2;
+  table->Post();
+  EXPECT_EQ(grid.count, 5);
+  EXPECT_EQ(text.count, 5);
+  EXPECT_EQ(source1.State(), dsBrowse);
+  source2.RemoveLink(&text);
+  table->Close();
+  EXPECT_EQ(grid.count, 6);
+  EXPECT_EQ(text.count, 5);
+  EXPECT_EQ(source1.State(), dsInactive);
+}
+
+TEST_F(TableTest, DataSourceAndTableMayGoInEitherOrder) {
+  WriteDraws(FourDraws());
+  RecordingLink link;
+  auto source = std::make_unique<TDataSource>();
+  source->AddLink(&link);
+  {
+    auto table = MakeTable();
+    source->DataSet = table.get();
+    table->Open();
+  }
+  EXPECT_EQ(source->DataSet.get(), nullptr);
+  auto table = MakeTable();
+  source->DataSet = table.get();
+  source.reset();
+  table->Open();  // tells nobody
+  EXPECT_EQ(link.count, 3);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#include "tools/drawtable/draw_table_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/db/paradox_c.h"
+#include "tools/drawtable/memory_file.h"
+
+namespace fs = std::filesystem;
+
+namespace drawtable {
+namespace {
+
+constexpr int kNumberLength = 12;
+constexpr int kTextLength = 22;
+constexpr int kTurkishCodePage = 1254;
+const char* const kNumberFieldName = "\xC7" "EKILIS";  // ÇEKILIS in code page 1254
+const char* const kShortFields[] = {"R1", "R2", "R3", "R4", "R5", "R6", "SS"};
+const char* const kTextFields[] = {"B6", "B66", "B5", "B55", "B4", "B44", "B3", "B33"};
+
+struct FieldSpec {
+  const char* name;
+  char type;
+  int length;
+};
+
+std::vector<FieldSpec> DrawFields() {
+  std::vector<FieldSpec> fields = {{"TARIH", pxfDate, 4}, {kNumberFieldName, pxfAlpha, kNumberLength}};
+  for (const char* name : kShortFields) fields.push_back({name, pxfShort, 2});
+  for (const char* name : kTextFields) fields.push_back({name, pxfAlpha, kTextLength});
+  return fields;
+}
+
+void IgnorePxlibMessage(pxdoc_t*, int, const char*, void*) {}
+
+// Deleted before the stream it writes to is closed.
+struct PxDoc {
+  pxdoc_t* doc = PX_new2(IgnorePxlibMessage, nullptr, nullptr, nullptr);
+  ~PxDoc() {
+    if (doc) PX_delete(doc);  // closes it first
+  }
+};
+
+// pxlib frees the field list with the document, so it is allocated through the document.
+pxfield_t* MakePxFields(pxdoc_t* doc, const std::vector<FieldSpec>& specs) {
+  auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * specs.size(), "fields"));
+  for (size_t i = 0; i < specs.size(); ++i) {
+    fields[i].px_fname = PX_strdup(doc, specs[i].name);
+    fields[i].px_ftype = specs[i].type;
+    fields[i].px_flen = specs[i].length;
+    fields[i].px_fdc = 0;
+  }
+  return fields;
+}
+
+void CheckRisingDates(const std::vector<Draw>& draws) {
+  for (size_t i = 1; i < draws.size(); ++i) {
+    const auto& a = draws[i - 1].date;
+    const auto& b = draws[i].date;
+    if (dates::DaysFromCivil(a.year, a.month, a.day) >= dates::DaysFromCivil(b.year, b.month, b.day))
+      throw std::runtime_error("line " + std::to_string(draws[i].line) +
+                               ": dates must rise for a keyed table (write it unkeyed instead)");
+  }
+}
+
+void FillRecord(pxdoc_t* doc, std::vector<char>& record, const Draw& draw, int runningNumber) {
+  std::memset(record.data(), 0, record.size());
+  char* at = record.data();
+  PX_put_data_long(doc, at, 4, static_cast<int>(dates::ParadoxDayFromCivil(draw.date)));
+  at += 4;
+  std::string number = std::to_string(runningNumber);
+  PX_put_data_alpha(doc, at, kNumberLength, number.data());
+  at += kNumberLength;
+  for (int n : draw.numbers) {
+    PX_put_data_short(doc, at, 2, static_cast<short>(n));
+    at += 2;
+  }
+  PX_put_data_short(doc, at, 2, 0);  // SS: no hits counted yet
+}
+
+void WriteRecords(FILE* stream, const std::string& tableName, const std::vector<Draw>& draws, bool keyed) {
+  PxDoc px;
+  std::vector<FieldSpec> specs = DrawFields();
+  if (!px.doc || !stream ||
+      PX_create_fp(px.doc, MakePxFields(px.doc, specs), static_cast<int>(specs.size()), stream,
+                   pxfFileTypNonIndexDB) < 0)
+    throw std::runtime_error("cannot create the table");
+  px.doc->px_head->px_doscodepage = kTurkishCodePage;  // written with the header below
+  PX_set_parameter(px.doc, "tablename", tableName.c_str());
+  if (keyed && PX_set_value(px.doc, "numprimkeys", 1) < 0) throw std::runtime_error("cannot key the table");
+  std::vector<char> record(PX_get_recordsize(px.doc));
+  for (size_t i = 0; i < draws.size(); ++i) {
+    FillRecord(px.doc, record, draws[i], static_cast<int>(i + 1));
+    if (PX_put_record(px.doc, record.data()) < 0) throw std::runtime_error("cannot write the table");
+  }
+}
+
+// The primary index of a table keyed on its first field, built by pxlib from the written table.
+void WritePrimaryIndex(std::vector<char> table, FILE* stream) {
+  PxDoc source, index;
+  FILE* tableStream = fmemopen(table.data(), table.size(), "r");
+  if (!source.doc || !index.doc || !stream || !tableStream) throw std::runtime_error("cannot index the table");
+  if (PX_open_fp(source.doc, tableStream) < 0) {
+    std::fclose(tableStream);
+    throw std::runtime_error("cannot read the written table");
+  }
+  source.doc->px_stream->close = px_true;  // closed with the document
+  pxfield_t* key = MakePxFields(index.doc, {{"TARIH", pxfDate, 4}});
+  if (PX_create_fp(index.doc, key, 1, stream, pxfFileTypPrimIndex) < 0 ||
+      PX_write_primary_index(source.doc, index.doc) < 0)
+    throw std::runtime_error("cannot write the primary index");
+}
+
+void Save(MemoryFile& file, const std::string& path) {
+  if (!file.SaveAs(path)) throw std::runtime_error("cannot write " + path);
+}
+
+void Replace(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::rename(from, to, ec);
+  if (ec) throw std::runtime_error("cannot rename " + from + " to " + to + ": " + ec.message());
+}
+
+}  // namespace
+
+std::string PrimaryIndexPath(const std::string& dbPath) {
+  return fs::path(dbPath).replace_extension(".PX").string();
+}
+
+void WriteDrawTable(const std::string& dbPath, const std::vector<Draw>& draws, const WriteOptions& options) {
+  if (options.keyed) CheckRisingDates(draws);
+  MemoryFile table, index;
+  WriteRecords(table.Stream(), fs::path(dbPath).stem().string(), draws, options.keyed);
+  if (options.keyed) WritePrimaryIndex(table.Bytes(), index.Stream());
+
+  std::string pxPath = PrimaryIndexPath(dbPath);
+  std::string dbTemp = dbPath + ".tmp";
+  std::string pxTemp = pxPath + ".tmp";
+  try {
+    Save(table, dbTemp);
+    if (options.keyed) Save(index, pxTemp);
+  } catch (...) {
+    std::error_code ec;
+    fs::remove(dbTemp, ec);
+    fs::remove(pxTemp, ec);
+    throw;
+  }
+  Replace(dbTemp, dbPath);
+  std::error_code ec;
+  if (options.keyed)
+    Replace(pxTemp, pxPath);
+  else
+    fs::remove(pxPath, ec);  // a stale index would not belong to this table
+}
+
+}  // namespace drawtable

@@ -1,0 +1,25 @@
+#pragma once
+// Writes the draw table as a Paradox table through pxlib: the seventeen fields TARIH (date),
+// ÇEKILIS (alpha 12), R1..R6 and SS (short), B6 B66 B5 B55 B4 B44 B3 B33 (alpha 22), names and
+// text in code page 1254.
+#include <string>
+#include <vector>
+
+#include "tools/drawtable/draw_csv.h"
+
+namespace drawtable {
+
+struct WriteOptions {
+  // Keyed on TARIH, with the primary index "<name>.PX" beside the table; the dates must rise.
+  bool keyed = true;
+};
+
+// One record per draw in the given order: ÇEKILIS is the running number ("1", "2", ...), SS is 0,
+// the B fields are empty. The files are written under temporary names and renamed, so a failure
+// leaves any older table whole. Throws std::runtime_error.
+void WriteDrawTable(const std::string& dbPath, const std::vector<Draw>& draws, const WriteOptions& options = {});
+
+// "<folder>/<stem>.PX" for "<folder>/<stem>.DB".
+std::string PrimaryIndexPath(const std::string& dbPath);
+
+}  // namespace drawtable
