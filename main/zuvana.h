@@ -108,6 +108,11 @@ class TForm1 : public TForm {
   void BindHandlers();
   TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                    const std::string& caption);
+  TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                       const std::string& caption, TColor background, TColor text);
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height);
+  TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
+  void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
 
   // Number picking.
   void RunNumberChain(int c);
