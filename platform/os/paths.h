@@ -1,0 +1,21 @@
+#pragma once
+// Where the program's own files live, and finding files the way the old file system did.
+#include <string>
+
+namespace os {
+
+// The install folder: $DUREVIRORE_HOME, else $XDG_DATA_HOME/durevirore, else
+// ~/.local/share/durevirore. Read from the environment on every call, so tests can change it.
+// Empty variables count as unset, and so does a relative $XDG_DATA_HOME (as XDG asks).
+std::string InstallDir();
+// A file (or "yazici/sabit.prt") inside the install folder; the name is kept as given.
+std::string InstallPath(const std::string& name);
+
+// The folder of the running program (from /proc/self/exe); empty if it cannot be read.
+std::string ProgramDir();
+
+// The path of the entry of `dir` whose name equals `name` without regard to ASCII case, or empty.
+// An exact match wins; among several others the smallest name does, so the answer is stable.
+std::string FindFileNoCase(const std::string& dir, const std::string& name);
+
+}  // namespace os

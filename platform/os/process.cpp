@@ -1,0 +1,93 @@
+#include "process.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "paths.h"
+
+extern char** environ;
+
+namespace os {
+namespace {
+
+std::string Resolve(const std::string& program) {
+  if (!program.empty() && program.front() == '/') return program;
+  std::string dir = ProgramDir();
+  return dir.empty() ? program : dir + "/" + program;
+}
+
+void ReapLater(pid_t pid) {
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+// Owns the spawn attributes for one start.
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawnattr_init(&attr_);
+    posix_spawn_file_actions_init(&actions_);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr_, &none);
+    posix_spawnattr_setsigdefault(&attr_, &all);  // e.g. an ignored SIGPIPE is not passed on
+    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+    posix_spawn_file_actions_addclosefrom_np(&actions_, 3);  // open tables and sockets stay ours
+#endif
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attr_);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+
+  pid_t Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path) {
+    std::vector<char*> raw;
+    for (const auto& arg : argv) raw.push_back(const_cast<char*>(arg.c_str()));
+    raw.push_back(nullptr);
+    pid_t pid = -1;
+    int rc = search_path ? posix_spawnp(&pid, file.c_str(), &actions_, &attr_, raw.data(), environ)
+                         : posix_spawn(&pid, file.c_str(), &actions_, &attr_, raw.data(), environ);
+    if (rc != 0) return -1;  // glibc reports a failed exec here too
+    ReapLater(pid);
+    return pid;
+  }
+
+ private:
+  posix_spawnattr_t attr_;
+  posix_spawn_file_actions_t actions_;
+};
+
+}  // namespace
+
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args) {
+  if (program.empty()) return -1;
+  std::string path = Resolve(program);
+  std::vector<std::string> argv{path};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return SpawnSetup().Spawn(path, argv, false);
+}
+
+bool WinExec(const std::string& program, const std::vector<std::string>& args) {
+  return StartProgram(program, args) > 0;
+}
+
+bool ShellOpen(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+  return SpawnSetup().Spawn("xdg-open", {"xdg-open", path}, true) > 0;
+}
+
+}  // namespace os

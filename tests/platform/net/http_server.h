@@ -1,0 +1,34 @@
+#pragma once
+// A tiny HTTP server on 127.0.0.1 for the client tests. One thread answers the connections in
+// order, each with the next canned reply: raw bytes, then either a close or a stall (the socket
+// stays open and silent until the server is destroyed).
+#include <string>
+#include <vector>
+
+struct Reply {
+  enum End { kClose, kStall };
+  std::string bytes;
+  End end = kClose;
+};
+
+// A complete answer with Content-Length; `headers` are extra lines, each ending in "\r\n".
+std::string Answer(const std::string& status, const std::string& body, const std::string& headers = "");
+
+class HttpServer {
+ public:
+  explicit HttpServer(std::vector<Reply> replies);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  std::string Url(const std::string& path) const;
+  // The request heads received so far, in order.
+  std::vector<std::string> Requests() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+// A port on 127.0.0.1 where nothing listens.
+int DeadPort();

@@ -1,0 +1,234 @@
+#include "platform/net/idhttp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+
+#include "http_server.h"
+
+namespace {
+
+struct Event {
+  char kind;  // 'b'egin, 'w'ork, 'e'nd
+  TWorkMode mode;
+  int64_t count;
+  bool operator==(const Event&) const = default;
+};
+
+// Records every work event of a client.
+struct Recorder {
+  std::vector<Event> events;
+  explicit Recorder(TIdHTTP& http) {
+    http.OnWorkBegin = [this](TWorkMode m, int64_t n) { events.push_back({'b', m, n}); };
+    http.OnWork = [this](TWorkMode m, int64_t n) { events.push_back({'w', m, n}); };
+    http.OnWorkEnd = [this](TWorkMode m, int64_t n) { events.push_back({'e', m, n}); };
+  }
+};
+
+// Some bytes a text conversion would damage.
+std::string BinaryBody(size_t size) {
+  std::string body;
+  for (size_t i = 0; i < size; ++i) body += static_cast<char>("\0\r\n\x1a\xff" "ab"[i % 7]);
+  return body;
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(IdHttp, GetReturnsTheBodyAndSendsTheExpectedRequest) {
+  HttpServer server({{Answer("200 OK", "4711")}});
+  TIdHTTP http;
+  EXPECT_EQ(http.Get(server.Url("/veri/verzuv.txt")), "4711");
+  EXPECT_EQ(http.ResponseCode(), 200);
+  ASSERT_EQ(server.Requests().size(), 1u);
+  const std::string request = server.Requests()[0];
+  EXPECT_EQ(request.rfind("GET /veri/verzuv.txt HTTP/1.1\r\n", 0), 0u) << request;
+  EXPECT_EQ(Count(request, "\r\nAccept: text/html, */*\r\n"), 1) << request;
+  EXPECT_EQ(Count(request, "Accept:"), 1) << request;
+  EXPECT_EQ(Count(request, "\r\nUser-Agent: Mozilla/3.0 (compatible; Indy Library)\r\n"), 1) << request;
+  EXPECT_EQ(Count(request, "Cookie:"), 0) << request;
+}
+
+TEST(IdHttp, StreamGetsTheBodyUnchangedWithProgressInOrder) {
+  const std::string body = BinaryBody(300000);
+  HttpServer server({{Answer("200 OK", body)}});
+  TIdHTTP http;
+  Recorder rec(http);
+  std::ostringstream file;
+  http.Get(server.Url("/veri/sayisal1.txt"), file);
+  EXPECT_EQ(file.str(), body);
+
+  const auto& ev = rec.events;
+  ASSERT_GE(ev.size(), 3u);
+  EXPECT_EQ(ev.front(), (Event{'b', wmRead, 300000}));
+  EXPECT_EQ(ev.back(), (Event{'e', wmRead, 300000}));
+  EXPECT_EQ(ev[ev.size() - 2], (Event{'w', wmRead, 300000}));
+  for (size_t i = 1; i + 1 < ev.size(); ++i) {
+    EXPECT_EQ(ev[i].kind, 'w');
+    if (i > 1) {
+      EXPECT_GT(ev[i].count, ev[i - 1].count);
+    }
+  }
+}
+
+TEST(IdHttp, UnannouncedSizeBeginsAtZeroAndEndsWithTheBytesReceived) {
+  const std::string body = BinaryBody(5000);
+  HttpServer server({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body}});
+  TIdHTTP http;
+  Recorder rec(http);
+  EXPECT_EQ(http.Get(server.Url("/veri/sayisal2.txt")), body);
+  ASSERT_GE(rec.events.size(), 3u);
+  EXPECT_EQ(rec.events.front(), (Event{'b', wmRead, 0}));
+  EXPECT_EQ(rec.events.back(), (Event{'e', wmRead, 5000}));
+}
+
+TEST(IdHttp, EmptyBodyStillBeginsAndEnds) {
+  HttpServer server({{Answer("200 OK", "")}});
+  TIdHTTP http;
+  Recorder rec(http);
+  EXPECT_EQ(http.Get(server.Url("/bos")), "");
+  EXPECT_EQ(rec.events, (std::vector<Event>{{'b', wmRead, 0}, {'e', wmRead, 0}}));
+}
+
+TEST(IdHttp, StatusOf300AndAboveRaisesWithTheCodeAndWritesNothing) {
+  struct Case {
+    std::string reply;
+    int code;
+  };
+  const Case cases[] = {
+      {Answer("404 Not Found", "<html>yok</html>"), 404},
+      {Answer("500 Internal Server Error", ""), 500},
+      {Answer("302 Found", "moved", "Location: /veri/baska.txt\r\n"), 302},
+      {Answer("301 Moved Permanently", "", "Location: http://127.0.0.1:1/\r\n"), 301},
+  };
+  for (const auto& c : cases) {
+    HttpServer server({{c.reply}, {Answer("200 OK", "followed")}});
+    TIdHTTP http;
+    Recorder rec(http);
+    std::ostringstream file;
+    try {
+      http.Get(server.Url("/veri/verzuv.txt"), file);
+      ADD_FAILURE() << c.code << " did not raise";
+    } catch (const EIdHTTPProtocolException& e) {
+      EXPECT_EQ(e.ErrorCode(), c.code);
+      EXPECT_NE(std::string(e.what()).find(std::to_string(c.code)), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(http.ResponseCode(), c.code);
+    EXPECT_EQ(file.str(), "");
+    EXPECT_TRUE(rec.events.empty());
+    EXPECT_EQ(server.Requests().size(), 1u) << "a redirect must not be followed";
+  }
+}
+
+TEST(IdHttp, BodyCutOffBeforeItsLengthRaises) {
+  HttpServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789"}});
+  TIdHTTP http;
+  Recorder rec(http);
+  std::ostringstream file;
+  EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt"), file), EIdClosedEarly);
+  EXPECT_EQ(file.str(), "0123456789");
+  ASSERT_FALSE(rec.events.empty());
+  EXPECT_EQ(rec.events.front(), (Event{'b', wmRead, 100}));
+  EXPECT_NE(rec.events.back().kind, 'e') << "an incomplete body must not report its end";
+}
+
+TEST(IdHttp, StalledServerTimesOut) {
+  const Reply stalls[] = {
+      {"", Reply::kStall},  // reads the request and never answers
+      {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789", Reply::kStall},  // stops mid-body
+  };
+  for (const auto& stall : stalls) {
+    HttpServer server({stall});
+    TIdHTTP http;
+    http.ReadTimeout = std::chrono::milliseconds(300);
+    EXPECT_THROW(http.Get(server.Url("/veri/verzuv.txt")), EIdReadTimeout);
+  }
+}
+
+TEST(IdHttp, NoServerRaisesASocketErrorAndClearsTheLastCode) {
+  HttpServer server({{Answer("200 OK", "1")}});
+  TIdHTTP http;
+  http.Get(server.Url("/"));
+  try {
+    http.Get("http://127.0.0.1:" + std::to_string(DeadPort()) + "/veri/verzuv.txt");
+    ADD_FAILURE() << "no exception";
+  } catch (const EIdHTTPProtocolException&) {
+    ADD_FAILURE() << "not a status error";
+  } catch (const EIdSocketError&) {
+  }
+  EXPECT_EQ(http.ResponseCode(), 0);
+}
+
+TEST(IdHttp, CookieFromOneAnswerGoesBackWithTheNextRequest) {
+  HttpServer server({{Answer("200 OK", "1", "Set-Cookie: oturum=abc123; Path=/\r\n")},
+                     {Answer("200 OK", "2")}});
+  TIdHTTP http;
+  EXPECT_EQ(http.Get(server.Url("/veri/verzuv.txt")), "1");
+  EXPECT_EQ(http.Get(server.Url("/veri/sayisal4.txt")), "2");
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(Count(requests[0], "Cookie:"), 0);
+  EXPECT_EQ(Count(requests[1], "\r\nCookie: oturum=abc123\r\n"), 1) << requests[1];
+}
+
+TEST(IdHttp, ProxyVariablesAreIgnored) {
+  const char* names[] = {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+  std::vector<std::optional<std::string>> saved;
+  for (const char* name : names) {
+    const char* value = std::getenv(name);
+    saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+  }
+  const std::string dead = "http://127.0.0.1:" + std::to_string(DeadPort());
+  for (int i = 0; i < 4; ++i) setenv(names[i], dead.c_str(), 1);
+  unsetenv("no_proxy");
+  unsetenv("NO_PROXY");
+
+  HttpServer server({{Answer("200 OK", "4711")}});
+  TIdHTTP http;
+  std::string body;
+  EXPECT_NO_THROW(body = http.Get(server.Url("/veri/verzuv.txt")));
+  EXPECT_EQ(body, "4711");
+
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i]) setenv(names[i], saved[i]->c_str(), 1);
+    else unsetenv(names[i]);
+  }
+}
+
+TEST(IdHttp, ExceptionFromAHandlerStopsTheTransferAndLeavesGet) {
+  HttpServer server({{Answer("200 OK", BinaryBody(300000))}});
+  TIdHTTP http;
+  bool ended = false;
+  http.OnWork = [](TWorkMode, int64_t) { throw Exception("iptal"); };
+  http.OnWorkEnd = [&](TWorkMode, int64_t) { ended = true; };
+  try {
+    http.Get(server.Url("/veri/sayisal1.txt"));
+    ADD_FAILURE() << "no exception";
+  } catch (const Exception& e) {
+    EXPECT_EQ(e.Message(), "iptal");
+  }
+  EXPECT_FALSE(ended);
+}
+
+TEST(IdHttp, AStreamThatCannotBeWrittenRaises) {
+  HttpServer server({{Answer("200 OK", "data")}});
+  TIdHTTP http;
+  std::ostringstream broken;
+  broken.setstate(std::ios::badbit);
+  EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt"), broken), EIdException);
+}
+
+TEST(IdHttp, ARequestFromInsideAHandlerIsRefused) {
+  HttpServer server({{Answer("200 OK", "data")}, {Answer("200 OK", "inner")}});
+  TIdHTTP http;
+  http.OnWorkBegin = [&](TWorkMode, int64_t) { http.Get(server.Url("/inner")); };
+  EXPECT_THROW(http.Get(server.Url("/outer")), EIdException);
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// Started by the process tests: records what it was given, so the test can check it arrived intact.
+// Usage: os_spawn_helper OUT [--wait=FILE] [--fd=N] [ARG...]
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  const std::string out = argv[1];
+  std::string report;
+  for (int i = 2; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg.rfind("--wait=", 0) == 0) {
+      // Stays running until the test says so, which shows the starter did not wait.
+      for (int n = 0; n < 3000 && access(arg.c_str() + 7, F_OK) != 0; ++n) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    } else if (arg.rfind("--fd=", 0) == 0) {
+      bool open = fcntl(std::stoi(arg.substr(5)), F_GETFD) != -1;
+      report += open ? "fd open\n" : "fd closed\n";
+    } else {
+      report += "[" + arg + "]\n";
+    }
+  }
+  // Written aside and renamed, so the test never reads half a report.
+  std::ofstream(out + ".part") << report;
+  return std::rename((out + ".part").c_str(), out.c_str()) == 0 ? 0 : 1;
+}
