@@ -95,6 +95,7 @@ void TForm1::CreateTopRow() {
   OpenDialog1->Name = "OpenDialog1";
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->Name = "SaveDialog1";
+  SetUpCouponDialogs();
 }
 
 void TForm1::CreatePickingGrids() {
