@@ -6,6 +6,7 @@
 #include <ctime>
 #include <functional>
 
+#include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "platform/ui/vcl.h"
 
@@ -68,9 +69,12 @@ class TForm1 : public TForm {
   void LoadCouponToGrid();
   void ShowGridState();
   void CopyColumnToCoupon(int c);
+  // The selected coupon is the one whose panel shows clMoneyGreen; no variable holds it.
+  bool CouponSelected(int k) const { return CouponPanel(k)->Color == clMoneyGreen; }
 
   // --- Coupon panels (zuvana_panels.cpp) ---
   void RefreshCouponPanels();
+  void MarkDuplicateColumn(int k, int c);
 
   // --- Coupon selection, random fill, coupon files (zuvana_coupons.cpp) ---
   void Panel15Click(int k);
@@ -119,6 +123,18 @@ class TForm1 : public TForm {
   void BindHandlers();
   TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                    const std::string& caption);
+
+  // Number picking.
+  void RunNumberChain(int c);
+  void RunHeaderChain(int c);
+  void MarkBanko(int n);
+  void MarkExcluded(int n);
+  void RunBankoPanelChain();
+  // Coupon panels.
+  void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
+  DuplicateSearch duplicates_;
+  // Hit marks.
+  void HideHitCell(int k, int c);
 };
 
 extern TForm1* Form1;
