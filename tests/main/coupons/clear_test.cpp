@@ -11,7 +11,7 @@ TEST_F(ClearCoupon, PicksGoBankoExclusionsAndSwitchesStay) {
   StoreColumn(1, 1, {5, 6, 7, 8, 9, 40});  // switched off: banko and excluded numbers are plain picks
   CouponColumnOn[0][1] = 0;
   CouponRandomOn[0][3] = 0;
-  Click(form().CouponPanel(1));
+  ClickCoupon(1);
   ASSERT_FALSE(form().GridNumber(0, 10)->Enabled);
 
   Click(form().SpeedButton[1]);

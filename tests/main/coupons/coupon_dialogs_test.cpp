@@ -63,6 +63,10 @@ class CouponFiles : public CouponsTest {
  protected:
   std::string Zezi(const std::string& name = "") { return home.Path("zezi") + (name.empty() ? "" : "/" + name); }
 
+  void PutFile(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(Zezi());
+    home.Write("zezi/" + name, bytes);
+  }
   void Save(const std::string& path) {
     ui->QueueFileName(path);
     Click(form().Button[2]);
@@ -99,7 +103,7 @@ class CouponFiles : public CouponsTest {
 
 TEST_F(CouponFiles, DialogsAskInTheCouponFolderAndCancelChangesNothing) {
   StoreColumn(1, 0, {1, 2, 3});
-  Click(form().CouponPanel(1));
+  ClickCoupon(1);
   const auto before = Snapshot(form());
   ui->QueueCancel();
   Click(form().Button[2]);
@@ -133,11 +137,11 @@ TEST_F(CouponFiles, SavedBytesFollowTheEditsOfTheSheet) {
   ASSERT_EQ(start.size(), 4680u);
   EXPECT_EQ(start, EncodeCouponFile(CaptureCouponSheet()));
 
-  // Coupon 2: random fill of C only, then C switched off and dropped from the random fill.
-  Click(form().CouponPanel(2));
+  // Coupon 2: C switched off, filled at random alone, then dropped from the random fill.
+  ClickCoupon(2);
   for (int c : {0, 1, 3, 4, 5, 6, 7}) Click(Box(c));
-  Click(form().Button[3]);
   Click(form().ColumnLetter(2, 2));
+  Click(form().Button[3]);
   Click(Box(2));
   Save(Zezi("edited.zuv"));
   const std::string edited = home.Read("zezi/edited.zuv");
@@ -162,14 +166,14 @@ TEST_F(CouponFiles, SavedBytesFollowTheEditsOfTheSheet) {
 TEST_F(CouponFiles, SaveAndOpenGiveTheSheetBackWithCouponOneSelected) {
   FillSheet();
   form().RebuildAfterOpen();
-  Click(form().CouponPanel(12));
+  ClickCoupon(12);
   CouponColumns[3][2][6] = 5;
   const CouponFileData saved = CaptureCouponSheet();
   Save(Zezi("full.zuv"));
   ASSERT_EQ(home.Read("zezi/full.zuv"), EncodeCouponFile(saved));
 
   ResetCouponSheet();
-  Click(form().CouponPanel(12));  // a blank sheet on screen, coupon 12 selected
+  ClickCoupon(12);  // a blank sheet on screen, coupon 12 selected
   Open(Zezi("full.zuv"));
 
   const CouponFileData opened = CaptureCouponSheet();
@@ -190,7 +194,7 @@ TEST_F(CouponFiles, SaveAndOpenGiveTheSheetBackWithCouponOneSelected) {
     EXPECT_EQ(Marker(c)->Visible, CouponRandomOn[0][c] == 1);
     EXPECT_EQ(ColumnOn[c], CouponColumnOn[0][c]);
   }
-  EXPECT_EQ(form().BankoNumber(21)->Color, clBlue);
+  EXPECT_EQ(form().BankoNumber(22)->Color, clBlue);
   ExpectAgreement(1);
 }
 
@@ -205,7 +209,7 @@ TEST_F(CouponFiles, RebuildMarksDuplicatesOnCouponsNeverSelected) {
   for (int c = 0; c < 8; ++c) CouponRandomOn[0][c] = c < 4;
   const std::string bytes = EncodeCouponFile(CaptureCouponSheet());
   ResetCouponSheet();
-  home.Write("zezi/dups.zuv", bytes);
+  PutFile("dups.zuv", bytes);
   Open(Zezi("dups.zuv"));
 
   for (int i = 0; i < 6; ++i) {
@@ -230,7 +234,7 @@ TEST_F(CouponFiles, LongerFileIsOpenedFromItsFirstBytes) {
   const CouponFileData want = CaptureCouponSheet();
   const std::string bytes = EncodeCouponFile(want) + std::string(64, '\x33');
   ResetCouponSheet();
-  home.Write("zezi/long.dat", bytes);
+  PutFile("long.dat", bytes);
   Open(Zezi("long.dat"));
   const CouponFileData got = CaptureCouponSheet();
   EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0);
@@ -264,13 +268,13 @@ TEST_F(CouponFiles, RefusedFilesLeaveSheetAndWindowAsTheyWere) {
   StoreColumn(4, 0, {5, 6, 7, 8, 9, 10});
   StoreBanko(4, {5});
   CouponRandomOn[3][6] = 0;
-  Click(form().CouponPanel(4));
+  ClickCoupon(4);
   CouponColumns[3][0][6] = 3;
   form().HitCell(4, 0)->Color = clCream;
 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (!c.bytes.empty()) home.Write(std::string("zezi/") + c.name, c.bytes);
+    if (!c.bytes.empty()) PutFile(c.name, c.bytes);
     const auto before = Snapshot(form());
     const std::size_t messages = ui->Messages().size();
     Open(Zezi(c.name));

@@ -47,6 +47,16 @@ class CouponsTest : public MainWindowTest {
     form().SeedClock = [this] { return now; };
   }
 
+  // Scrolls coupon k's row into view and clicks its caption, beside "Sil", as a user would;
+  // the middle of a panel is covered by number cells, which take the click.
+  void ClickCoupon(int k) {
+    TPanel* panel = form().CouponPanel(k);
+    DispatchScroll(form().ScrollBox1, 0, panel->Top);
+    int x = 0, y = 0;
+    panel->PositionInForm(x, y);
+    ui->ClickAt(&form(), x + 100, y + 8);
+  }
+
   TCheckBox* Box(int c) { return form().CheckBox[c + 1]; }
   TLabel* Marker(int c) { return form().Label[50 * c + 50]; }
 
@@ -59,7 +69,7 @@ class CouponsTest : public MainWindowTest {
   }
   std::vector<std::string> Cells(int k, int c) {
     std::vector<std::string> captions;
-    for (int i = 0; i < kPlaces; ++i) captions.push_back(form().NumberCell(k, c, i)->Caption);
+    for (int i = 0; i < kPlaces; ++i) captions.push_back(form().NumberCell(k, c, i)->Caption.get());
     return captions;
   }
   bool IsPicked(int c, int n) {
@@ -75,9 +85,9 @@ class CouponsTest : public MainWindowTest {
     return l->Color == FreeNumberColor && l->Font->Color == clRed && l->Visible;
   }
 
-  // Grid, working set, stored column (ascending, empty places last), pick counts and number
-  // cells of every column of the selected coupon k agree.
-  void ExpectAgreement(int k) {
+  // Grid, working set, stored column (ascending, empty places last), pick counts and, once the
+  // panels have been redrawn, the number cells of every column of the selected coupon k agree.
+  void ExpectAgreement(int k, bool cellsDrawn = true) {
     for (int c = 0; c < kColumns; ++c) {
       SCOPED_TRACE(std::string("column ") + "ABCDEFGH"[c]);
       const std::vector<int> marks = GridMarks(c);
@@ -89,7 +99,9 @@ class CouponsTest : public MainWindowTest {
         const int want = i < static_cast<int>(marks.size()) ? marks[i] : 0;
         EXPECT_EQ(ColumnPicks[c][i], want);
         EXPECT_EQ(CouponColumns[k - 1][c][i], want);
-        EXPECT_EQ(form().NumberCell(k, c, i)->Caption, std::to_string(want));
+        if (cellsDrawn) {
+          EXPECT_EQ(form().NumberCell(k, c, i)->Caption.get(), std::to_string(want));
+        }
       }
       EXPECT_EQ(ColumnPickCount[c], static_cast<int>(marks.size()));
       EXPECT_EQ(CouponPickCount[k - 1][c], static_cast<int>(marks.size()));

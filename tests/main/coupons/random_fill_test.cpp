@@ -40,14 +40,15 @@ TEST_F(RandomFill, SameSecondSameNumbersAnotherSecondOthers) {
   ExpectAgreement(1);
 }
 
-// A: on, with banko 7 and 12 and 1 to 6 excluded; B: off; C: not chosen, keeps its picks.
+// A: on, with banko 7 and 12 and 1 to 6 excluded; B: off; C to H not chosen, keep their picks.
 TEST_F(RandomFill, BankoExclusionsAndSwitchedOffColumns) {
   StoreBanko(1, {7, 12});
   StoreExcluded(1, 1, 6);
-  StoreColumn(1, 2, {20, 21, 22});
+  StoreColumn(1, 2, {7, 12, 20, 21, 22});
+  for (int c = 3; c < 8; ++c) StoreColumn(1, c, {7, 12});
   CouponColumnOn[0][1] = 0;
   for (int c = 2; c < 8; ++c) CouponRandomOn[0][c] = 0;
-  Click(form().CouponPanel(1));
+  ClickCoupon(1);
   CouponColumns[0][4][6] = 3;  // a hit count of an unfilled column goes too
 
   Click(form().Button[3]);
@@ -59,8 +60,8 @@ TEST_F(RandomFill, BankoExclusionsAndSwitchedOffColumns) {
   for (int n = 1; n <= 6; ++n) EXPECT_FALSE(form().GridNumber(0, n)->Visible);
   ExpectSixDifferent(Stored(1, 1));
   for (int n : Stored(1, 1)) EXPECT_TRUE(IsPicked(1, n));
-  EXPECT_EQ(Stored(1, 2), (std::vector<int>{20, 21, 22}));
-  for (int c = 3; c < 8; ++c) EXPECT_TRUE(Stored(1, c).empty());
+  EXPECT_EQ(Stored(1, 2), (std::vector<int>{7, 12, 20, 21, 22}));
+  for (int c = 3; c < 8; ++c) EXPECT_EQ(Stored(1, c), (std::vector<int>{7, 12}));
 
   EXPECT_EQ(form().BankoNumber(7)->Color, clBlue);
   EXPECT_EQ(form().BankoNumber(3)->Color, clGray);
@@ -75,7 +76,7 @@ TEST_F(RandomFill, BankoExclusionsAndSwitchedOffColumns) {
 TEST_F(RandomFill, NoBoxCheckedChangesNoNumber) {
   StoreColumn(1, 0, {1, 2, 3});
   for (int c = 0; c < 8; ++c) CouponRandomOn[0][c] = 0;
-  Click(form().CouponPanel(1));
+  ClickCoupon(1);
   CouponColumns[0][0][6] = 3;
   form().HitCell(1, 0)->Color = clCream;
 
@@ -94,7 +95,7 @@ TEST_F(RandomFill, ColumnWithTooManyExclusionsIsLeftAsItWas) {
   StoreColumn(2, 2, {3, 4, 5});
   CouponColumnOn[1][1] = 0;
   CouponRandomOn[1][2] = 0;
-  Click(form().CouponPanel(2));
+  ClickCoupon(2);
 
   Click(form().Button[3]);
 

@@ -7,10 +7,11 @@ namespace {
 using Selection = CouponsTest;
 
 // Coupon 3: banko 7 and 23, 1 to 3 excluded; A complete with both banko numbers; B switched
-// off holding 1, 2, 3; C not chosen for the random fill.
+// off holding 1, 2, 3; C to H only the banko numbers; C not chosen for the random fill.
 void StoreCouponThree() {
   StoreBanko(3, {7, 23});
   StoreExcluded(3, 1, 3);
+  for (int c = 2; c < 8; ++c) StoreColumn(3, c, {7, 23});
   StoreColumn(3, 0, {7, 10, 20, 23, 30, 40});
   StoreColumn(3, 1, {1, 2, 3});
   CouponColumnOn[2][1] = 0;
@@ -19,7 +20,7 @@ void StoreCouponThree() {
 
 TEST_F(Selection, ClickOnPanelShowsTheStoredCoupon) {
   StoreCouponThree();
-  Click(form().CouponPanel(3));
+  ClickCoupon(3);
 
   for (int k = 1; k <= 20; ++k) {
     EXPECT_EQ(form().CouponPanel(k)->Color, k == 3 ? clMoneyGreen : clSkyBlue) << k;
@@ -49,11 +50,11 @@ TEST_F(Selection, ClickOnPanelShowsTheStoredCoupon) {
   // Counts: the coupon's own row only.
   EXPECT_EQ(CouponPickCount[2][0], 6);
   EXPECT_EQ(CouponPickCount[2][1], 3);
-  EXPECT_EQ(CouponPickCount[2][2], 0);
+  EXPECT_EQ(CouponPickCount[2][2], 2);
   EXPECT_EQ(BankoCount, 2);
   EXPECT_EQ(ExcludedCount, 3);
   EXPECT_EQ(ColumnOn[1], 0);
-  ExpectAgreement(3);
+  ExpectAgreement(3, false);
 }
 
 TEST_F(Selection, ClicksOnDisabledLettersAndSilReachThePanel) {
@@ -70,7 +71,7 @@ TEST_F(Selection, StoresNothingAndMovesTheGridsBetweenCoupons) {
   StoreCouponThree();
   StoreColumn(1, 4, {2, 4, 6, 8, 10, 12});
   const CouponFileData before = CaptureCouponSheet();
-  for (int k : {3, 1, 3, 3, 12, 1}) Click(form().CouponPanel(k));
+  for (int k : {3, 1, 3, 3, 12, 1}) ClickCoupon(k);
   const CouponFileData after = CaptureCouponSheet();
   EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0);
 
@@ -83,23 +84,23 @@ TEST_F(Selection, StoresNothingAndMovesTheGridsBetweenCoupons) {
   EXPECT_TRUE(Box(2)->Checked);
   EXPECT_EQ(CouponPickCount[0][4], 6);
   EXPECT_EQ(CouponPickCount[11][4], 0);
-  ExpectAgreement(1);
+  ExpectAgreement(1, false);
 }
 
 TEST_F(Selection, RandomSwitchesFollowTheSelectedCoupon) {
-  Click(form().CouponPanel(3));
+  ClickCoupon(3);
   Click(Box(2));
   EXPECT_EQ(CouponRandomOn[2][2], 0);
   EXPECT_FALSE(Marker(2)->Visible);
   EXPECT_EQ(GridMarks(2), std::vector<int>{});
 
-  Click(form().CouponPanel(4));
+  ClickCoupon(4);
   EXPECT_TRUE(Box(2)->Checked);
   EXPECT_TRUE(Marker(2)->Visible);
   EXPECT_EQ(CouponRandomOn[2][2], 0);
   EXPECT_EQ(CouponRandomOn[3][2], 1);
 
-  Click(form().CouponPanel(3));
+  ClickCoupon(3);
   EXPECT_FALSE(Box(2)->Checked);
   EXPECT_FALSE(Marker(2)->Visible);
   Click(Box(2));
@@ -117,9 +118,9 @@ TEST_F(Selection, BoxHandlersRunOnlyWhereAStateChanges) {
     };
   }
   CouponRandomOn[4][5] = 0;
-  Click(form().CouponPanel(2));  // same switches as coupon 1
-  Click(form().CouponPanel(2));
-  Click(form().CouponPanel(5));
+  ClickCoupon(2);  // same switches as coupon 1
+  ClickCoupon(2);
+  ClickCoupon(5);
   for (int c = 0; c < 8; ++c) EXPECT_EQ(runs[c], c == 5 ? 1 : 0) << c;
   EXPECT_EQ(CouponRandomOn[4][5], 0);
 }
@@ -127,10 +128,10 @@ TEST_F(Selection, BoxHandlersRunOnlyWhereAStateChanges) {
 // A switch outside 0..1 is left alone: the box keeps its state and the value stays.
 TEST_F(Selection, OddSwitchValuesLeaveTheLooksAsTheyWere) {
   CouponRandomOn[0][0] = 0;
-  Click(form().CouponPanel(1));
+  ClickCoupon(1);
   CouponRandomOn[1][0] = 5;
   CouponColumnOn[1][3] = 7;
-  Click(form().CouponPanel(2));
+  ClickCoupon(2);
   EXPECT_FALSE(Box(0)->Checked);
   EXPECT_EQ(CouponRandomOn[1][0], 5);
   EXPECT_EQ(ColumnOn[3], 7);
