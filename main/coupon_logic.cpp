@@ -11,7 +11,7 @@ int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlace
 }
 
 namespace {
-bool Complete(const std::int16_t (*pickCount)[kColumns], int k, int c) { return pickCount[k][c] >= 5; }
+bool Complete(const std::int16_t (*pickCount)[kColumns], int k, int c) { return pickCount[k][c] == 6; }
 }  // namespace
 
 void DuplicateSearch::Run(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],

@@ -69,8 +69,8 @@ TEST_F(ColumnSwitch, SwitchingOffShowsEveryNumberOfTheGrid) {
   EXPECT_EQ(LookOf(Grid(4, 49)), "free+hidden");
 }
 
-TEST_F(ColumnSwitch, LettersOfOtherCouponsSelectNothingHere) {
-  // A disabled letter passes the click to its coupon panel; switches stay as they are.
+TEST_F(ColumnSwitch, LettersOfOtherCouponsSwitchNothing) {
+  // A disabled letter passes the click to its coupon panel; no column is switched.
   Click(form().ColumnLetter(4, 1));
   EXPECT_EQ(CouponColumnOn[3][1], 1);
   EXPECT_EQ(form().ColumnLetter(4, 1)->Font->Color, clRed);
