@@ -19,8 +19,6 @@ void SetLook(TControl* control, TColor background, TColor text) {
   control->Font->Color = text;
 }
 
-bool IsSelected(const TPanel* panel) { return panel->Color == clMoneyGreen; }
-
 std::string OpenFailureText(const CouponFileStatus& status, const std::string& path) {
   std::string why;
   switch (status.kind) {
@@ -46,7 +44,7 @@ void TForm1::SpeedButton1Click(int) { ClearSelectedCoupon(); }
 void TForm1::CheckBox1Click(int c) {
   const bool on = CheckBox[c + 1]->Checked;
   for (int k = 1; k <= kCoupons; ++k) {
-    if (!IsSelected(CouponPanel(k))) continue;
+    if (!CouponSelected(k)) continue;
     CouponRandomOn[k - 1][c] = on ? 1 : 0;
     Label[50 * c + 50]->Visible = on;
   }
@@ -107,7 +105,7 @@ void TForm1::ShowColumnSwitch(int k, int c) {
 // Setting a box to a new state runs its handler, which writes back the value just read.
 void TForm1::ShowRandomFlags() {
   for (int k = 1; k <= kCoupons; ++k) {
-    if (!IsSelected(CouponPanel(k))) continue;
+    if (!CouponSelected(k)) continue;
     for (int c = 0; c < kColumns; ++c) {
       const std::int16_t on = CouponRandomOn[k - 1][c];
       if (on != 0 && on != 1) continue;

@@ -173,7 +173,10 @@ TEST_F(CouponFiles, SaveAndOpenGiveTheSheetBackWithCouponOneSelected) {
   ASSERT_EQ(home.Read("zezi/full.zuv"), EncodeCouponFile(saved));
 
   ResetCouponSheet();
-  ClickCoupon(12);  // a blank sheet on screen, coupon 12 selected
+  ClickCoupon(12);  // a blank sheet on screen, coupon 12 selected, with a hit shown
+  CouponColumns[11][2][6] = 4;
+  form().HitCell(12, 2)->Color = clGreen;
+  form().HitCell(12, 2)->Font->Color = clYellow;
   Open(Zezi("full.zuv"));
 
   const CouponFileData opened = CaptureCouponSheet();
@@ -185,6 +188,7 @@ TEST_F(CouponFiles, SaveAndOpenGiveTheSheetBackWithCouponOneSelected) {
       EXPECT_EQ(form().ColumnLetter(k, c)->Color, CouponColumnOn[k - 1][c] ? clWhite : clGray) << k << c;
       EXPECT_EQ(form().ColumnLetter(k, c)->Enabled, k == 1);
       EXPECT_EQ(form().HitCell(k, c)->Color, clBlack);
+      EXPECT_EQ(form().HitCell(k, c)->Font->Color, clBlack);
     }
     EXPECT_EQ(form().CouponPanel(k)->Color, k == 1 ? clMoneyGreen : clSkyBlue);
     EXPECT_EQ(form().SpeedButton[k]->Enabled, k == 1);
