@@ -90,6 +90,7 @@ void TForm1::CreateTopRow() {
   OpenDialog1->Name = "OpenDialog1";
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->Name = "SaveDialog1";
+  SetUpCouponDialogs();
 }
 
 TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {

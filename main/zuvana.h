@@ -2,6 +2,9 @@
 // The main window: picking grids, banko panel, check panel, twenty coupon panels, draw list and
 // command buttons. Its state lives in the looks of its labels and in the coupon sheet.
 #include <array>
+#include <cstdint>
+#include <ctime>
+#include <functional>
 
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
@@ -84,6 +87,12 @@ class TForm1 : public TForm {
   void ShowRandomFlags();
   void ClearSelectedCoupon();
   void RandomFill();
+  bool FillRandomColumn(int c);  // false: too few numbers left to draw, column left as it was
+  void SaveCouponFile();
+  void OpenCouponFile();
+  void RebuildAfterOpen();
+  // Whole seconds that seed each random fill; tests put a fixed clock here.
+  std::function<std::int64_t()> SeedClock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
   // --- Check panel and hit marks (zuvana_check.cpp) ---
   void Label451Click(int n);
@@ -96,6 +105,12 @@ class TForm1 : public TForm {
   void ClearAllHitCells();
 
  private:
+  // Coupon selection and coupon files, in zuvana_coupons.cpp.
+  void SelectionSteps(int k, bool setClearButtons);
+  void ShowColumnSwitch(int k, int c);
+  void SetUpCouponDialogs();
+  bool RunCouponDialog(TOpenDialog* dialog);
+
   // Construction, in zuvana.cpp.
   void CreateTopRow();
   void CreatePickingGrids();
