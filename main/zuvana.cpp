@@ -25,11 +25,6 @@ void SetLook(TControl* control, TColor background, TColor text) {
   control->Font->Color = text;
 }
 
-// The numbers 1..49 of a grid, the banko panel or the check panel: nine to a line.
-void PlaceNumber(TLabel* label, int n) {
-  label->SetBounds(2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14);
-}
-
 }  // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
@@ -134,55 +129,68 @@ void TForm1::CreateTopRow() {
   OpenDialog1->Name = "OpenDialog1";
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->Name = "SaveDialog1";
+  SetUpCouponDialogs();
+}
+
+TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
+  auto* panel = new TPanel(this);
+  panel->Name = "Panel" + IntToStr(number);
+  panel->Parent = parent;
+  panel->SetBounds(left, top, width, height);
+  Panel[number] = panel;
+  return panel;
+}
+
+// Fixed-size text on a coloured ground in Arial bold: headers, "Temizle", modes, scans, cells.
+TLabel* TForm1::NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                             const std::string& caption, TColor background, TColor text) {
+  TLabel* label = NewLabel(number, parent, left, top, width, height, caption);
+  label->Alignment = taCenter;
+  SetFont(label, "Arial", -11, text);
+  label->Color = background;
+  return label;
+}
+
+// The numbers 1..49 as Label(first + n) in the free look, nine to a line, and at the end of
+// the last line the block's red label (a column header or "Temizle") as Label(lastNumber).
+void TForm1::CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption) {
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* number = NewMarkLabel(first + n, block, 2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14,
+                                  IntToStr(n), FreeNumberColor, clRed);
+    number->Font->Charset = TURKISH_CHARSET;
+  }
+  NewMarkLabel(lastNumber, block, 82, 82, 62, 14, lastCaption, clRed, clWhite);
+}
+
+TPanel* TForm1::NewSidePanel(int number, int top, int height, const std::string& caption) {
+  TPanel* panel = NewPanel(number, this, 817, top, 154, height);
+  panel->Caption = caption;
+  panel->VerticalAlignment = taAlignTop;
+  panel->Color = 0x383838;
+  SetFont(panel, "Tahoma", -11, clWhite);
+  TPanel* numbers = NewPanel(number + 1, panel, 4, 18, 147, 100);
+  numbers->Color = clWhite;
+  return panel;
 }
 
 void TForm1::CreatePickingGrids() {
-  auto* frame = new TPanel(this);
-  frame->Name = "Panel1";
-  frame->Parent = this;
-  frame->SetBounds(4, 24, 598, 206);
+  TPanel* frame = NewPanel(1, this, 4, 24, 598, 206);
   frame->Color = FreeNumberColor;
-  Panel[1] = frame;
-
   for (int c = 0; c < kColumns; ++c) {
-    auto* grid = new TPanel(this);
-    grid->Name = "Panel" + IntToStr(2 + c);
-    grid->Parent = frame;
-    grid->SetBounds(2 + 149 * (c / 2), 2 + 102 * (c % 2), 147, 100);
+    TPanel* grid = NewPanel(2 + c, frame, 2 + 149 * (c / 2), 2 + 102 * (c % 2), 147, 100);
     grid->Color = clWhite;
-    Panel[2 + c] = grid;
-
-    for (int n = 1; n <= kNumbers; ++n) {
-      TLabel* number = NewLabel(50 * c + n, grid, 0, 0, 14, 14, IntToStr(n));
-      PlaceNumber(number, n);
-      number->Alignment = taCenter;
-      SetFont(number, "Arial", -11, clRed);
-      number->Font->Charset = TURKISH_CHARSET;
-      number->Color = FreeNumberColor;
-    }
-    TLabel* marker = NewLabel(50 * c + 50, grid, 66, 82, 14, 14, "R");
-    marker->Alignment = taCenter;
-    SetFont(marker, "Arial", -11, clWhite);
-    marker->Color = clGreen;
-
-    TLabel* header = NewLabel(501 + c, grid, 82, 82, 62, 14, kColumnCaptions[c]);
-    header->Alignment = taCenter;
-    header->Layout = tlCenter;
-    SetFont(header, "Arial", -11, clWhite);
-    header->Color = clRed;
+    CreateNumberBlock(grid, 50 * c, 501 + c, kColumnCaptions[c]);
+    Label[501 + c]->Layout = tlCenter;
+    NewMarkLabel(50 * c + 50, grid, 66, 82, 14, 14, "R", clGreen, clWhite);
   }
 }
 
 void TForm1::CreateRandomSwitches() {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel14";
-  panel->Parent = this;
-  panel->SetBounds(604, 24, 66, 206);
+  TPanel* panel = NewPanel(14, this, 604, 24, 66, 206);
   panel->Caption = "Rasgele";
   panel->VerticalAlignment = taAlignTop;
   panel->Color = 0xDDDFFF;
   SetFont(panel, "Tahoma", -11, clRed);
-  Panel[14] = panel;
 
   for (int c = 0; c < kColumns; ++c) {
     auto* box = new TCheckBox(this);
@@ -197,92 +205,24 @@ void TForm1::CreateRandomSwitches() {
 }
 
 void TForm1::CreateBankoPanel() {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel10";
-  panel->Parent = this;
-  panel->SetBounds(817, 232, 154, 140);
-  panel->Caption = "Rakam Banko - Çıkart";
-  panel->VerticalAlignment = taAlignTop;
-  panel->Color = 0x383838;
-  SetFont(panel, "Tahoma", -11, clWhite);
-  Panel[10] = panel;
-
-  auto* numbers = new TPanel(this);
-  numbers->Name = "Panel11";
-  numbers->Parent = panel;
-  numbers->SetBounds(4, 18, 147, 100);
-  numbers->Color = clWhite;
-  Panel[11] = numbers;
-
-  for (int n = 1; n <= kNumbers; ++n) {
-    TLabel* number = NewLabel(400 + n, numbers, 0, 0, 14, 14, IntToStr(n));
-    PlaceNumber(number, n);
-    number->Alignment = taCenter;
-    SetFont(number, "Arial", -11, clRed);
-    number->Font->Charset = TURKISH_CHARSET;
-    number->Color = FreeNumberColor;
-  }
-  TLabel* clear = NewLabel(450, numbers, 82, 82, 62, 14, "Temizle");
-  clear->Alignment = taCenter;
-  SetFont(clear, "Arial", -11, clWhite);
-  clear->Color = clRed;
-
+  TPanel* panel = NewSidePanel(10, 232, 140, "Rakam Banko - Çıkart");
+  CreateNumberBlock(Panel[11], 400, 450, "Temizle");
   const char* modes[] = {"Banko", "Çıkart"};
-  for (int i = 0; i < 2; ++i) {
-    TLabel* mode = NewLabel(509 + i, panel, 6 + 74 * i, 120, 66, 16, modes[i]);
-    mode->Alignment = taCenter;
-    mode->Layout = tlCenter;
-    SetFont(mode, "Arial", -11, clWhite);
-    mode->Color = clRed;
-  }
+  for (int i = 0; i < 2; ++i)
+    NewMarkLabel(509 + i, panel, 6 + 74 * i, 120, 66, 16, modes[i], clRed, clWhite)->Layout = tlCenter;
 }
 
 void TForm1::CreateCheckPanel() {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel12";
-  panel->Parent = this;
-  panel->SetBounds(817, 374, 154, 168);
-  panel->Caption = "Kupon - Çekiliş Kontrol";
-  panel->VerticalAlignment = taAlignTop;
-  panel->Color = 0x383838;
-  SetFont(panel, "Tahoma", -11, clWhite);
-  Panel[12] = panel;
-
-  auto* numbers = new TPanel(this);
-  numbers->Name = "Panel13";
-  numbers->Parent = panel;
-  numbers->SetBounds(4, 18, 147, 100);
-  numbers->Color = clWhite;
-  SetFont(numbers, "Tahoma", -9, clBlack);
-  Panel[13] = numbers;
-
-  for (int n = 1; n <= kNumbers; ++n) {
-    TLabel* number = NewLabel(450 + n, numbers, 0, 0, 14, 14, IntToStr(n));
-    PlaceNumber(number, n);
-    number->Alignment = taCenter;
-    SetFont(number, "Arial", -11, clRed);
-    number->Font->Charset = TURKISH_CHARSET;
-    number->Color = FreeNumberColor;
-  }
-  TLabel* clear = NewLabel(500, numbers, 82, 82, 62, 14, "Temizle");
-  clear->Alignment = taCenter;
-  SetFont(clear, "Arial", -11, clWhite);
-  clear->Color = clRed;
-
+  TPanel* panel = NewSidePanel(12, 374, 168, "Kupon - Çekiliş Kontrol");
+  SetFont(Panel[13], "Tahoma", -9, clBlack);
+  CreateNumberBlock(Panel[13], 450, 500, "Temizle");
   const char* scans[] = {"Kupon Tara", "Çekiliş Tara"};
-  for (int i = 0; i < 2; ++i) {
-    TLabel* scan = NewLabel(511 + i, panel, 4 + 74 * i, 146, 72, 16, scans[i]);
-    scan->Alignment = taCenter;
-    scan->Layout = tlCenter;
-    SetFont(scan, "Arial", -11, clWhite);
-    scan->Color = clRed;
-  }
+  for (int i = 0; i < 2; ++i)
+    NewMarkLabel(511 + i, panel, 4 + 74 * i, 146, 72, 16, scans[i], clRed, clWhite)->Layout = tlCenter;
   for (int j = 0; j < kPlaces; ++j) {
-    TLabel* cell = NewLabel(513 + j, panel, 7 + 24 * j, 122, 20, 18, "");
-    cell->Alignment = taCenter;
+    TLabel* cell = NewMarkLabel(513 + j, panel, 7 + 24 * j, 122, 20, 18, "", clBlack, clYellow);
     cell->Layout = tlCenter;
-    SetFont(cell, "Arial", -13, clYellow);
-    cell->Color = clBlack;
+    cell->Font->Height = -13;
   }
 }
 
@@ -297,14 +237,10 @@ void TForm1::CreateCouponPanels() {
 
   const char* letters = "ABCDEFGH";
   for (int k = 1; k <= kCoupons; ++k) {
-    auto* panel = new TPanel(this);
-    panel->Name = "Panel" + IntToStr(14 + k);
-    panel->Parent = ScrollBox1;
-    panel->SetBounds(2 + 158 * ((k - 1) % 5), 2 + 154 * ((k - 1) / 5), 156, 152);
+    TPanel* panel = NewPanel(14 + k, ScrollBox1, 2 + 158 * ((k - 1) % 5), 2 + 154 * ((k - 1) / 5), 156, 152);
     panel->Caption = IntToStr(k) + ". Kupon";
     panel->VerticalAlignment = taAlignTop;
     SetFont(panel, "Tahoma", -11, clWindowText);
-    Panel[14 + k] = panel;
 
     auto* clear = new TSpeedButton(this);
     clear->Name = "SpeedButton" + IntToStr(k);
@@ -318,31 +254,16 @@ void TForm1::CreateCouponPanels() {
     const int b = CouponBase(k);
     for (int c = 0; c < kColumns; ++c) {
       const int top = 20 + 16 * c;
-      TLabel* letter = NewLabel(b + c, panel, 4, top, 16, 14, std::string(1, letters[c]));
-      letter->Alignment = taCenter;
-      SetFont(letter, "Arial", -11, clRed);
-      letter->Color = clWhite;
-      for (int i = 0; i < kPlaces; ++i) {
-        TLabel* cell = NewLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "");
-        cell->Alignment = taCenter;
-        SetFont(cell, "Arial", -11, clBlack);
-        cell->Color = clWhite;
-      }
-      TLabel* hit = NewLabel(b + 56 + c, panel, 134, top, 16, 14, "");
-      hit->Alignment = taCenter;
-      SetFont(hit, "Arial", -11, clWhite);
-      hit->Color = clBlack;
+      NewMarkLabel(b + c, panel, 4, top, 16, 14, std::string(1, letters[c]), clWhite, clRed);
+      for (int i = 0; i < kPlaces; ++i) NewMarkLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "", clWhite, clBlack);
+      NewMarkLabel(b + 56 + c, panel, 134, top, 16, 14, "", clBlack, clWhite);
     }
   }
 }
 
 void TForm1::CreateLetters() {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel35";
-  panel->Parent = this;
-  panel->SetBounds(972, 232, 18, 310);
+  TPanel* panel = NewPanel(35, this, 972, 232, 18, 310);
   panel->Color = clRed;
-  Panel[35] = panel;
 
   struct Letter {
     const char* text;

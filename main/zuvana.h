@@ -3,9 +3,12 @@
 // command buttons. Its state lives in the looks of its labels and in the coupon sheet.
 #include <array>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "platform/db/db.h"
 #include "platform/net/idhttp.h"
@@ -96,9 +99,12 @@ class TForm1 : public TForm {
   void LoadCouponToGrid();
   void ShowGridState();
   void CopyColumnToCoupon(int c);
+  // The selected coupon is the one whose panel shows clMoneyGreen; no variable holds it.
+  bool CouponSelected(int k) const { return CouponPanel(k)->Color == clMoneyGreen; }
 
   // --- Coupon panels (zuvana_panels.cpp) ---
   void RefreshCouponPanels();
+  void MarkDuplicateColumn(int k, int c);
 
   // --- Coupon selection, random fill, coupon files (zuvana_coupons.cpp) ---
   void Panel15Click(int k);
@@ -111,6 +117,12 @@ class TForm1 : public TForm {
   void ShowRandomFlags();
   void ClearSelectedCoupon();
   void RandomFill();
+  bool FillRandomColumn(int c);  // false: too few numbers left to draw, column left as it was
+  void SaveCouponFile();
+  void OpenCouponFile();
+  void RebuildAfterOpen();
+  // Whole seconds that seed each random fill; tests put a fixed clock here.
+  std::function<std::int64_t()> SeedClock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
   // --- Check panel and hit marks (zuvana_check.cpp) ---
   void Label451Click(int n);
@@ -123,6 +135,12 @@ class TForm1 : public TForm {
   void ClearAllHitCells();
 
  private:
+  // Coupon selection and coupon files, in zuvana_coupons.cpp.
+  void SelectionSteps(int k, bool setClearButtons);
+  void ShowColumnSwitch(int k, int c);
+  void SetUpCouponDialogs();
+  bool RunCouponDialog(TOpenDialog* dialog);
+
   // Construction, in zuvana.cpp.
   void CreateDrawTable();
   void CreateTopRow();
@@ -136,6 +154,23 @@ class TForm1 : public TForm {
   void BindHandlers();
   TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                    const std::string& caption);
+  TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                       const std::string& caption, TColor background, TColor text);
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height);
+  TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
+  void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
+
+  // Number picking.
+  void RunNumberChain(int c);
+  void RunHeaderChain(int c);
+  void MarkBanko(int n);
+  void MarkExcluded(int n);
+  void RunBankoPanelChain();
+  // Coupon panels.
+  void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
+  DuplicateSearch duplicates_;
+  // Hit marks.
+  void HideHitCell(int k, int c);
 };
 
 extern TForm1* Form1;

@@ -1,16 +1,242 @@
+// Number picking: the eight picking grids, the banko panel and the per-column routines. The state
+// is the look of the labels, read back by exact colour comparison:
+//   grid number:  text clRed = free (also disabled or hidden), text clWhite = held by the column;
+//                 background clBlack = picked, clBlue = banko;
+//   banko panel:  background clBlue = banko, clGray = excluded;
+//   Tag of a grid number: 1 while it is a plain pick of a switched-on column and so keeps its
+//                 banko-panel number hidden.
 #include "main/zuvana.h"
 
-// Filled in with its own change; empty so the window builds and runs meanwhile.
-void TForm1::Label1Click(int, int) {}
-void TForm1::Label501Click(int) {}
-void TForm1::Label401Click(int) {}
-void TForm1::Label450Click(TObject*) {}
-void TForm1::Label509Click(TObject*) {}
-void TForm1::Label510Click(TObject*) {}
-void TForm1::ClearBankoPanel() {}
-void TForm1::CountBankoAndExcluded() {}
-void TForm1::SyncBankoPanelVisibility() {}
-void TForm1::CountColumnPicks(int) {}
-void TForm1::LimitColumnPicks(int) {}
-void TForm1::ApplyBankoToColumn(int) {}
-void TForm1::ClearColumn(int) {}
+namespace {
+
+void SetLook(TControl* label, TColor background, TColor text) {
+  label->Color = background;
+  label->Font->Color = text;
+}
+
+void SetTextThenBackground(TControl* label, TColor text, TColor background) {
+  label->Font->Color = text;
+  label->Color = background;
+}
+
+}  // namespace
+
+// --- Picking grids
+
+void TForm1::Label1Click(int c, int n) {
+  TLabel* label = GridNumber(c, n);
+  if (label->Font->Color == clRed) {
+    SetTextThenBackground(label, clWhite, clBlack);
+    if (ColumnOn[c] == 1) BankoNumber(n)->Visible = false;
+  } else if (label->Color == clBlack) {
+    SetTextThenBackground(label, clRed, FreeNumberColor);
+  }
+  // A banko number keeps its look, yet the chain still runs.
+  RunNumberChain(c);
+}
+
+void TForm1::RunNumberChain(int c) {
+  CountColumnPicks(c);
+  SyncBankoPanelVisibility();
+  LimitColumnPicks(c);
+  CopyColumnToCoupon(c);
+  StoreGridToCoupon();
+  RefreshCouponPanels();
+  ClearColumnHitCell(c);
+}
+
+void TForm1::Label501Click(int c) {
+  ColumnPickCount[c] = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* label = GridNumber(c, n);
+    if (label->Color == clBlack) SetTextThenBackground(label, clRed, FreeNumberColor);
+  }
+  RunHeaderChain(c);
+}
+
+// The header copies only its own column: the stored banko list and exclusions stay as they were.
+void TForm1::RunHeaderChain(int c) {
+  CountColumnPicks(c);
+  LimitColumnPicks(c);
+  CopyColumnToCoupon(c);
+  SyncBankoPanelVisibility();
+  RefreshCouponPanels();
+  ClearColumnHitCell(c);
+}
+
+// --- Banko panel
+
+void TForm1::Label509Click(TObject*) {
+  if (Label[509]->Color == clRed) {
+    Label[509]->Color = clBlue;
+    Label[510]->Color = clRed;
+  } else if (Label[509]->Color == clBlue) {
+    Label[509]->Color = clRed;
+  }
+}
+
+void TForm1::Label510Click(TObject*) {
+  if (Label[510]->Color == clRed) {
+    Label[510]->Color = clGray;
+    Label[509]->Color = clRed;
+  } else if (Label[510]->Color == clGray) {
+    Label[510]->Color = clRed;
+  }
+}
+
+void TForm1::Label401Click(int n) {
+  if (Label[509]->Color == clBlue) MarkBanko(n);
+  const TColor background = BankoNumber(n)->Color;
+  if (Label[510]->Color == clGray && (background == FreeNumberColor || background == clGray)) MarkExcluded(n);
+  // Refused and no-op clicks run the chain too.
+  RunBankoPanelChain();
+}
+
+void TForm1::MarkBanko(int n) {
+  TLabel* panelNumber = BankoNumber(n);
+  if (panelNumber->Font->Color == clRed) {
+    if (BankoCount >= kBankoSlots) return;
+    // A banko number becomes a pick of every switched-on column, so none of them may be full.
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1 && ColumnPickCount[c] >= 6) return;
+    SetLook(panelNumber, clBlue, clWhite);
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), clBlue, clWhite);
+  } else if (panelNumber->Color == clBlue) {
+    SetLook(panelNumber, FreeNumberColor, clRed);
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), FreeNumberColor, clRed);
+  }
+}
+
+void TForm1::MarkExcluded(int n) {
+  TLabel* panelNumber = BankoNumber(n);
+  if (panelNumber->Font->Color == clRed) {
+    if (ExcludedCount >= 31) return;  // at least 18 numbers stay open to every column
+    SetTextThenBackground(panelNumber, clWhite, clGray);
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = false;
+  } else if (panelNumber->Font->Color == clWhite) {
+    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = true;
+  }
+}
+
+// No visibility sync here: a banko-panel click never changes a plain pick.
+void TForm1::RunBankoPanelChain() {
+  CountBankoAndExcluded();
+  for (int c = 0; c < kColumns; ++c) CountColumnPicks(c);
+  for (int c = 0; c < kColumns; ++c) LimitColumnPicks(c);
+  for (int c = 0; c < kColumns; ++c) CopyColumnToCoupon(c);
+  StoreGridToCoupon();
+  RefreshCouponPanels();
+  ClearIncompleteColumnHits();
+}
+
+// "Temizle": banko numbers stay in their columns as ordinary picks, exclusions are lifted.
+// Ends with the store; the coupon panels and hit marks are left alone.
+void TForm1::Label450Click(TObject*) {
+  BankoCount = 0;
+  ExcludedCount = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* panelNumber = BankoNumber(n);
+    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+    for (int c = 0; c < kColumns; ++c) {
+      TLabel* label = GridNumber(c, n);
+      if (label->Color == clBlue) {
+        SetTextThenBackground(label, clWhite, clBlack);
+        panelNumber->Visible = false;
+      }
+    }
+  }
+  for (int c = 0; c < kColumns; ++c)
+    for (int n = 1; n <= kNumbers; ++n) GridNumber(c, n)->Visible = true;
+  for (int c = 0; c < kColumns; ++c) CountColumnPicks(c);
+  for (int c = 0; c < kColumns; ++c) LimitColumnPicks(c);
+  SyncBankoPanelVisibility();
+  StoreGridToCoupon();
+}
+
+// --- Column routines
+
+void TForm1::CountColumnPicks(int c) {
+  std::int16_t count = 0;
+  for (int n = 1; n <= kNumbers; ++n)
+    if (GridNumber(c, n)->Font->Color == clWhite) ++count;
+  ColumnPickCount[c] = count;
+  for (int k = 1; k <= kCoupons; ++k)
+    if (CouponSelected(k)) CouponPickCount[k - 1][c] = count;
+}
+
+// Uses the stored count: callers count first.
+void TForm1::LimitColumnPicks(int c) {
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* label = GridNumber(c, n);
+    if (ColumnPickCount[c] >= 6 && label->Font->Color == clRed) label->Enabled = false;
+  }
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* label = GridNumber(c, n);
+    if (ColumnPickCount[c] <= 5 && label->Font->Color == clRed) label->Enabled = true;
+  }
+}
+
+void TForm1::ClearColumn(int c) {
+  ColumnPickCount[c] = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* label = GridNumber(c, n);
+    label->Enabled = true;
+    label->Visible = true;
+    SetLook(label, FreeNumberColor, clRed);
+    label->Tag = 0;
+  }
+}
+
+// The mode labels keep their colours: the mode survives a reset of the panel.
+void TForm1::ClearBankoPanel() {
+  BankoCount = 0;
+  ExcludedCount = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    TLabel* label = BankoNumber(n);
+    SetTextThenBackground(label, clRed, FreeNumberColor);
+    label->Visible = true;
+    label->Tag = 0;
+  }
+}
+
+void TForm1::CountBankoAndExcluded() {
+  BankoCount = 0;
+  ExcludedCount = 0;
+  for (int n = 1; n <= kNumbers; ++n)
+    if (BankoNumber(n)->Color == clBlue) ++BankoCount;
+  for (int n = 1; n <= kNumbers; ++n)
+    if (BankoNumber(n)->Color == clGray) ++ExcludedCount;
+}
+
+// --- Banko marks in the columns
+
+// Adds marks only: never shows a label or frees one. Does not look at the column switch.
+void TForm1::ApplyBankoToColumn(int c) {
+  for (int n = 1; n <= kNumbers; ++n)
+    if (BankoNumber(n)->Color == clBlue) SetLook(GridNumber(c, n), clBlue, clWhite);
+  for (int n = 1; n <= kNumbers; ++n)
+    if (BankoNumber(n)->Color == clGray) GridNumber(c, n)->Visible = false;
+}
+
+// The only step that shows a banko-panel number again; hiding is done by whoever makes the pick.
+void TForm1::SyncBankoPanelVisibility() {
+  for (int c = 0; c < kColumns; ++c) {
+    for (int n = 1; n <= kNumbers; ++n) {
+      TLabel* label = GridNumber(c, n);
+      if (ColumnOn[c] == 0) label->Tag = 0;
+      if (ColumnOn[c] == 1 && label->Font->Color == clRed) label->Tag = 0;
+      if (ColumnOn[c] == 1 && label->Color == clBlack) label->Tag = 1;
+      // A banko label passes no test and keeps its Tag.
+    }
+  }
+  for (int n = 1; n <= kNumbers; ++n) {
+    bool held = false;
+    for (int c = 0; c < kColumns && !held; ++c) held = GridNumber(c, n)->Tag != 0;
+    if (!held) BankoNumber(n)->Visible = true;
+  }
+}

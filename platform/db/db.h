@@ -2,6 +2,7 @@
 // Tables, fields and data sources over Paradox table files. A table reads its file once on Open
 // and keeps every record in memory, in the table's own order; edits stay in that memory copy and
 // vanish on Close. Text is UTF-8 here and code page 1254 in the files.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -156,10 +157,8 @@ class TUnknownField : public TField {
 // Told about every change a data source sees: open, close, move, edit state, posted values.
 class TDataLink {
  public:
+  virtual ~TDataLink() = default;
   virtual void DataSetChanged() = 0;
-
- protected:
-  ~TDataLink() = default;
 };
 
 // `DataSource->DataSet = Table1;` registers the data source with the table.
@@ -276,6 +275,7 @@ class TTable {
   void LeaveEditState();
   void BindFields(const paradox::TableImage& image);
   const unsigned char* RecordBytes(int index) const;
+  unsigned char* RecordBytes(int index);
   const unsigned char* CurrentRecordBytes() const;
   unsigned char* EditBufferBytes();
   void FieldChanged();
@@ -289,7 +289,8 @@ class TTable {
   TDataSetState state_ = dsInactive;
   int recordSize_ = 0;
   int recordCount_ = 0;
-  std::vector<unsigned char> records_;
+  std::unique_ptr<unsigned char[]> fileBytes_;  // the table file as read; edits go into it
+  std::vector<uint32_t> recordOffsets_;         // each record's place in it, in table order
   std::vector<unsigned char> editBuffer_;
   bool modified_ = false;
   int current_ = 0;

@@ -45,6 +45,7 @@ struct Header {
   size_t blockSize = 0;
   long numRecords = 0;
   size_t firstBlock = 0;
+  size_t fileBlocks = 0;
   int numFields = 0;
   int version = 0;
   size_t fieldInfoAt = 0;
@@ -55,7 +56,23 @@ struct Block {
   size_t records = 0;
 };
 
-using Bytes = std::vector<unsigned char>;
+// The file in memory, not zeroed first: it can be large, and every byte is read into.
+class Bytes {
+ public:
+  explicit Bytes(size_t capacity) : data_(new unsigned char[capacity]) {}
+  unsigned char operator[](size_t at) const { return data_[at]; }
+  unsigned char* data() const { return data_.get(); }
+  size_t size() const { return size_; }
+  void SetSize(size_t size) { size_ = size; }
+  std::unique_ptr<unsigned char[]> Release() { return std::move(data_); }
+
+ private:
+  std::unique_ptr<unsigned char[]> data_;
+  size_t size_ = 0;
+};
+
+// The most a Paradox table can hold: 65535 blocks of 32 KiB after a header of at most 64 KiB.
+constexpr uintmax_t kLargestTableFile = 65535ull * 32 * 0x400 + 0x10000;
 
 [[noreturn]] void Fail(const std::string& name, const std::string& detail) {
   throw Exception("Tablo dosyası bozuk: " + name + " (" + detail + ")");
@@ -119,6 +136,7 @@ Header CheckHeader(const Bytes& b, const std::string& name) {
   if (h.numFields < 1 || h.numFields > 255) Fail(name, "alan sayısı geçersiz");
   // pxlib sizes its block list by this count, read as signed.
   if (I16(b, kFileBlocksAt) < 0) Fail(name, "blok sayısı geçersiz");
+  h.fileBlocks = U16(b, kFileBlocksAt);
   int keyFields = I16(b, kKeyFieldsAt);
   if (h.fileType == kKeyedTable && (keyFields < 1 || keyFields > h.numFields))
     Fail(name, "anahtar alan sayısı geçersiz");
@@ -142,19 +160,21 @@ void CheckFieldArea(const Bytes& b, const Header& h, const std::string& name) {
   if (recordSize != h.recordSize) Fail(name, "kayıt boyu alanlarla tutmuyor");
   at += 4 + 4 * static_cast<size_t>(h.numFields);  // table name pointer, field name pointers
   size_t tableNameLength = TableNameLength(h.version);
-  if (at + tableNameLength > end || !std::memchr(&b[at], 0, tableNameLength))
+  if (at + tableNameLength > end || !std::memchr(b.data() + at, 0, tableNameLength))
     Fail(name, "tablo adı bozuk");
   at += tableNameLength;
   for (int i = 0; i < h.numFields; ++i) {
     size_t limit = std::min(end, at + kMaxFieldNameLength + 1);
-    const void* nul = at < limit ? std::memchr(&b[at], 0, limit - at) : nullptr;
+    const void* nul = at < limit ? std::memchr(b.data() + at, 0, limit - at) : nullptr;
     if (!nul) Fail(name, "alan adı bozuk");
     at = static_cast<const unsigned char*>(nul) - b.data() + 1;
   }
 }
 
 // Follows the data blocks from the first one; every block must lie whole in the file, come once,
-// and hold no more records than fit; together they hold exactly the header's record count.
+// and hold no more records than fit; together they hold exactly the header's record count. pxlib
+// follows at most the header's block count before it goes on without a bound, so the chain must
+// not be longer.
 std::vector<Block> WalkBlockChain(const Bytes& b, const Header& h, const std::string& name) {
   size_t capacity = (h.blockSize - kBlockHeaderSize) / h.recordSize;
   if (capacity == 0) Fail(name, "kayıt boyu blok boyundan büyük");
@@ -165,6 +185,7 @@ std::vector<Block> WalkBlockChain(const Bytes& b, const Header& h, const std::st
   for (size_t number = h.firstBlock; number != 0;) {
     if (number > blocksInFile) Fail(name, "veri bloğu dosyanın dışında");
     if (seen[number]) Fail(name, "blok zinciri kendine dönüyor");
+    if (blocks.size() == h.fileBlocks) Fail(name, "blok zinciri blok sayısından uzun");
     seen[number] = true;
     size_t at = h.headerSize + (number - 1) * h.blockSize;
     long extra = I16(b, at + 4);  // bytes of the records after the first one
@@ -191,7 +212,7 @@ struct PxDocDeleter {
 using PxDoc = std::unique_ptr<pxdoc_t, PxDocDeleter>;
 
 // pxlib reads the field list from the (already checked) header in memory.
-std::vector<FieldDef> ReadFieldsWithPxlib(Bytes& b, const Header& h, const std::string& name) {
+std::vector<FieldDef> ReadFieldsWithPxlib(const Bytes& b, const Header& h, const std::string& name) {
   std::string pxError;
   PxDoc doc(PX_new3(CollectPxlibError, nullptr, nullptr, nullptr, &pxError));
   if (!doc) throw Exception("Tablo açılamadı: " + name);
@@ -199,7 +220,7 @@ std::vector<FieldDef> ReadFieldsWithPxlib(Bytes& b, const Header& h, const std::
   if (!stream) throw Exception("Tablo açılamadı: " + name);
   if (PX_open_fp(doc.get(), stream) < 0) {
     std::fclose(stream);
-    Fail(name, pxError);
+    Fail(name, "pxlib başlığı okuyamadı: " + pxError);
   }
   doc->px_stream->close = px_true;  // PX_delete closes the memory stream with the document
   if (PX_get_num_fields(doc.get()) != h.numFields || PX_get_recordsize(doc.get()) != static_cast<int>(h.recordSize) ||
@@ -214,24 +235,21 @@ std::vector<FieldDef> ReadFieldsWithPxlib(Bytes& b, const Header& h, const std::
                       offset, f.px_flen});
     offset += f.px_flen;
   }
+  if (offset != static_cast<int>(h.recordSize)) Fail(name, "alan boyları pxlib ile tutmuyor");
   return fields;
 }
 
 Bytes ReadFileBytes(const std::string& path) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!file) throw Exception("Tablo dosyası açılamadı: " + path);
-  Bytes bytes;
   std::error_code ec;
-  auto size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(size);
-  unsigned char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!file || ec) throw Exception("Tablo dosyası açılamadı: " + path);
+  if (size > kLargestTableFile) Fail(path, "dosya bir tablo için fazla büyük");
+  Bytes bytes(size);
+  bytes.SetSize(std::fread(bytes.data(), 1, size, file.get()));
   if (std::ferror(file.get())) throw Exception("Tablo dosyası okunamadı: " + path);
   return bytes;
 }
-
-}  // namespace
 
 TableImage ParseTable(Bytes bytes, const std::string& name) {
   Header header = CheckHeader(bytes, name);
@@ -242,16 +260,22 @@ TableImage ParseTable(Bytes bytes, const std::string& name) {
   image.keyed = header.fileType == kKeyedTable;
   image.recordSize = static_cast<int>(header.recordSize);
   image.recordCount = static_cast<int>(header.numRecords);
-  image.records.resize(header.recordSize * header.numRecords);
-  unsigned char* out = image.records.data();
-  for (const Block& block : blocks) {
-    size_t length = block.records * header.recordSize;
-    std::memcpy(out, &bytes[block.recordsAt], length);
-    out += length;
-  }
+  image.recordOffsets.reserve(header.numRecords);
+  for (const Block& block : blocks)
+    for (size_t i = 0; i < block.records; ++i)
+      image.recordOffsets.push_back(static_cast<uint32_t>(block.recordsAt + i * header.recordSize));
+  image.bytes = bytes.Release();
   return image;
 }
 
-TableImage ReadTable(const std::string& path) { return ParseTable(ReadFileBytes(path), path); }
+}  // namespace
+
+TableImage ReadTable(const std::string& path) {
+  try {
+    return ParseTable(ReadFileBytes(path), path);
+  } catch (const std::bad_alloc&) {
+    throw Exception("Tablo için bellek yetmedi: " + path);
+  }
+}
 
 }  // namespace paradox

@@ -2,6 +2,8 @@
 // Reads a whole Paradox table file into memory. Everything pxlib would trust blindly (header
 // sizes, field descriptions, the chain of data blocks) is checked first, so a damaged file ends in
 // an Exception, never in a crash.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +21,13 @@ struct TableImage {
   bool keyed = false;
   int recordSize = 0;
   int recordCount = 0;
-  // recordCount records of recordSize bytes, in the order of the data blocks' chain.
-  std::vector<unsigned char> records;
+  // The whole file, read once; the records stay where they are in it.
+  std::unique_ptr<unsigned char[]> bytes;
+  // Where each record starts in `bytes`, in the order of the data blocks' chain.
+  std::vector<uint32_t> recordOffsets;
 };
 
 // Throws Exception with a Turkish message when the file cannot be read or is damaged.
 TableImage ReadTable(const std::string& path);
-// The same for a file already in memory; `name` only goes into messages.
-TableImage ParseTable(std::vector<unsigned char> bytes, const std::string& name);
 
 }  // namespace paradox

@@ -89,7 +89,8 @@ void TTable::Open() {
   BindFields(image);
   recordSize_ = image.recordSize;
   recordCount_ = image.recordCount;
-  records_ = std::move(image.records);
+  fileBytes_ = std::move(image.bytes);
+  recordOffsets_ = std::move(image.recordOffsets);
   active_ = true;
   state_ = dsBrowse;
   modified_ = false;
@@ -125,7 +126,8 @@ void TTable::Close() {
   if (!active_) return;
   active_ = false;
   state_ = dsInactive;
-  std::vector<unsigned char>().swap(records_);
+  fileBytes_.reset();
+  std::vector<uint32_t>().swap(recordOffsets_);
   editBuffer_.clear();
   recordCount_ = 0;
   current_ = 0;
@@ -211,7 +213,7 @@ void TTable::Edit() {
 void TTable::Post() {
   CheckActive();
   if (state_ != dsEdit) return;
-  std::memcpy(records_.data() + static_cast<size_t>(current_) * recordSize_, editBuffer_.data(), recordSize_);
+  std::memcpy(RecordBytes(current_), editBuffer_.data(), recordSize_);
   state_ = dsBrowse;
   modified_ = false;
   Notify();
@@ -233,9 +235,8 @@ void TTable::LeaveEditState() {
     Cancel();
 }
 
-const unsigned char* TTable::RecordBytes(int index) const {
-  return records_.data() + static_cast<size_t>(index) * recordSize_;
-}
+const unsigned char* TTable::RecordBytes(int index) const { return fileBytes_.get() + recordOffsets_[index]; }
+unsigned char* TTable::RecordBytes(int index) { return fileBytes_.get() + recordOffsets_[index]; }
 
 const unsigned char* TTable::CurrentRecordBytes() const {
   if (recordCount_ == 0) return nullptr;

@@ -31,7 +31,7 @@ class MainWindowTest : public ::testing::Test {
   }
 
   // What the install folder holds before the windows are built; a test fixture may add to it.
-  virtual void PrepareInstall() { install.CopySampleTable(); }
+  virtual void PrepareInstall() { CopySampleTable(); }
 
   TForm1& form() { return *Form1; }
   void Click(TControl* control) { ui->Click(control); }

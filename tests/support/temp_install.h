@@ -1,16 +1,13 @@
 #pragma once
-// A fresh install folder for one test: $DUREVIRORE_HOME points at it while the object lives, and
-// no update server is set ($DUREVIRORE_SERVER unset) unless the test sets one.
-#include <stdlib.h>
-
+// The install folder for one test (DUREVIRORE_HOME), with no update server set
+// (DUREVIRORE_SERVER unset) unless the test sets one, and the sample draw table at hand.
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "platform/os/paths.h"
+#include "tests/support/temp_home.h"
 
 // The sample draw table the build makes from the public 6/49 history (build/sample).
 inline std::string SampleTableDir() {
@@ -22,57 +19,31 @@ inline std::string SampleTableDir() {
 }
 constexpr int kSampleDraws = 3622;
 
-class TempInstall {
+// Into the install folder the program sees now, which a test may have moved elsewhere.
+inline void CopySampleTable(const std::string& dir = os::InstallDir()) {
+  for (const char* name : {"sayisal.DB", "sayisal.PX"})
+    std::filesystem::copy_file(SampleTableDir() + "/" + name, dir + "/" + name,
+                               std::filesystem::copy_options::overwrite_existing);
+}
+
+class TempInstall : public TempHome {
  public:
-  TempInstall() : home_(Saved("DUREVIRORE_HOME")), server_(Saved("DUREVIRORE_SERVER")) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvinstallXXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary install folder");
-    dir_ = pattern;
-    setenv("DUREVIRORE_HOME", dir_.c_str(), 1);
+  TempInstall() {
+    if (const char* old = std::getenv("DUREVIRORE_SERVER")) server_ = old;
     unsetenv("DUREVIRORE_SERVER");
   }
   ~TempInstall() {
-    Restore("DUREVIRORE_HOME", home_);
-    Restore("DUREVIRORE_SERVER", server_);
-    std::error_code ignored;
-    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(dir_, ignored);
+    if (server_)
+      setenv("DUREVIRORE_SERVER", server_->c_str(), 1);
+    else
+      unsetenv("DUREVIRORE_SERVER");
   }
-  TempInstall(const TempInstall&) = delete;
-  TempInstall& operator=(const TempInstall&) = delete;
 
-  const std::string& Dir() const { return dir_; }
-  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
-
-  void CopySampleTable() const {
-    for (const char* name : {"sayisal.DB", "sayisal.PX"})
-      std::filesystem::copy_file(SampleTableDir() + "/" + name, Path(name),
-                                 std::filesystem::copy_options::overwrite_existing);
-  }
-  void Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary | std::ios::trunc) << bytes;
-  }
-  // The whole file, or nullopt when it is not there.
-  std::optional<std::string> Read(const std::string& name) const {
-    std::ifstream file(Path(name), std::ios::binary);
-    if (!file) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
-  }
+  void CopySampleTable() const { ::CopySampleTable(Path()); }
   bool Exists(const std::string& name) const { return std::filesystem::exists(Path(name)); }
+  // A base address such as "http://127.0.0.1:8080".
   void SetServer(const std::string& baseUrl) const { setenv("DUREVIRORE_SERVER", baseUrl.c_str(), 1); }
 
  private:
-  static std::optional<std::string> Saved(const char* name) {
-    const char* value = getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-  }
-  static void Restore(const char* name, const std::optional<std::string>& value) {
-    if (value)
-      setenv(name, value->c_str(), 1);
-    else
-      unsetenv(name);
-  }
-
-  std::optional<std::string> home_, server_;
-  std::string dir_;
+  std::optional<std::string> server_;
 };

@@ -37,7 +37,7 @@ TEST_F(PrintHandoff, EveryColumnGoesAtItsPlaceWithoutItsHitCount) {
   CouponColumns[0][0][0] = -2;  // written as it stands
 
   Click(form().Button[4]);
-  const std::string bytes = *install.Read("yaz.tmp");
+  const std::string bytes = install.Read("yaz.tmp");
   ASSERT_EQ(bytes.size(), 1920u);
   std::vector<int> words;
   for (std::size_t offset = 204; offset < 216; offset += 2) words.push_back(Word(bytes, offset));

@@ -60,7 +60,7 @@ class UpdateWindow : public ShellTest {
   // Nothing but the live table files: no staging folder or temporary file left behind.
   std::vector<std::string> InstallFiles() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(install.Dir()))
+    for (const auto& entry : std::filesystem::directory_iterator(install.Path()))
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A failed request ends the check: an empty local table used to get "up to date" as well.
 class EmptyLocalTable : public UpdateWindow {
-  void PrepareInstall() override { WriteDrawTable(install.Dir(), 0); }
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 0); }
 };
 
 TEST_F(EmptyLocalTable, NoConnectionGivesOneMessage) {
@@ -186,7 +186,7 @@ class FailedDownload : public UpdateWindow, public ::testing::WithParamInterface
 
 TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   const FailureCase& c = GetParam();
-  const std::string oldTable = *install.Read("sayisal.DB");
+  const std::string oldTable = install.Read("sayisal.DB");
   std::vector<Reply> replies = UpdateTo(3625);
   const std::string bodies[] = {"YG0", "XG0", newTable.px, newTable.db};
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // No draw counted and no server: equal at 0 stops the check, then the warning is written anyway.
 class EmptyTable : public ShellTest {
-  void PrepareInstall() override { WriteDrawTable(install.Dir(), 0); }
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 0); }
 };
 
 TEST_F(EmptyTable, NoConnectionStopsTheCheckAtTheFirstTick) {
@@ -81,7 +81,7 @@ TEST_F(EmptyTable, NoConnectionStopsTheCheckAtTheFirstTick) {
 
 // The version check compares the draws whose R1 is not 55.
 class TableWithUncountedDraws : public ShellTest {
-  void PrepareInstall() override { WriteDrawTable(install.Dir(), 40, 3); }
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 40, 3); }
 };
 
 TEST_F(TableWithUncountedDraws, CountsOnlyDrawsWhoseFirstNumberIsNot55) {

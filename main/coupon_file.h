@@ -1,0 +1,50 @@
+#pragma once
+// The coupon file: the five stored tables of the coupon sheet as 2340 little-endian 16-bit values,
+// no header. Banko lists, exclusion tables and column numbers run coupon after coupon; the column
+// switches and random-fill switches run column after column (column A of all twenty coupons first).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "main/coupon_sheet.h"
+
+constexpr std::size_t kCouponFileSize = 4680;
+
+// What a coupon file holds; coupon index 0..19 first, as in the coupon sheet.
+struct CouponFileData {
+  std::int16_t banko[kCoupons][kBankoSlots];
+  std::int16_t excluded[kCoupons][kNumbers];
+  std::int16_t numbers[kCoupons][kColumns][kPlaces];
+  std::int16_t columnOn[kCoupons][kColumns];
+  std::int16_t randomOn[kCoupons][kColumns];
+};
+
+struct CouponFileStatus {
+  enum Kind { kOk, kCannotRead, kTooShort, kBadValue };
+  Kind kind = kOk;
+  int coupon = 0;  // kBadValue: the first coupon (1..20) holding a value outside the rules
+  bool ok() const { return kind == kOk; }
+};
+
+// Byte offsets of single values, for readers who need to know where a value lies.
+constexpr std::size_t BankoOffset(int k, int j) { return 8 * (k - 1) + 2 * j; }
+constexpr std::size_t ExcludedOffset(int k, int n) { return 160 + 98 * (k - 1) + 2 * (n - 1); }
+constexpr std::size_t NumberOffset(int k, int c, int i) { return 2120 + 96 * (k - 1) + 12 * c + 2 * i; }
+constexpr std::size_t ColumnOnOffset(int k, int c) { return 4040 + 40 * c + 2 * (k - 1); }
+constexpr std::size_t RandomOnOffset(int k, int c) { return 4360 + 40 * c + 2 * (k - 1); }
+
+// Exactly kCouponFileSize bytes.
+std::string EncodeCouponFile(const CouponFileData& data);
+// Takes the first kCouponFileSize bytes; anything after them is ignored. `out` is written only
+// when the whole file is good, so a refused file changes nothing.
+CouponFileStatus DecodeCouponFile(std::string_view bytes, CouponFileData& out);
+
+// Reads the file read-only and decodes it; `out` untouched unless the result is ok.
+CouponFileStatus ReadCouponFile(const std::string& path, CouponFileData& out);
+// Writes beside the target and renames over it; false leaves any old file as it was.
+bool WriteCouponFile(const std::string& path, const CouponFileData& data);
+
+// Between the file's tables and the coupon sheet; hit counts and pick counts are not in a file.
+CouponFileData CaptureCouponSheet();
+void RestoreCouponSheet(const CouponFileData& data);
