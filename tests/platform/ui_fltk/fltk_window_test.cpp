@@ -1,0 +1,174 @@
+#include "fltk_fixture.h"
+
+namespace {
+
+constexpr TColor kFreeNumber = 0xF4CEFD;  // drawn as #FDCEF4
+
+// A coupon-panel-like form: a panel with a label, a disabled label and a "Sil" button, a check
+// box, and a scroll box whose contents are scrolled.
+class FltkWindowTest : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    form = NewForm(400, 300);
+    form->Color = clBtnFace;
+    panel = Add<TPanel>(form, 10, 10, 156, 152);
+    panel->Color = clSkyBlue;
+    panel->OnClick = [this](TObject*) { ++panelClicks; };
+    number = Add<TLabel>(panel, 24, 20, 16, 14);
+    number->AutoSize = false;
+    number->Color = kFreeNumber;
+    number->OnClick = [this](TObject*) { ++numberClicks; };
+    letter = Add<TLabel>(panel, 4, 36, 16, 14);
+    letter->AutoSize = false;
+    letter->Caption = "B";
+    letter->Color = clWhite;
+    letter->Enabled = false;
+    letter->OnClick = [this](TObject*) { ++letterClicks; };
+    box = Add<TCheckBox>(form, 180, 10, 90, 17);
+    box->Caption = "A Kolonu";
+    box->OnClick = [this](TObject*) { ++boxClicks; };
+    scroll = Add<TScrollBox>(form, 10, 170, 200, 100);
+    scroll->Color = 0xB5FBF8;
+    deep = Add<TLabel>(scroll, 10, 160, 30, 20);
+    deep->AutoSize = false;
+    deep->Color = clRed;
+    deep->OnClick = [this](TObject*) { ++deepClicks; };
+  }
+
+  TForm* form = nullptr;
+  TPanel* panel = nullptr;
+  TLabel *number = nullptr, *letter = nullptr, *deep = nullptr;
+  TCheckBox* box = nullptr;
+  TScrollBox* scroll = nullptr;
+  int panelClicks = 0, numberClicks = 0, letterClicks = 0, boxClicks = 0, deepClicks = 0;
+};
+
+TEST_F(FltkWindowTest, RealClicksReachTheModelThroughItsRouting) {
+  ShowAndWait(form);
+  ClickAt(form, 10 + 24 + 8, 10 + 20 + 7);  // the number label
+  EXPECT_TRUE(Eventually([&] { return numberClicks == 1; }));
+  ClickAt(form, 10 + 4 + 8, 10 + 36 + 7);  // the disabled letter: its panel takes the click
+  EXPECT_TRUE(Eventually([&] { return panelClicks == 1; }));
+  EXPECT_EQ(letterClicks, 0);
+  ClickAt(form, 180 + 5, 10 + 8);  // the check box toggles
+  EXPECT_TRUE(Eventually([&] { return boxClicks == 1; }));
+  EXPECT_TRUE(box->Checked);
+}
+
+TEST_F(FltkWindowTest, LabelsShowTheirColourAndDisabledOnesKeepIt) {
+  ShowAndWait(form);
+  EXPECT_TRUE(ShowsColour(form, 10 + 24 + 2, 10 + 20 + 2, 0xFDCEF4));
+  EXPECT_TRUE(ShowsColour(form, 10 + 4 + 14, 10 + 36 + 12, 0xFFFFFF));  // disabled, still white
+  // A change after the first paint is repainted by the event loop.
+  number->Color = clBlack;
+  EXPECT_TRUE(ShowsColour(form, 10 + 24 + 2, 10 + 20 + 2, 0x000000));
+  number->Visible = false;
+  EXPECT_TRUE(ShowsColour(form, 10 + 24 + 2, 10 + 20 + 2, ColorToRGB(clSkyBlue)));
+}
+
+TEST_F(FltkWindowTest, ChildrenAreClippedToTheirParent) {
+  auto* wide = Add<TLabel>(panel, 100, 60, 200, 20);  // reaches past the panel's right edge
+  wide->AutoSize = false;
+  wide->Color = clRed;
+  ShowAndWait(form);
+  EXPECT_TRUE(ShowsColour(form, 10 + 150, 10 + 65, 0xFF0000));
+  EXPECT_TRUE(ShowsColour(form, 10 + 160, 10 + 65, ColorToRGB(clBtnFace)));
+}
+
+TEST_F(FltkWindowTest, ScrolledContentsAreDrawnWhereClicksFindThem) {
+  ShowAndWait(form);
+  scroll->VertScrollBar->Position = 80;
+  int lx = 0, ly = 0;
+  deep->PositionInForm(lx, ly);
+  EXPECT_TRUE(ShowsColour(form, lx + 15, ly + 10, 0xFF0000));
+  ClickAt(form, lx + 15, ly + 10);
+  EXPECT_TRUE(Eventually([&] { return deepClicks == 1; }));
+}
+
+TEST_F(FltkWindowTest, TheWheelScrollsTheBoxUnderThePointer) {
+  ShowAndWait(form);
+  ClickAt(form, 10 + 50, 170 + 50, 5);  // button 5: one notch down
+  EXPECT_TRUE(Eventually([&] { return scroll->VertScrollBar->Position > 0; }));
+  EXPECT_EQ(form->VertScrollBar->Position, 0);
+}
+
+TEST_F(FltkWindowTest, ScrollPositionsBeyondTheContentsAreBroughtBack) {
+  ShowAndWait(form);
+  scroll->VertScrollBar->Position = 5000;
+  // 180 of contents in 96 of client height (the 2-pixel border on each side).
+  EXPECT_TRUE(Eventually([&] { return scroll->VertScrollBar->Position == 180 - 96; }));
+}
+
+TEST_F(FltkWindowTest, TheCloseBoxHidesAFormThatIsNotTheMainForm) {
+  ShowAndWait(form);
+  ASSERT_NE(Application->MainForm(), form);
+  // What a window manager sends for the title bar's close box.
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = WindowOf(form);
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, WindowOf(form), False, NoEventMask, &event);
+  XFlush(x);
+  EXPECT_TRUE(Eventually([&] { return !form->Visible; }));
+}
+
+TEST_F(FltkWindowTest, WindowAndModelAgreeOnTheSize) {
+  ShowAndWait(form);
+  auto windowSize = [&](int& w, int& h) {
+    XWindowAttributes a;
+    XGetWindowAttributes(x, WindowOf(form), &a);
+    w = a.width;
+    h = a.height;
+  };
+  // The program sets it twice in a row: the window ends at the last size.
+  form->SetClientSize(350, 250);
+  form->SetClientSize(360, 260);
+  int w = 0, h = 0;
+  EXPECT_TRUE(Eventually([&] { return windowSize(w, h), w == 360 && h == 260; }));
+  // A resize from outside, as a window manager does it for the user.
+  XResizeWindow(x, WindowOf(form), 420, 310);
+  XFlush(x);
+  EXPECT_TRUE(Eventually([&] { return form->ClientWidth() == 420 && form->ClientHeight() == 310; }));
+  for (int i = 0; i < 20; ++i) ui->ProcessMessages();
+  windowSize(w, h);
+  EXPECT_EQ(w, 420);
+  EXPECT_EQ(h, 310);
+}
+
+TEST_F(FltkWindowTest, ClickingAnInactiveWindowActivatesIt) {
+  auto* other = NewForm(200, 100);
+  other->Left = 500;
+  int activations = 0;
+  form->OnActivate = [&](TObject*) { ++activations; };
+  ShowAndWait(form);
+  ShowAndWait(other);
+  ASSERT_EQ(Application->ActiveForm(), other);
+  activations = 0;
+  ClickAt(form, 300, 200);
+  EXPECT_TRUE(Eventually([&] { return activations == 1; }));
+  EXPECT_EQ(Application->ActiveForm(), form);
+}
+
+TEST_F(FltkWindowTest, AutoSizedLabelsMeasureTheirFont) {
+  auto* small = Add<TLabel>(form, 0, 0, 0, 0);
+  small->Font->Name = "Tahoma";
+  small->Font->Height = -11;
+  small->Caption = "Zuvmar Pro";
+  auto* big = Add<TLabel>(form, 0, 0, 0, 0);
+  big->Font->Assign(*small->Font);
+  big->Font->Height = -37;
+  big->Caption = "Zuvmar Pro";
+  // The cell (ascent and descent) of a font a little taller than its character height.
+  EXPECT_GE(small->Height, 11);
+  EXPECT_LE(small->Height, 15);
+  EXPECT_GE(big->Height, 37);
+  EXPECT_LE(big->Height, 48);
+  EXPECT_GT(big->Width, 3 * small->Width);
+}
+
+}  // namespace
