@@ -214,3 +214,9 @@ void FltkBackend::RepaintNow(TForm* form) {
   Fl::flush();
   XSync(fl_display, False);
 }
+
+void FltkBackend::PaintPending() {
+  impl_->ProcessChanges();
+  Fl::flush();
+  XSync(fl_display, False);
+}

@@ -35,8 +35,10 @@ class FltkBackend final : public UiBackend {
 
   // For tests, tools and benchmarks: the X window showing the form (0 while it has none) ...
   unsigned long WindowId(TForm* form) const;
-  // ... and one complete repaint of it, returning once the X server has drawn it.
+  // ... one complete repaint of it, returning once the X server has drawn it ...
   void RepaintNow(TForm* form);
+  // ... and the paint of whatever changed since the last one, likewise.
+  void PaintPending();
 
   class Impl;
 
