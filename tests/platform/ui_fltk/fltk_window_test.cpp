@@ -57,6 +57,32 @@ TEST_F(FltkWindowTest, RealClicksReachTheModelThroughItsRouting) {
   EXPECT_TRUE(box->Checked);
 }
 
+TEST_F(FltkWindowTest, ADoubleClickIsAClickAndADoubleClickButTwoClicksForButtons) {
+  int numberDoubles = 0;
+  number->OnDblClick = [&](TObject*) { ++numberDoubles; };
+  ShowAndWait(form);
+  ClickAt(form, 10 + 24 + 8, 10 + 20 + 7);
+  ClickAt(form, 10 + 24 + 8, 10 + 20 + 7);
+  EXPECT_TRUE(Eventually([&] { return numberDoubles == 1; }));
+  EXPECT_EQ(numberClicks, 1);
+  ClickAt(form, 180 + 5, 10 + 8);
+  ClickAt(form, 180 + 5, 10 + 8);
+  EXPECT_TRUE(Eventually([&] { return boxClicks == 2; }));
+  EXPECT_FALSE(box->Checked);
+}
+
+TEST_F(FltkWindowTest, AHandlerMayDeleteTheFormItWasClickedOn) {
+  number->OnClick = [this](TObject*) {
+    TForm* doomed = form;  // the handler itself goes with the form: nothing of it after this
+    form = nullptr;
+    delete doomed;
+  };
+  ShowAndWait(form);
+  ClickAt(form, 10 + 24 + 8, 10 + 20 + 7);
+  EXPECT_TRUE(Eventually([&] { return form == nullptr; }));
+  for (int i = 0; i < 10; ++i) ui->ProcessMessages();
+}
+
 TEST_F(FltkWindowTest, LabelsShowTheirColourAndDisabledOnesKeepIt) {
   ShowAndWait(form);
   EXPECT_TRUE(ShowsColour(form, 10 + 24 + 2, 10 + 20 + 2, 0xFDCEF4));
@@ -172,3 +198,31 @@ TEST_F(FltkWindowTest, AutoSizedLabelsMeasureTheirFont) {
 }
 
 }  // namespace
+
+// Stay-on-top is the window manager's to do: the window asks for it with the EWMH message
+// on the root window, which any client watching the root sees.
+TEST_F(FltkTest, StayOnTopIsAskedOfTheWindowManager) {
+  auto* form = NewForm(200, 100);
+  ShowAndWait(form);
+  XSelectInput(x, DefaultRootWindow(x), SubstructureNotifyMask);
+  XSync(x, False);
+  const Atom state = XInternAtom(x, "_NET_WM_STATE", False);
+  const Atom above = XInternAtom(x, "_NET_WM_STATE_ABOVE", False);
+  // The last request for our window: 1 add, 0 remove, -1 none yet.
+  long last = -1;
+  auto asked = [&](long action) {
+    return Eventually([&] {
+      XEvent event;
+      while (XCheckTypedEvent(x, ClientMessage, &event)) {
+        if (event.xclient.window == WindowOf(form) && event.xclient.message_type == state &&
+            static_cast<Atom>(event.xclient.data.l[1]) == above)
+          last = event.xclient.data.l[0];
+      }
+      return last == action;
+    });
+  };
+  form->FormStyle = fsStayOnTop;
+  EXPECT_TRUE(asked(1));
+  form->FormStyle = fsNormal;
+  EXPECT_TRUE(asked(0));
+}
