@@ -189,12 +189,12 @@ std::int64_t FltkBackend::NowMs() {
 }
 
 TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
-  impl_->fonts.Select(font);
+  const LineMetrics metrics = impl_->fonts.Select(font);
   auto width = [](const std::string& s) { return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size()))); };
   TextSize size;
   auto lines = TextLines(text, false, 0, width);
   for (const auto& line : lines) size.width = std::max(size.width, width(line));
-  size.height = fl_height() * static_cast<int>(lines.size());
+  size.height = metrics.Height() * static_cast<int>(lines.size());
   return size;
 }
 

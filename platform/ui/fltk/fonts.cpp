@@ -3,9 +3,13 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 #include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -24,6 +28,27 @@ bool FamilyInstalled(const char* family) {
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
   return any;
+}
+
+// The file fontconfig gives Xft for this family and style, as Xft asks for it.
+std::pair<std::string, int> MatchFile(const std::string& family, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_MEDIUM);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::pair<std::string, int> found{"", 0};
+  FcChar8* file = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    found.first = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(match, FC_INDEX, 0, &found.second);
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
 }
 
 }  // namespace
@@ -65,21 +90,39 @@ int FontTable::Face(const std::string& family, bool bold, bool italic) {
   int face = nextFace_++;
   Fl::set_font(static_cast<Fl_Font>(face), names_.back().c_str());
   faces_.emplace(key, face);
+  faceKeys_.emplace(face, key);
   return face;
 }
 
-// A positive Font.Height is the whole cell (ascent plus descent): find the size that fills it.
+const FontTable::DesignMetrics& FontTable::Design(int face) {
+  auto it = design_.find(face);
+  if (it != design_.end()) return it->second;
+  // Without the file's numbers, the usual proportions of a sans serif.
+  DesignMetrics metrics{0.905, 0.212};
+  const auto& [family, bold, italic] = faceKeys_.at(face);
+  auto [file, index] = MatchFile(family, bold, italic);
+  FT_Library library = nullptr;
+  FT_Face ft = nullptr;
+  if (!file.empty() && FT_Init_FreeType(&library) == 0 && FT_New_Face(library, file.c_str(), index, &ft) == 0) {
+    auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+    double em = ft->units_per_EM > 0 ? ft->units_per_EM : 2048;
+    if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+      metrics = {os2->usWinAscent / em, os2->usWinDescent / em};
+    } else if (ft->ascender > 0) {
+      metrics = {ft->ascender / em, -ft->descender / em};
+    }
+  }
+  if (ft) FT_Done_Face(ft);
+  if (library) FT_Done_FreeType(library);
+  return design_.emplace(face, metrics).first->second;
+}
+
+// A positive Font.Height is the whole cell (ascent plus descent): the size whose cell it is.
 int FontTable::SizeFor(int face, int height) {
   if (height == 0) return 11;  // the system's default size
   if (height < 0) return -height;
-  auto key = std::make_pair(face, height);
-  auto it = cellSizes_.find(key);
-  if (it != cellSizes_.end()) return it->second;
-  int size = height;
-  fl_font(static_cast<Fl_Font>(face), size);
-  while (size > 1 && fl_height() > height) fl_font(static_cast<Fl_Font>(face), --size);
-  cellSizes_.emplace(key, size);
-  return size;
+  const DesignMetrics& d = Design(face);
+  return std::max(1, static_cast<int>(std::lround(height / (d.ascent + d.descent))));
 }
 
 FaceAndSize FontTable::Resolve(const TFont& font) {
@@ -93,9 +136,11 @@ FaceAndSize FontTable::Resolve(const TFont& font) {
   return result;
 }
 
-void FontTable::Select(const TFont& font) {
+LineMetrics FontTable::Select(const TFont& font) {
   FaceAndSize fs = Resolve(font);
   fl_font(static_cast<Fl_Font>(fs.face), fs.size);
+  const DesignMetrics& d = Design(fs.face);
+  return {static_cast<int>(std::lround(d.ascent * fs.size)), static_cast<int>(std::lround(d.descent * fs.size))};
 }
 
 FontTable& SharedFontTable() {

@@ -12,6 +12,14 @@ struct FaceAndSize {
   int size = 0;  // Fl_Fontsize
 };
 
+// A text line as the program's platform measures it: the font's Windows ascent and descent
+// (which leave room for accents such as the dot of İ), not the tighter ones Xft reports.
+struct LineMetrics {
+  int ascent = 0;
+  int descent = 0;
+  int Height() const { return ascent + descent; }
+};
+
 class FontTable {
  public:
   // Makes the substitutes known to fontconfig; call before the first font opens.
@@ -20,16 +28,22 @@ class FontTable {
   static std::string Substitute(const std::string& name);
 
   FaceAndSize Resolve(const TFont& font);
-  // Selects the font for fl_draw / fl_width.
-  void Select(const TFont& font);
+  // Selects the font for fl_draw / fl_width and tells its line metrics.
+  LineMetrics Select(const TFont& font);
 
  private:
+  // Ascent and descent per pixel of size, from the font file fontconfig picks for the face.
+  struct DesignMetrics {
+    double ascent = 0, descent = 0;
+  };
   int Face(const std::string& family, bool bold, bool italic);
   int SizeFor(int face, int height);
+  const DesignMetrics& Design(int face);
 
   std::map<std::tuple<std::string, bool, bool>, int> faces_;  // family, bold, italic
   std::map<std::tuple<std::string, unsigned, int>, FaceAndSize> resolved_;
-  std::map<std::pair<int, int>, int> cellSizes_;
+  std::map<int, DesignMetrics> design_;
+  std::map<int, std::tuple<std::string, bool, bool>> faceKeys_;
   std::deque<std::string> names_;  // FLTK keeps the pointers we give it
   int nextFace_ = -1;
 };

@@ -188,11 +188,10 @@ void ControlPainter::DrawText(const TControl& control, const std::string& text, 
                               bool enabled) {
   if (text.empty() || visible.Empty()) return;
   const TFont& font = *control.Font;
-  fonts_.Select(font);
+  const LineMetrics metrics = fonts_.Select(font);
   auto width = [](const std::string& s) { return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size()))); };
   std::vector<std::string> lines = TextLines(text, wordWrap, box.w, width);
-  int lineHeight = fl_height();
-  int descent = fl_descent();
+  int lineHeight = metrics.Height();
   int total = lineHeight * static_cast<int>(lines.size());
   int top = layout == tlTop ? box.y : layout == tlCenter ? box.y + (box.h - total) / 2 : box.Bottom() - total;
 
@@ -211,12 +210,12 @@ void ControlPainter::DrawText(const TControl& control, const std::string& text, 
   ClipTo clip(extent, visible);
   auto drawAll = [&](int dx, int dy) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      int baseline = top + lineHeight * static_cast<int>(i) + lineHeight - descent + dy;
+      int baseline = top + lineHeight * static_cast<int>(i) + metrics.ascent + dy;
       int x = rows[i].x + dx;
       fl_draw(lines[i].c_str(), static_cast<int>(lines[i].size()), x, baseline);
       if (font.Style & fsUnderline) fl_xyline(x, baseline + 1, x + rows[i].width - 1);
       if (font.Style & fsStrikeOut) {
-        int y = baseline - (lineHeight - descent) / 3;
+        int y = baseline - metrics.ascent / 3;
         fl_xyline(x, y, x + rows[i].width - 1);
       }
     }

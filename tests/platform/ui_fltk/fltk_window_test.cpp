@@ -180,21 +180,32 @@ TEST_F(FltkWindowTest, ClickingAnInactiveWindowActivatesIt) {
   EXPECT_EQ(Application->ActiveForm(), form);
 }
 
-TEST_F(FltkWindowTest, AutoSizedLabelsMeasureTheirFont) {
-  auto* small = Add<TLabel>(form, 0, 0, 0, 0);
-  small->Font->Name = "Tahoma";
-  small->Font->Height = -11;
-  small->Caption = "Zuvmar Pro";
-  auto* big = Add<TLabel>(form, 0, 0, 0, 0);
-  big->Font->Assign(*small->Font);
-  big->Font->Height = -37;
-  big->Caption = "Zuvmar Pro";
-  // The cell (ascent and descent) of a font a little taller than its character height.
-  EXPECT_GE(small->Height, 11);
-  EXPECT_LE(small->Height, 15);
-  EXPECT_GE(big->Height, 37);
-  EXPECT_LE(big->Height, 48);
-  EXPECT_GT(big->Width, 3 * small->Width);
+TEST_F(FltkWindowTest, AutoSizedLabelsTakeTheSizeTheyHaveOnTheOriginalPlatform) {
+  struct Case {
+    const char* font;
+    int height;
+    TFontStyles style;
+    const char* caption;
+    int width, cellHeight;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Times New Roman", -13, 0, "_", 7, 15, "the main window's status label"},
+      {"Tahoma", -11, 0, "X", 0, 13, "Tahoma's cell has room for the dot of İ"},
+      {"Tahoma", -9, fsBold, "X", 0, 11, "the buttons' font"},
+      {"Arial", -11, fsBold, "X", 0, 12, "the coupon cells' font"},
+  };
+  for (const Case& c : cases) {
+    auto* label = Add<TLabel>(form, 0, 0, 0, 0);
+    label->Font->Name = c.font;
+    label->Font->Height = c.height;
+    label->Font->Style = c.style;
+    label->Caption = c.caption;
+    if (c.width) {
+      EXPECT_EQ(label->Width, c.width) << c.why;
+    }
+    EXPECT_EQ(label->Height, c.cellHeight) << c.why;
+  }
 }
 
 }  // namespace
