@@ -97,6 +97,8 @@ void FormWindow::ApplyStayOnTop() {
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
+// Inside the border; the children are still placed from the control's own top-left corner, as
+// the model places them for routing clicks, so the border only clips them.
 Rect FormWindow::ClientRect(TWinControl* control, const Rect& bounds) const {
   auto* box = dynamic_cast<TScrollBox*>(control);
   return box && box->BorderStyle != bsNone ? bounds.Inset(2) : bounds;
@@ -118,10 +120,9 @@ Rect FormWindow::VisibleRect(TControl* control) const {
       r.y -= parent->ScrollY();
       return r.Intersect({0, 0, w(), h()});
     }
-    Rect client = ClientRect(parent, {0, 0, parent->Width, parent->Height});
-    r.x += client.x - parent->ScrollX();
-    r.y += client.y - parent->ScrollY();
-    r = r.Intersect(client);
+    r.x -= parent->ScrollX();
+    r.y -= parent->ScrollY();
+    r = r.Intersect(ClientRect(parent, {0, 0, parent->Width, parent->Height}));
     r.x += parent->Left;
     r.y += parent->Top;
   }
@@ -252,7 +253,7 @@ void FormWindow::LayoutChildren(TWinControl* parent, int originX, int originY, c
     if (visible.Empty()) continue;
     Rect client = ClientRect(control, bounds);
     if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(control)) LayoutScrolling(scrolling, client);
-    LayoutChildren(control, client.x - control->ScrollX(), client.y - control->ScrollY(),
+    LayoutChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
                    ViewRect(control, client).Intersect(visible));
   }
 }
@@ -364,7 +365,7 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
     if (child->IsWindowed()) {
       auto* control = static_cast<TWinControl*>(child);
       Rect client = ClientRect(control, bounds);
-      PaintChildren(control, client.x - control->ScrollX(), client.y - control->ScrollY(),
+      PaintChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
                     ViewRect(control, client).Intersect(visible), state);
     }
   }

@@ -113,6 +113,20 @@ TEST_F(FltkWindowTest, ScrolledContentsAreDrawnWhereClicksFindThem) {
   EXPECT_TRUE(Eventually([&] { return deepClicks == 1; }));
 }
 
+TEST_F(FltkWindowTest, ControlsArePaintedToThePixelWhereTheModelPlacesThem) {
+  auto* dot = Add<TLabel>(scroll, 20, 30, 3, 3);
+  dot->AutoSize = false;
+  dot->Color = clBlue;
+  scroll->VertScrollBar->Position = 5;
+  ShowAndWait(form);
+  int lx = 0, ly = 0;
+  dot->PositionInForm(lx, ly);
+  EXPECT_TRUE(ShowsColour(form, lx, ly, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, lx + 2, ly + 2, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, lx + 3, ly + 3, ColorToRGB(scroll->Color)));
+  EXPECT_TRUE(ShowsColour(form, lx - 1, ly - 1, ColorToRGB(scroll->Color)));
+}
+
 TEST_F(FltkWindowTest, TheWheelScrollsTheBoxUnderThePointer) {
   ShowAndWait(form);
   ClickAt(form, 10 + 50, 170 + 50, 5);  // button 5: one notch down
