@@ -234,7 +234,8 @@ void FormWindow::LayoutScrolling(TScrollingWinControl* control, const Rect& clie
     if (!bar) bar = MakeBar(control, horizontal);
     PlaceBar(bar, show, where);
     if (!show) return;
-    bar->value(pos, view, 0, total);
+    // A thumb the user is dragging without tracking stays where the mouse has it.
+    if (Fl::pushed() != bar) bar->value(pos, view, 0, total);
     bar->when(tracking ? FL_WHEN_CHANGED : FL_WHEN_RELEASE);
     if (bar->damage()) DamageRect(where);
   };
