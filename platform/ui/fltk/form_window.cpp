@@ -360,8 +360,11 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
     Rect bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
     Rect visible = child->Visible ? bounds.Intersect(clip) : Rect{};
     Peer(child).painted = visible;
-    if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h))
+    if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) {
       painter_.Paint(*child, bounds, visible, state);
+      // One started before its window existed is only noticed here.
+      if (auto* animate = dynamic_cast<TAnimate*>(child); animate && animate->Active) backend_.Track(animate);
+    }
     // Children are walked even when hidden so that their recorded places stay true.
     if (child->IsWindowed()) {
       auto* control = static_cast<TWinControl*>(child);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/vcl.h"

@@ -251,3 +251,20 @@ TEST_F(FltkTest, StayOnTopIsAskedOfTheWindowManager) {
   form->FormStyle = fsNormal;
   EXPECT_TRUE(asked(0));
 }
+
+TEST_F(FltkTest, AnActiveAnimationMovesAndAStoppedOneShowsNothing) {
+  auto* form = NewForm(200, 100);
+  auto* busy = Add<TAnimate>(form, 10, 10, 80, 40);
+  busy->Color = clWhite;
+  busy->Active = true;  // before the window exists, as a form definition has it
+  ShowAndWait(form);
+  auto row = [&] {
+    std::vector<std::uint32_t> pixels;
+    for (int px = 10; px < 90; ++px) pixels.push_back(PixelAt(form, px, 30));
+    return pixels;
+  };
+  auto first = row();
+  EXPECT_TRUE(Eventually([&] { return row() != first; }));
+  busy->Active = false;
+  EXPECT_TRUE(Eventually([&] { return row() == std::vector<std::uint32_t>(80, 0xFFFFFF); }));
+}
