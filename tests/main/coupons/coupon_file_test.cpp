@@ -8,7 +8,7 @@
 #include <functional>
 #include <random>
 
-#include "temp_home.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "main/coupon_file.h"
-#include "temp_home.h"
+#include "tests/support/temp_home.h"
 #include "tests/support/main_window_fixture.h"
 
 // Writes numbers straight into the sheet; a selection then shows them.

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/os/paths.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

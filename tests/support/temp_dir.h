@@ -9,7 +9,7 @@
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvos.XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zuvtest.XXXXXX").string();
     const char* made = mkdtemp(pattern.data());
     path_ = made ? made : "";
   }

@@ -1,0 +1,524 @@
+#include "platform/ui/fltk/form_window.h"
+
+#include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+
+#include "platform/ui/events.h"
+#include "platform/ui/fltk/fltk_impl.h"
+
+namespace {
+
+constexpr int kMinWidth = 112;  // the smallest a sizeable window gets
+constexpr int kMinHeight = 27;
+constexpr int kMaxDamageRects = 64;  // past this one bounding box is cheaper than the region
+constexpr int kWheelStep = 48;
+
+int ClientW(const TForm* form) { return std::max(1, form->ClientWidth()); }
+int ClientH(const TForm* form) { return std::max(1, form->ClientHeight()); }
+bool Sizeable(const TForm* form) { return form->BorderStyle == bsSizeable || form->BorderStyle == bsSizeToolWin; }
+
+}  // namespace
+
+FormWindow::FormWindow(TForm* form, FltkBackend::Impl& backend)
+    : Fl_Double_Window(form->Left, form->Top, ClientW(form), ClientH(form)),
+      form_(form),
+      backend_(backend),
+      painter_(backend.painter),
+      appliedLeft_(form->Left),
+      appliedTop_(form->Top) {
+  inner_ = new Fl_Group(0, 0, w(), h());
+  inner_->box(FL_NO_BOX);
+  inner_->clip_children(1);
+  inner_->resizable(nullptr);
+  inner_->end();
+  end();
+  resizable(nullptr);  // the model places everything; FLTK must not scale the bars
+  callback(OnClose, this);
+  if (form->BorderStyle == bsNone) border(0);
+  if (Sizeable(form)) size_range(kMinWidth, kMinHeight);
+  SyncFromModel();
+}
+
+FormWindow::~FormWindow() { Fl::remove_timeout(OnClampDue, this); }
+
+void FormWindow::Detach() {
+  form_ = nullptr;
+  pressed_ = nullptr;
+  scroll_.clear();
+  clampDue_.clear();
+}
+
+void FormWindow::SyncFromModel() {
+  if (!form_) return;
+  const std::string& caption = form_->Caption;
+  if (!label() || caption != label()) copy_label(caption.c_str());
+  int cw = ClientW(form_), ch = ClientH(form_);
+  bool moved = form_->Left != appliedLeft_ || form_->Top != appliedTop_;
+  if (cw != w() || ch != h() || moved) {
+    applying_ = true;
+    if (!Sizeable(form_)) size_range(cw, ch, cw, ch);
+    if (shown() && (cw != w() || ch != h())) {
+      requested_.emplace_back(cw, ch);
+      if (requested_.size() > 8) requested_.pop_front();
+    }
+    resize(moved ? form_->Left : x(), moved ? form_->Top : y(), cw, ch);
+    applying_ = false;
+    appliedLeft_ = form_->Left;
+    appliedTop_ = form_->Top;
+  }
+  if (shown() && form_->FormStyle != appliedStyle_) ApplyStayOnTop();
+}
+
+// FLTK 1.3 has no call for it: ask the window manager through the EWMH client message. Without a
+// window manager nobody listens, which is harmless.
+void FormWindow::ApplyStayOnTop() {
+  if (!form_ || !shown()) return;
+  appliedStyle_ = form_->FormStyle;
+  Display* display = fl_display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.send_event = True;
+  event.xclient.display = display;
+  event.xclient.window = fl_xid(this);
+  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = appliedStyle_ == fsStayOnTop ? 1 : 0;  // add or remove
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+  event.xclient.data.l[3] = 1;  // from a normal application
+  XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+// Inside the border; the children are still placed from the control's own top-left corner, as
+// the model places them for routing clicks, so the border only clips them.
+Rect FormWindow::ClientRect(TWinControl* control, const Rect& bounds) const {
+  auto* box = dynamic_cast<TScrollBox*>(control);
+  return box && box->BorderStyle != bsNone ? bounds.Inset(2) : bounds;
+}
+
+Rect FormWindow::ViewRect(TWinControl* control, const Rect& client) const {
+  auto it = scroll_.find(control);
+  if (it == scroll_.end() || !it->second.seen) return client;
+  return {client.x, client.y, it->second.layout.viewWidth, it->second.layout.viewHeight};
+}
+
+Rect FormWindow::VisibleRect(TControl* control) const {
+  if (!control->Visible) return {};
+  Rect r{control->Left, control->Top, control->Width, control->Height};
+  for (TWinControl* parent = control->Parent; parent; parent = parent->Parent) {
+    if (!parent->Visible) return {};
+    if (parent == form_) {
+      r.x -= parent->ScrollX();
+      r.y -= parent->ScrollY();
+      return r.Intersect({0, 0, w(), h()});
+    }
+    r.x -= parent->ScrollX();
+    r.y -= parent->ScrollY();
+    r = r.Intersect(ClientRect(parent, {0, 0, parent->Width, parent->Height}));
+    r.x += parent->Left;
+    r.y += parent->Top;
+  }
+  return {};  // not on this form
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damage
+
+void FormWindow::DamageRect(const Rect& r) {
+  if (r.Empty() || !shown()) return;
+  pendingBounds_ = pendingBounds_.Union(r);
+  if (++pendingCount_ <= kMaxDamageRects) {
+    damage(FL_DAMAGE_ALL, r.x, r.y, r.w, r.h);
+  } else {
+    pendingOverflow_ = true;
+  }
+}
+
+void FormWindow::FormChanged() {
+  SyncFromModel();
+  if (!form_) return;
+  // Children report their own changes; the form paints only its colour and its scrolling.
+  Looks now{form_->Color, form_->ScrollX(), form_->ScrollY()};
+  if (now == looks_) return;
+  looks_ = now;
+  redraw();
+}
+
+void FormWindow::DamageControl(TControl* control) {
+  if (!shown()) return;
+  if (auto* peer = dynamic_cast<PaintedPeer*>(control->peer.get()); peer && peer->window == this)
+    DamageRect(peer->painted);
+  DamageRect(VisibleRect(control));
+}
+
+void FormWindow::Forget(const TControl* control) {
+  if (pressed_ == control) pressed_ = nullptr;
+  clampDue_.erase(std::remove(clampDue_.begin(), clampDue_.end(), control), clampDue_.end());
+  auto it = scroll_.find(control);
+  if (it == scroll_.end()) return;
+  for (Fl_Scrollbar* bar : {it->second.horizontal, it->second.vertical}) {
+    if (!bar) continue;
+    if (bar->visible()) DamageRect({bar->x(), bar->y(), bar->w(), bar->h()});
+    bar->parent()->remove(bar);
+    Fl::delete_widget(bar);
+  }
+  scroll_.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scroll bars
+
+Fl_Scrollbar* FormWindow::MakeBar(TScrollingWinControl* control, bool horizontal) {
+  auto* bar = new Fl_Scrollbar(0, 0, kBarSize, kBarSize);
+  bar->type(horizontal ? FL_HORIZONTAL : FL_VERTICAL);
+  bar->linesize(16);
+  bar->clear_visible();
+  bar->callback(OnBar, this);
+  // The form's own bars lie above everything; a scroll box's are clipped to the form's view.
+  if (control == form_) {
+    add(bar);
+  } else {
+    inner_->add(bar);
+  }
+  return bar;
+}
+
+void FormWindow::PlaceBar(Fl_Scrollbar* bar, bool show, const Rect& where) {
+  Rect old{bar->x(), bar->y(), bar->w(), bar->h()};
+  if (!show) {
+    if (bar->visible()) {
+      bar->clear_visible();
+      DamageRect(old);
+    }
+    return;
+  }
+  if (!(old == where)) {
+    if (bar->visible()) DamageRect(old);
+    bar->resize(where.x, where.y, where.w, where.h);
+    DamageRect(where);
+  }
+  if (!bar->visible()) {
+    bar->set_visible();
+    DamageRect(where);
+  }
+}
+
+void FormWindow::LayoutScrolling(TScrollingWinControl* control, const Rect& client) {
+  ScrollInfo& info = scroll_[control];
+  info.control = control;
+  info.seen = true;
+  info.client = client;
+  int right = 0, bottom = 0;
+  control->ContentExtent(right, bottom);
+  int contentW = control->HorzScrollBar->Range > 0 ? control->HorzScrollBar->Range.get() : (control->AutoScroll ? right : 0);
+  int contentH = control->VertScrollBar->Range > 0 ? control->VertScrollBar->Range.get() : (control->AutoScroll ? bottom : 0);
+  info.layout = ComputeScrollLayout(client.w, client.h, contentW, contentH, kBarSize,
+                                    control->HorzScrollBar->Visible, control->VertScrollBar->Visible);
+  const ScrollLayout& l = info.layout;
+  int x = std::clamp(control->ScrollX(), 0, l.maxX);
+  int y = std::clamp(control->ScrollY(), 0, l.maxY);
+  // Positions the bars cannot show are put right once this paint is over.
+  if (x != control->ScrollX() || y != control->ScrollY()) clampDue_.push_back(control);
+
+  auto setUp = [&](Fl_Scrollbar*& bar, bool horizontal, bool show, const Rect& where, int pos, int view, int total,
+                   bool tracking) {
+    if (!show && !bar) return;
+    if (!bar) bar = MakeBar(control, horizontal);
+    PlaceBar(bar, show, where);
+    if (!show) return;
+    // A thumb the user is dragging without tracking stays where the mouse has it.
+    if (Fl::pushed() != bar) bar->value(pos, view, 0, total);
+    bar->when(tracking ? FL_WHEN_CHANGED : FL_WHEN_RELEASE);
+    if (bar->damage()) DamageRect(where);
+  };
+  setUp(info.horizontal, true, l.horizontal, {client.x, client.Bottom() - kBarSize, l.viewWidth, kBarSize}, x,
+        l.viewWidth, contentW, control->HorzScrollBar->Tracking);
+  setUp(info.vertical, false, l.vertical, {client.Right() - kBarSize, client.y, kBarSize, l.viewHeight}, y,
+        l.viewHeight, contentH, control->VertScrollBar->Tracking);
+}
+
+void FormWindow::LayoutChildren(TWinControl* parent, int originX, int originY, const Rect& clip) {
+  for (TControl* child : parent->ChildList()) {
+    if (!child->IsWindowed() || !child->Visible) continue;
+    auto* control = static_cast<TWinControl*>(child);
+    Rect bounds{originX + control->Left, originY + control->Top, control->Width, control->Height};
+    Rect visible = bounds.Intersect(clip);
+    if (visible.Empty()) continue;
+    Rect client = ClientRect(control, bounds);
+    if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(control)) LayoutScrolling(scrolling, client);
+    LayoutChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
+                   ViewRect(control, client).Intersect(visible));
+  }
+}
+
+void FormWindow::LayoutScrollBars() {
+  for (auto& [control, info] : scroll_) info.seen = false;
+  clampDue_.clear();
+  Rect client{0, 0, w(), h()};
+  LayoutScrolling(form_, client);
+  Rect view = ViewRect(form_, client);
+  inner_->resize(view.x, view.y, view.w, view.h);
+  LayoutChildren(form_, -form_->ScrollX(), -form_->ScrollY(), view);
+  for (auto& [control, info] : scroll_) {
+    if (info.seen) continue;
+    if (info.horizontal) PlaceBar(info.horizontal, false, {});
+    if (info.vertical) PlaceBar(info.vertical, false, {});
+  }
+  if (!clampDue_.empty() && !Fl::has_timeout(OnClampDue, this)) Fl::add_timeout(0.0, OnClampDue, this);
+}
+
+void FormWindow::OnClampDue(void* data) { static_cast<FormWindow*>(data)->ClampScrollPositions(); }
+
+void FormWindow::ClampScrollPositions() {
+  auto due = std::move(clampDue_);
+  clampDue_.clear();
+  for (const TControl* key : due) {
+    auto it = scroll_.find(key);
+    if (!form_ || it == scroll_.end()) continue;
+    TScrollingWinControl* control = it->second.control;
+    const ScrollLayout& l = it->second.layout;
+    int x = std::clamp(control->ScrollX(), 0, l.maxX);
+    int y = std::clamp(control->ScrollY(), 0, l.maxY);
+    if (x != control->ScrollX() || y != control->ScrollY()) DispatchScroll(control, x, y);
+  }
+}
+
+void FormWindow::OnBar(Fl_Widget* widget, void* data) {
+  auto* self = static_cast<FormWindow*>(data);
+  for (auto& [key, info] : self->scroll_) {
+    if (info.horizontal == widget || info.vertical == widget) {
+      self->UserScrolled(info.control);
+      return;
+    }
+  }
+}
+
+void FormWindow::UserScrolled(TScrollingWinControl* control) {
+  const ScrollInfo& info = scroll_.at(control);
+  int x = info.layout.horizontal ? info.horizontal->value() : control->ScrollX();
+  int y = info.layout.vertical ? info.vertical->value() : control->ScrollY();
+  if (x != control->ScrollX() || y != control->ScrollY()) DispatchScroll(control, x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+PaintedPeer& FormWindow::Peer(TControl* control) {
+  auto* peer = dynamic_cast<PaintedPeer*>(control->peer.get());
+  if (!peer) {
+    control->peer = std::make_unique<PaintedPeer>();
+    peer = static_cast<PaintedPeer*>(control->peer.get());
+  }
+  peer->window = this;
+  return *peer;
+}
+
+void FormWindow::flush() {
+  if (form_) LayoutScrollBars();
+  if (pendingOverflow_) damage(FL_DAMAGE_ALL, pendingBounds_.x, pendingBounds_.y, pendingBounds_.w, pendingBounds_.h);
+  pendingCount_ = 0;
+  pendingOverflow_ = false;
+  pendingBounds_ = {};
+  Fl_Double_Window::flush();
+}
+
+void FormWindow::draw() {
+  if (!form_) {
+    fl_color(FL_BACKGROUND_COLOR);
+    fl_rectf(0, 0, w(), h());
+    return;
+  }
+  if (!(damage() & ~FL_DAMAGE_CHILD)) {  // only a scroll bar changed
+    draw_children();
+    return;
+  }
+  Rect view = ViewRect(form_, {0, 0, w(), h()});
+  painter_.FillRect(view, form_->Color);
+  looks_ = {form_->Color, form_->ScrollX(), form_->ScrollY()};
+  PaintState state{pressedInside_ ? pressed_ : nullptr, backend_.animationFrame};
+  PaintChildren(form_, -form_->ScrollX(), -form_->ScrollY(), view, state);
+  // The square between two bars.
+  for (const auto& [key, info] : scroll_) {
+    if (!info.seen || !info.layout.horizontal || !info.layout.vertical) continue;
+    Rect corner{info.client.x + info.layout.viewWidth, info.client.y + info.layout.viewHeight, kBarSize, kBarSize};
+    painter_.FillRect(info.control == form_ ? corner : corner.Intersect(view), clBtnFace);
+  }
+  draw_children();
+}
+
+void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, const Rect& clip,
+                               const PaintState& state) {
+  for (TControl* child : parent->ChildList()) {
+    Rect bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
+    Rect visible = child->Visible ? bounds.Intersect(clip) : Rect{};
+    Peer(child).painted = visible;
+    if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) {
+      painter_.Paint(*child, bounds, visible, state);
+      // One started before its window existed is only noticed here.
+      if (auto* animate = dynamic_cast<TAnimate*>(child); animate && animate->Active) backend_.Track(animate);
+    }
+    // Children are walked even when hidden so that their recorded places stay true.
+    if (child->IsWindowed()) {
+      auto* control = static_cast<TWinControl*>(child);
+      Rect client = ClientRect(control, bounds);
+      PaintChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
+                    ViewRect(control, client).Intersect(visible), state);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+bool FormWindow::ButtonLike(const TControl* control) {
+  return dynamic_cast<const TButton*>(control) || dynamic_cast<const TSpeedButton*>(control) ||
+         dynamic_cast<const TCheckBox*>(control);
+}
+
+bool FormWindow::OnScrollBarCorner(int x, int y) const {
+  for (const auto& [key, info] : scroll_) {
+    if (!info.seen) continue;
+    Rect view{info.client.x, info.client.y, info.layout.viewWidth, info.layout.viewHeight};
+    if (info.client.Contains(x, y) && !view.Contains(x, y)) return true;
+  }
+  return false;
+}
+
+TScrollingWinControl* FormWindow::ScrollTargetAt(int x, int y) {
+  // The innermost area under the mouse that can scroll: the smallest one holding the point.
+  TScrollingWinControl* best = nullptr;
+  long long bestArea = 0;
+  for (const auto& [key, info] : scroll_) {
+    if (!info.seen || !(info.layout.vertical || info.layout.horizontal) || !info.client.Contains(x, y)) continue;
+    long long area = 1LL * info.client.w * info.client.h;
+    if (!best || area < bestArea) {
+      best = info.control;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+void FormWindow::Activate() {
+  if (form_) backend_.Activate(form_);
+}
+
+int FormWindow::HandlePush() {
+  int x = Fl::event_x(), y = Fl::event_y();
+  if (!form_ || OnScrollBarCorner(x, y)) return 1;
+  Activate();
+  if (!form_ || Fl::event_button() != FL_LEFT_MOUSE) return 1;
+  TControl* target = form_->ControlAtPoint(x, y);
+  if (Fl::event_clicks() && !ButtonLike(target)) {
+    // The second press of a double click; buttons take it as one more click instead.
+    Fl::event_clicks(0);
+    DispatchDblClick(form_, x, y);
+    return 1;
+  }
+  pressed_ = target;
+  pressedInside_ = true;
+  if (ButtonLike(target)) DamageControl(target);
+  return 1;
+}
+
+int FormWindow::HandleDrag() {
+  bool inside = form_ && form_->ControlAtPoint(Fl::event_x(), Fl::event_y()) == pressed_;
+  if (inside != pressedInside_) {
+    pressedInside_ = inside;
+    if (ButtonLike(pressed_)) DamageControl(pressed_);
+  }
+  return 1;
+}
+
+int FormWindow::HandleRelease() {
+  TControl* target = pressed_;
+  pressed_ = nullptr;
+  pressedInside_ = false;
+  if (!form_ || !target || Fl::event_button() != FL_LEFT_MOUSE) return 1;
+  if (ButtonLike(target)) DamageControl(target);
+  int x = Fl::event_x(), y = Fl::event_y();
+  // A click is a press and a release on the same control, as the class library has it.
+  if (form_->ControlAtPoint(x, y) == target) DispatchClick(form_, x, y);
+  return 1;
+}
+
+int FormWindow::HandleWheel() {
+  int x = Fl::event_x(), y = Fl::event_y();
+  TScrollingWinControl* target = form_ ? ScrollTargetAt(x, y) : nullptr;
+  if (!target) return 1;
+  const ScrollLayout& l = scroll_.at(target).layout;
+  int newX = target->ScrollX(), newY = target->ScrollY();
+  if (l.vertical && Fl::event_dy()) {
+    newY = std::clamp(newY + Fl::event_dy() * kWheelStep, 0, l.maxY);
+  } else if (l.horizontal) {
+    int delta = Fl::event_dx() ? Fl::event_dx() : Fl::event_dy();
+    newX = std::clamp(newX + delta * kWheelStep, 0, l.maxX);
+  }
+  if (newX != target->ScrollX() || newY != target->ScrollY()) DispatchScroll(target, newX, newY);
+  return 1;
+}
+
+int FormWindow::handle(int event) {
+  switch (event) {
+    case FL_PUSH:
+      if (Fl_Double_Window::handle(event)) return 1;  // a scroll bar took it
+      return HandlePush();
+    case FL_DRAG:
+      if (pressed_) return HandleDrag();
+      break;
+    case FL_RELEASE:
+      if (pressed_) return HandleRelease();
+      break;
+    case FL_MOUSEWHEEL:
+      return HandleWheel();
+    case FL_FOCUS:
+      Activate();
+      return 1;
+    case FL_UNFOCUS:
+      return 1;
+    case FL_ENTER:
+    case FL_MOVE:
+    case FL_LEAVE:
+      Fl_Double_Window::handle(event);
+      return 1;
+    default:
+      break;
+  }
+  return Fl_Double_Window::handle(event);
+}
+
+void FormWindow::OnClose(Fl_Widget*, void* data) {
+  auto* self = static_cast<FormWindow*>(data);
+  // FLTK closes windows on Escape; these forms do not.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  if (self->form_) DispatchClose(self->form_);
+}
+
+void FormWindow::resize(int x, int y, int w, int h) {
+  bool sized = w != this->w() || h != this->h();
+  bool moved = x != this->x() || y != this->y();
+  Fl_Double_Window::resize(x, y, w, h);
+  if (applying_ || !form_) return;
+  if (moved) {
+    form_->Left.SetQuietly(x);
+    form_->Top.SetQuietly(y);
+    appliedLeft_ = x;
+    appliedTop_ = y;
+  }
+  if (!sized) return;
+  // X reports our own size requests back, possibly late: those are not the user's doing.
+  auto echo = std::find(requested_.begin(), requested_.end(), std::make_pair(w, h));
+  if (echo != requested_.end()) {
+    requested_.erase(requested_.begin(), echo + 1);
+    return;
+  }
+  DispatchResize(form_, w, h);
+}

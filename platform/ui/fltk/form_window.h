@@ -1,0 +1,116 @@
+#pragma once
+// One form's window: draws the model tree, owns the scroll bars, and turns X events into the
+// model's event funnels.
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Scrollbar.H>
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/forms.h"
+#include "platform/ui/fltk/fltk_backend.h"
+#include "platform/ui/fltk/layout.h"
+#include "platform/ui/fltk/painter.h"
+
+// Where a control was last painted, so a change can repaint the place it leaves.
+class PaintedPeer : public ControlPeer {
+ public:
+  class FormWindow* window = nullptr;
+  Rect painted;
+};
+
+class FormWindow : public Fl_Double_Window {
+ public:
+  static constexpr int kBarSize = 17;
+
+  FormWindow(TForm* form, FltkBackend::Impl& backend);
+  ~FormWindow() override;
+
+  TForm* form() const { return form_; }
+  // The form is going away: from now on the window only waits to be deleted.
+  void Detach();
+
+  // Caption, size, place and stacking from the model.
+  void SyncFromModel();
+  void ApplyStayOnTop();
+  // A property of `control` changed: repaint where it was and where it is now.
+  void DamageControl(TControl* control);
+  // The form itself changed: repaint all only when what it paints changed.
+  void FormChanged();
+  void DamageRect(const Rect& r);
+  // The control is being destroyed.
+  void Forget(const TControl* control);
+
+  int handle(int event) override;
+  void draw() override;
+  void flush() override;
+  void resize(int x, int y, int w, int h) override;
+
+  // The visible rectangle of a control in window coordinates, clipped by its parents.
+  Rect VisibleRect(TControl* control) const;
+
+ private:
+  struct ScrollInfo {
+    TScrollingWinControl* control = nullptr;
+    ScrollLayout layout;
+    Rect client;  // window coordinates
+    Fl_Scrollbar* horizontal = nullptr;
+    Fl_Scrollbar* vertical = nullptr;
+    bool seen = false;
+  };
+
+  static void OnClose(Fl_Widget* widget, void* data);
+  static void OnBar(Fl_Widget* widget, void* data);
+  static void OnClampDue(void* data);
+
+  Rect ClientRect(TWinControl* control, const Rect& bounds) const;
+  Rect ViewRect(TWinControl* control, const Rect& client) const;
+  void LayoutScrollBars();
+  void LayoutScrolling(TScrollingWinControl* control, const Rect& client);
+  void LayoutChildren(TWinControl* parent, int originX, int originY, const Rect& clip);
+  Fl_Scrollbar* MakeBar(TScrollingWinControl* control, bool horizontal);
+  void PlaceBar(Fl_Scrollbar* bar, bool show, const Rect& where);
+  void UserScrolled(TScrollingWinControl* control);
+  void ClampScrollPositions();
+
+  void PaintChildren(TWinControl* parent, int originX, int originY, const Rect& clip, const PaintState& state);
+  PaintedPeer& Peer(TControl* control);
+
+  bool OnScrollBarCorner(int x, int y) const;
+  TScrollingWinControl* ScrollTargetAt(int x, int y);
+  int HandlePush();
+  int HandleDrag();
+  int HandleRelease();
+  int HandleWheel();
+  void Activate();
+  static bool ButtonLike(const TControl* control);
+
+  TForm* form_;
+  FltkBackend::Impl& backend_;
+  ControlPainter& painter_;
+  struct Looks {
+    TColor color;
+    int scrollX, scrollY;
+    bool operator==(const Looks&) const = default;
+  } looks_{};
+  Fl_Group* inner_;  // holds the scroll boxes' bars, clipped to the form's visible area
+  // Keyed by the control, which may be half destroyed when it is forgotten: compare, never call.
+  std::unordered_map<const TControl*, ScrollInfo> scroll_;
+  std::vector<const TControl*> clampDue_;
+
+  int pendingCount_ = 0;  // damaged rectangles since the last paint
+  Rect pendingBounds_;
+  bool pendingOverflow_ = false;
+
+  TControl* pressed_ = nullptr;  // the control a left press went to, until release
+  bool pressedInside_ = false;
+
+  bool applying_ = false;                    // resizing from the model, not the user
+  std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due
+  int appliedLeft_, appliedTop_;
+  TFormStyle appliedStyle_ = fsNormal;
+};

@@ -1,0 +1,121 @@
+#include "platform/ui/fltk/layout.h"
+
+#include <algorithm>
+#include <vector>
+
+Rect Rect::Intersect(const Rect& o) const {
+  int left = std::max(x, o.x), top = std::max(y, o.y);
+  int right = std::min(Right(), o.Right()), bottom = std::min(Bottom(), o.Bottom());
+  if (right <= left || bottom <= top) return {left, top, 0, 0};
+  return {left, top, right - left, bottom - top};
+}
+
+Rect Rect::Union(const Rect& o) const {
+  if (o.Empty()) return *this;
+  if (Empty()) return o;
+  int left = std::min(x, o.x), top = std::min(y, o.y);
+  return {left, top, std::max(Right(), o.Right()) - left, std::max(Bottom(), o.Bottom()) - top};
+}
+
+ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
+                                 int barSize, bool allowHorizontal, bool allowVertical) {
+  ScrollLayout l;
+  l.horizontal = allowHorizontal && contentWidth > clientWidth;
+  l.vertical = allowVertical && contentHeight > clientHeight;
+  // Each bar narrows the other direction; two rounds settle it.
+  for (int round = 0; round < 2; ++round) {
+    if (allowVertical && !l.vertical && l.horizontal) l.vertical = contentHeight > clientHeight - barSize;
+    if (allowHorizontal && !l.horizontal && l.vertical) l.horizontal = contentWidth > clientWidth - barSize;
+  }
+  l.viewWidth = std::max(0, clientWidth - (l.vertical ? barSize : 0));
+  l.viewHeight = std::max(0, clientHeight - (l.horizontal ? barSize : 0));
+  l.maxX = l.horizontal ? std::max(0, contentWidth - l.viewWidth) : 0;
+  l.maxY = l.vertical ? std::max(0, contentHeight - l.viewHeight) : 0;
+  return l;
+}
+
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::string::size_type start = 0;
+  while (true) {
+    auto end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) return parts;
+    start = end + 1;
+  }
+}
+
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// "*.zuv;*.txt" in the chooser's own syntax.
+std::string ChooserPattern(const std::string& patterns) {
+  std::vector<std::string> exts;
+  for (const auto& raw : Split(patterns, ';')) {
+    std::string p = Trim(raw);
+    if (p.empty()) continue;
+    if (p == "*" || p == "*.*") return "*";
+    if (p.rfind("*.", 0) != 0) return patterns;  // anything unusual goes through as written
+    exts.push_back(p.substr(2));
+  }
+  if (exts.empty()) return "*";
+  if (exts.size() == 1) return "*." + exts[0];
+  std::string joined;
+  for (const auto& e : exts) joined += (joined.empty() ? "" : ",") + e;
+  return "*.{" + joined + "}";
+}
+
+}  // namespace
+
+std::string ChooserFilter(const std::string& filter) {
+  auto parts = Split(filter, '|');
+  std::string result;
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    std::string name = Trim(parts[i]);
+    // The chooser takes the pattern from the last parentheses of the name, so the name's own
+    // "(*.zuv)" is replaced by the converted pattern.
+    auto open = name.rfind('(');
+    if (open != std::string::npos && name.back() == ')') name = Trim(name.substr(0, open));
+    if (!result.empty()) result += '\t';
+    result += name + " (" + ChooserPattern(parts[i + 1]) + ")";
+  }
+  return result;
+}
+
+std::string WithDefaultExt(const std::string& path, const std::string& defaultExt) {
+  if (defaultExt.empty() || path.empty()) return path;
+  auto slash = path.find_last_of('/');
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.empty() || base.find('.') != std::string::npos) return path;
+  std::string ext = defaultExt[0] == '.' ? defaultExt.substr(1) : defaultExt;
+  return path + "." + ext;
+}
+
+std::vector<std::string> TextLines(const std::string& text, bool wrap, int maxWidth,
+                                   const std::function<int(const std::string&)>& width) {
+  std::vector<std::string> lines;
+  for (std::string line : Split(text, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!wrap || width(line) <= maxWidth) {
+      lines.push_back(line);
+      continue;
+    }
+    std::string row;
+    for (const auto& word : Split(line, ' ')) {
+      std::string candidate = row.empty() ? word : row + " " + word;
+      if (!row.empty() && width(candidate) > maxWidth) {
+        lines.push_back(row);
+        row = word;
+      } else {
+        row = candidate;
+      }
+    }
+    lines.push_back(row);
+  }
+  return lines;
+}

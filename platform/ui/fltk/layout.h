@@ -1,0 +1,45 @@
+#pragma once
+// Window-free arithmetic of the real-window backend: rectangles, where scroll bars go, and the
+// file dialog's filter. Kept apart from FLTK so tests can check it without a display.
+#include <functional>
+#include <string>
+#include <vector>
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+
+  bool Empty() const { return w <= 0 || h <= 0; }
+  int Right() const { return x + w; }
+  int Bottom() const { return y + h; }
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < Right() && py < Bottom(); }
+  Rect Intersect(const Rect& o) const;
+  // The smallest rectangle holding both; an empty one counts as nothing.
+  Rect Union(const Rect& o) const;
+  Rect Inset(int d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
+  bool operator==(const Rect&) const = default;
+};
+
+// Which scroll bars a scrolling area shows and what room is left for its contents.
+struct ScrollLayout {
+  bool horizontal = false;
+  bool vertical = false;
+  int viewWidth = 0;
+  int viewHeight = 0;
+  int maxX = 0;  // the largest scroll positions
+  int maxY = 0;
+};
+
+// A bar appears when the contents do not fit; showing one bar takes room and may call for the other.
+ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
+                                 int barSize, bool allowHorizontal = true, bool allowVertical = true);
+
+// "Zuvmar Dosyası (*.zuv)|*.zuv|Tüm Dosyalar (*.*)|*.*" becomes the file chooser's tab-separated
+// "Name (pattern)" list; "*.*" means every file, several patterns become one "*.{a,b}".
+std::string ChooserFilter(const std::string& filter);
+// Appends ".ext" when the file name the user typed has no extension.
+std::string WithDefaultExt(const std::string& path, const std::string& defaultExt);
+
+// Rows of a caption: its own line breaks, and with `wrap` greedy breaks at blanks so that each
+// row fits `maxWidth` as measured by `width` (a word longer than that keeps a row of its own).
+std::vector<std::string> TextLines(const std::string& text, bool wrap, int maxWidth,
+                                   const std::function<int(const std::string&)>& width);

@@ -1,0 +1,233 @@
+#include "platform/ui/fltk/painter.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+
+namespace {
+
+// The classic 3-D look: what the system colours do not name.
+constexpr std::uint32_t kDarkShadow = 0x000000;
+
+void SetRGB(std::uint32_t rgb) { fl_color(uchar(rgb >> 16), uchar(rgb >> 8), uchar(rgb)); }
+void SetColor(TColor color) { SetRGB(ColorToRGB(color)); }
+
+void FillRGB(const Rect& r, std::uint32_t rgb) {
+  if (r.Empty()) return;
+  SetRGB(rgb);
+  fl_rectf(r.x, r.y, r.w, r.h);
+}
+
+// One ring: top and left in `topLeft`, bottom and right in `bottomRight`; returns what is inside.
+Rect Ring(const Rect& r, std::uint32_t topLeft, std::uint32_t bottomRight) {
+  if (r.w <= 0 || r.h <= 0) return r;
+  SetRGB(topLeft);
+  fl_rectf(r.x, r.y, r.w - 1, 1);
+  fl_rectf(r.x, r.y, 1, r.h - 1);
+  SetRGB(bottomRight);
+  fl_rectf(r.Right() - 1, r.y, 1, r.h);
+  fl_rectf(r.x, r.Bottom() - 1, r.w, 1);
+  return r.Inset(1);
+}
+
+std::uint32_t Highlight() { return ColorToRGB(clBtnHighlight); }
+std::uint32_t Shadow() { return ColorToRGB(clBtnShadow); }
+std::uint32_t Face() { return ColorToRGB(clBtnFace); }
+
+Rect Raised(const Rect& r) { return Ring(Ring(r, Highlight(), kDarkShadow), Face(), Shadow()); }
+Rect Sunken(const Rect& r) { return Ring(Ring(r, Shadow(), Highlight()), kDarkShadow, Face()); }
+
+// Clips to `visible` for the lifetime of the object when `bounds` reaches outside it.
+class ClipTo {
+ public:
+  ClipTo(const Rect& bounds, const Rect& visible) : active_(!(bounds.Intersect(visible) == bounds)) {
+    if (active_) fl_push_clip(visible.x, visible.y, visible.w, visible.h);
+  }
+  ~ClipTo() {
+    if (active_) fl_pop_clip();
+  }
+  ClipTo(const ClipTo&) = delete;
+  ClipTo& operator=(const ClipTo&) = delete;
+
+ private:
+  bool active_;
+};
+
+TTextLayout PanelLayout(TVerticalAlignment a) {
+  switch (a) {
+    case taAlignTop: return tlTop;
+    case taAlignBottom: return tlBottom;
+    default: return tlCenter;
+  }
+}
+
+}  // namespace
+
+void ControlPainter::FillRect(const Rect& r, TColor color) {
+  if (color != clNone) FillRGB(r, ColorToRGB(color));
+}
+
+void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  bool pressed = state.pressed == &control;
+  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+    PaintLabel(*label, bounds, visible);
+  } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
+    PaintPanel(*panel, bounds, visible);
+  } else if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) {
+    PaintButtonFace(*speed, bounds, visible, pressed);
+  } else if (dynamic_cast<TButton*>(&control)) {
+    PaintButtonFace(control, bounds, visible, pressed);
+  } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
+    PaintCheckBox(*box, bounds, visible);
+  } else if (auto* scroll = dynamic_cast<TScrollBox*>(&control)) {
+    PaintScrollBox(*scroll, bounds, visible);
+  } else if (auto* progress = dynamic_cast<TProgressBar*>(&control)) {
+    PaintProgressBar(*progress, bounds, visible);
+  } else if (auto* animate = dynamic_cast<TAnimate*>(&control)) {
+    PaintAnimate(*animate, bounds, visible, state.animationFrame);
+  } else if (control.IsWindowed()) {
+    FillRect(visible, control.Color);
+  }
+}
+
+void ControlPainter::PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible) {
+  if (!label.Transparent) FillRect(visible, label.Color);
+  DrawText(label, label.Caption, bounds, visible, label.Alignment, label.Layout, label.WordWrap, label.Enabled);
+}
+
+void ControlPainter::PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  Rect inner = bounds;
+  auto bevel = [&](TBevelCut cut) {
+    if (cut != bvLowered && cut != bvRaised) return;
+    std::uint32_t topLeft = cut == bvRaised ? Highlight() : Shadow();
+    std::uint32_t bottomRight = cut == bvRaised ? Shadow() : Highlight();
+    for (int i = 0; i < panel.BevelWidth; ++i) inner = Ring(inner, topLeft, bottomRight);
+  };
+  bevel(panel.BevelOuter);
+  bevel(panel.BevelInner);
+  FillRect(inner, panel.Color);
+  DrawText(panel, panel.Caption, inner, visible.Intersect(inner), panel.Alignment,
+           PanelLayout(panel.VerticalAlignment), false, true);
+}
+
+void ControlPainter::PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down) {
+  ClipTo clip(bounds, visible);
+  auto* speed = dynamic_cast<TSpeedButton*>(&control);
+  bool flat = speed && speed->Flat;
+  Rect inner = bounds;
+  if (down) {
+    inner = Sunken(bounds);
+  } else if (!flat) {
+    inner = Raised(bounds);
+  }
+  FillRGB(inner, Face());
+  Rect textBox = down ? Rect{inner.x + 1, inner.y + 1, inner.w, inner.h} : inner;
+  DrawText(control, control.Caption, textBox, visible.Intersect(inner), taCenter, tlCenter, false,
+           control.Enabled);
+}
+
+void ControlPainter::PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, box.Color);
+  constexpr int kBox = 13;
+  Rect square{bounds.x, bounds.y + (bounds.h - kBox) / 2, kBox, kBox};
+  Rect inside = Sunken(square);
+  FillRGB(inside, box.Enabled ? ColorToRGB(clWindow) : Face());
+  if (box.Checked) {
+    // The classic tick: seven columns three pixels tall, down then up.
+    SetRGB(box.Enabled ? 0x000000 : Shadow());
+    static constexpr int kTop[7] = {2, 3, 4, 3, 2, 1, 0};
+    for (int i = 0; i < 7; ++i) fl_rectf(inside.x + 1 + i, inside.y + 2 + kTop[i], 1, 3);
+  }
+  Rect text{bounds.x + kBox + 4, bounds.y, bounds.w - kBox - 4, bounds.h};
+  DrawText(box, box.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, box.Enabled);
+}
+
+void ControlPainter::PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, box.Color);
+  if (box.BorderStyle != bsNone) Sunken(bounds);
+}
+
+void ControlPainter::PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  Rect inner = Ring(bounds, Shadow(), Highlight());
+  FillRGB(inner, Face());
+  int span = bar.Max - bar.Min;
+  if (span <= 0 || inner.Empty()) return;
+  int done = std::clamp(bar.Position - bar.Min, 0, span);
+  Rect track = inner.Inset(1);
+  int filled = static_cast<int>(static_cast<long long>(track.w) * done / span);
+  // Blocks as the classic control draws them, the last one cut at the filled width.
+  int block = std::max(4, track.h * 2 / 3);
+  SetRGB(ColorToRGB(clHighlight));
+  for (int x = 0; x < filled; x += block + 2)
+    fl_rectf(track.x + x, track.y, std::min(block, filled - x), track.h);
+}
+
+void ControlPainter::PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, animate.Color);
+  if (!animate.Active) return;
+  // A row of eight dots with one lit, moving on every tick.
+  constexpr int kDots = 8;
+  int size = std::max(3, std::min(bounds.h / 2, bounds.w / (2 * kDots)));
+  int step = size * 2;
+  int left = bounds.x + (bounds.w - step * kDots + size) / 2;
+  int top = bounds.y + (bounds.h - size) / 2;
+  for (int i = 0; i < kDots; ++i) {
+    SetRGB(i == frame % kDots ? ColorToRGB(clHighlight) : Shadow());
+    fl_rectf(left + i * step, top, size, size);
+  }
+}
+
+void ControlPainter::DrawText(const TControl& control, const std::string& text, const Rect& box,
+                              const Rect& visible, TAlignment alignment, TTextLayout layout, bool wordWrap,
+                              bool enabled) {
+  if (text.empty() || visible.Empty()) return;
+  const TFont& font = *control.Font;
+  const LineMetrics metrics = fonts_.Select(font);
+  auto width = [](const std::string& s) { return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size()))); };
+  std::vector<std::string> lines = TextLines(text, wordWrap, box.w, width);
+  int lineHeight = metrics.Height();
+  int total = lineHeight * static_cast<int>(lines.size());
+  int top = layout == tlTop ? box.y : layout == tlCenter ? box.y + (box.h - total) / 2 : box.Bottom() - total;
+
+  struct Row {
+    int x, width;
+  };
+  std::vector<Row> rows;
+  Rect extent;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    int w = width(lines[i]);
+    int x = alignment == taLeftJustify ? box.x : alignment == taRightJustify ? box.Right() - w : box.x + (box.w - w) / 2;
+    rows.push_back({x, w});
+    extent = extent.Union({x, top + lineHeight * static_cast<int>(i), w + 1, lineHeight + 1});
+  }
+  // Text that stays inside its box needs no clip region: the common case, and the cheap one.
+  ClipTo clip(extent, visible);
+  auto drawAll = [&](int dx, int dy) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      int baseline = top + lineHeight * static_cast<int>(i) + metrics.ascent + dy;
+      int x = rows[i].x + dx;
+      fl_draw(lines[i].c_str(), static_cast<int>(lines[i].size()), x, baseline);
+      if (font.Style & fsUnderline) fl_xyline(x, baseline + 1, x + rows[i].width - 1);
+      if (font.Style & fsStrikeOut) {
+        int y = baseline - metrics.ascent / 3;
+        fl_xyline(x, y, x + rows[i].width - 1);
+      }
+    }
+  };
+  if (enabled) {
+    SetColor(font.Color);
+    drawAll(0, 0);
+  } else {
+    // Disabled text is embossed: a light copy one pixel down and right, the shadow on top.
+    SetRGB(Highlight());
+    drawAll(1, 1);
+    SetRGB(Shadow());
+    drawAll(0, 0);
+  }
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Draws one control of the widget model with FLTK's drawing calls, in window coordinates.
+#include "platform/ui/controls.h"
+#include "platform/ui/fltk/fonts.h"
+#include "platform/ui/fltk/layout.h"
+
+struct PaintState {
+  const TControl* pressed = nullptr;  // drawn pushed in while the mouse holds it
+  int animationFrame = 0;
+};
+
+class ControlPainter {
+ public:
+  explicit ControlPainter(FontTable& fonts) : fonts_(fonts) {}
+
+  // `bounds` is the control's rectangle, `visible` the part of it its parents let show.
+  void Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void FillRect(const Rect& r, TColor color);
+
+ private:
+  void PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible);
+  void PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible);
+  void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down);
+  void PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible);
+  void PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible);
+  void PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible);
+  void PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame);
+
+  // Text inside `box`, clipped to `visible` when it would spill out of it.
+  void DrawText(const TControl& control, const std::string& text, const Rect& box, const Rect& visible,
+                TAlignment alignment, TTextLayout layout, bool wordWrap, bool enabled);
+
+  FontTable& fonts_;
+};
