@@ -124,11 +124,17 @@ class TForm1 : public TForm {
   // Whole seconds that seed each random fill; tests put a fixed clock here.
   std::function<std::int64_t()> SeedClock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
-  // --- Check panel and hit marks (zuvana_check.cpp) ---
-  void Label451Click(int n);
-  void Label500Click(TObject* Sender);
-  void Label511Click(TObject* Sender);
-  void Label512Click(TObject* Sender);
+  // --- Check panel, scans and hit marks (zuvana_check.cpp) ---
+  TLabel* CheckResultCell(int i) const { return Label[513 + i]; }
+  void Label451Click(int n);            // check-panel number n
+  void Label500Click(TObject* Sender);  // "Temizle" of the check panel
+  void Label511Click(TObject* Sender);  // "Kupon Tara"
+  void Label512Click(TObject* Sender);  // "Çekiliş Tara"
+  void ResetCheckPanel();
+  void CollectCheckNumbers();
+  void CountCheckHits();
+  void ScanCouponHits();
+  void ScanDrawHits();
   void ClearColumnHitCell(int c);
   void ClearIncompleteColumnHits();
   void ClearSelectedCouponHits();
@@ -169,8 +175,10 @@ class TForm1 : public TForm {
   // Coupon panels.
   void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
   DuplicateSearch duplicates_;
-  // Hit marks.
+  // Hit marks and the check panel.
   void HideHitCell(int k, int c);
+  void ShowHitCount(int k, int c);
+  bool SixCheckNumbersOrSay();
 };
 
 extern TForm1* Form1;
