@@ -11,6 +11,7 @@
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "platform/db/db.h"
+#include "platform/db/dbctrls.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
@@ -34,6 +35,8 @@ class TForm1 : public TForm {
   // statistics window. Edits (the hit counts in SS) stay in memory.
   std::unique_ptr<TTable> Table1;
   std::unique_ptr<TDataSource> DataSource1;
+  // The draw list on DataSource1; its "SS" column shows the draw scan's counts.
+  TDBGrid* DBGrid1 = nullptr;
   TSmallintField* Table1R1 = nullptr;
   TSmallintField* Table1R2 = nullptr;
   TSmallintField* Table1R3 = nullptr;
@@ -135,6 +138,8 @@ class TForm1 : public TForm {
   void CountCheckHits();
   void ScanCouponHits();
   void ScanDrawHits();
+  void DBGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+  void DBGrid1DblClick(TObject* Sender);
   void ClearColumnHitCell(int c);
   void ClearIncompleteColumnHits();
   void ClearSelectedCouponHits();
@@ -152,6 +157,7 @@ class TForm1 : public TForm {
   void CreateTopRow();
   void CreatePickingGrids();
   void CreateRandomSwitches();
+  void CreateDrawGrid();
   void CreateBankoPanel();
   void CreateCheckPanel();
   void CreateCouponPanels();

@@ -162,3 +162,33 @@ void TForm1::ClearAllHitCells() {
   for (int k = 1; k <= kCoupons; ++k)
     for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
 }
+
+// --- Draw grid
+
+// Only the counts with colours of their own are drawn again; the rest keep the grid's drawing,
+// white on black or the selection colours.
+void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+  if (Column->FieldName.get() != "SS") return;
+  TField* field = Column->Field;
+  if (!field) return;
+  const int hits = field->AsInteger;
+  if (!HitCountStandsOut(hits)) return;
+  const HitLook look = HitCountColors(hits);
+  DBGrid1->Canvas->Brush->Color = look.background;
+  DBGrid1->Canvas->Font->Color = look.text;
+  DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+}
+
+// The draw under the grid's current row becomes the check numbers, as if its numbers had been
+// clicked. A field without a value reads 0 and, like a number outside 1..49 or a repeated one,
+// marks no label, so the panel then holds fewer than six. No record moves and no scan starts.
+void TForm1::DBGrid1DblClick(TObject*) {
+  static const char* const kDrawn[kPlaces] = {"R1", "R2", "R3", "R4", "R5", "R6"};
+  ResetCheckPanel();
+  for (int i = 0; i < kPlaces; ++i)
+    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
+  for (int i = 0; i < kPlaces; ++i)
+    if (CheckNumbers[i] >= 1 && CheckNumbers[i] <= kNumbers) SetTextThenBackground(CheckLabel(CheckNumbers[i]), clWhite, clGreen);
+  CollectCheckNumbers();
+  ClearAllHitCells();
+}
