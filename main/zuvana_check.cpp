@@ -14,6 +14,42 @@ const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
 
 }  // namespace
 
+// --- Hit marks
+
+// A hidden hit cell keeps its caption, unseen black on black; its stored count (the word after
+// the six numbers) goes to 0.
+void TForm1::HideHitCell(int k, int c) {
+  HitCell(k, c)->Font->Color = clBlack;
+  HitCell(k, c)->Color = clBlack;
+  CouponColumns[k - 1][c][kPlaces] = 0;
+}
+
+void TForm1::ClearColumnHitCell(int c) {
+  for (int k = 1; k <= kCoupons; ++k)
+    if (CouponSelected(k)) HideHitCell(k, c);
+}
+
+// Complete columns keep their hit marks: their count is still valid.
+void TForm1::ClearIncompleteColumnHits() {
+  for (int k = 1; k <= kCoupons; ++k) {
+    if (!CouponSelected(k)) continue;
+    for (int c = 0; c < kColumns; ++c)
+      if (CouponPickCount[k - 1][c] <= 5) ClearColumnHitCell(c);
+  }
+}
+
+void TForm1::ClearSelectedCouponHits() {
+  for (int k = 1; k <= kCoupons; ++k) {
+    if (!CouponSelected(k)) continue;
+    for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
+  }
+}
+
+void TForm1::ClearAllHitCells() {
+  for (int k = 1; k <= kCoupons; ++k)
+    for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
+}
+
 // --- Check panel
 
 void TForm1::Label451Click(int n) {
@@ -75,7 +111,9 @@ bool TForm1::SixCheckNumbersOrSay() {
 // --- Coupon scan
 
 // Empty places are compared like numbers, so two empty sets give 36.
-void TForm1::CountCheckHits() { CheckHits = static_cast<std::int16_t>(CommonNumberCount(CheckNumbers, CheckCandidate)); }
+void TForm1::CountCheckHits() {
+  CheckHits = static_cast<std::int16_t>(CommonNumberCount(CheckNumbers, CheckCandidate));
+}
 
 void TForm1::Label511Click(TObject*) {
   if (SixCheckNumbersOrSay()) ScanCouponHits();
@@ -129,40 +167,6 @@ void TForm1::ScanDrawHits() {
   }
 }
 
-// A hidden hit cell keeps its caption, unseen black on black; its stored count (the word after
-// the six numbers) goes to 0.
-void TForm1::HideHitCell(int k, int c) {
-  HitCell(k, c)->Font->Color = clBlack;
-  HitCell(k, c)->Color = clBlack;
-  CouponColumns[k - 1][c][kPlaces] = 0;
-}
-
-void TForm1::ClearColumnHitCell(int c) {
-  for (int k = 1; k <= kCoupons; ++k)
-    if (CouponSelected(k)) HideHitCell(k, c);
-}
-
-// Complete columns keep their hit marks: their count is still valid.
-void TForm1::ClearIncompleteColumnHits() {
-  for (int k = 1; k <= kCoupons; ++k) {
-    if (!CouponSelected(k)) continue;
-    for (int c = 0; c < kColumns; ++c)
-      if (CouponPickCount[k - 1][c] <= 5) ClearColumnHitCell(c);
-  }
-}
-
-void TForm1::ClearSelectedCouponHits() {
-  for (int k = 1; k <= kCoupons; ++k) {
-    if (!CouponSelected(k)) continue;
-    for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
-  }
-}
-
-void TForm1::ClearAllHitCells() {
-  for (int k = 1; k <= kCoupons; ++k)
-    for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
-}
-
 // --- Draw grid
 
 // Only the counts with colours of their own are drawn again; the rest keep the grid's drawing,
@@ -180,15 +184,18 @@ void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
 }
 
 // The draw under the grid's current row becomes the check numbers, as if its numbers had been
-// clicked. A field without a value reads 0 and, like a number outside 1..49 or a repeated one,
-// marks no label, so the panel then holds fewer than six. No record moves and no scan starts.
+// clicked. A field without a value reads 0, which like any number outside 1..49 marks no label;
+// a repeated number marks its label once. Either way the panel then holds fewer than six. No
+// record moves and no scan starts.
 void TForm1::DBGrid1DblClick(TObject*) {
   static const char* const kDrawn[kPlaces] = {"R1", "R2", "R3", "R4", "R5", "R6"};
   ResetCheckPanel();
   for (int i = 0; i < kPlaces; ++i)
     CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
-  for (int i = 0; i < kPlaces; ++i)
-    if (CheckNumbers[i] >= 1 && CheckNumbers[i] <= kNumbers) SetTextThenBackground(CheckLabel(CheckNumbers[i]), clWhite, clGreen);
+  for (int i = 0; i < kPlaces; ++i) {
+    const int n = CheckNumbers[i];
+    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), clWhite, clGreen);
+  }
   CollectCheckNumbers();
   ClearAllHitCells();
 }
