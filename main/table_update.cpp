@@ -21,6 +21,8 @@ const RemoteTableFile kRemoteTableFiles[4] = {
 
 namespace {
 
+constexpr const char* kStagingPrefix = "/.guncelleme-";
+
 // Data first on the disk, then the rename: a crash never leaves an empty file under a live name.
 bool Sync(const std::string& path, int flags) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
@@ -54,7 +56,8 @@ bool Backup(const std::string& target, const std::string& backup) {
 }  // namespace
 
 StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
-  std::string pattern = installDir_ + "/.guncelleme-XXXXXX";
+  RemoveLeftovers();
+  std::string pattern = installDir_ + kStagingPrefix + "XXXXXX";
   if (::mkdtemp(pattern.data())) dir_ = pattern;
 }
 
@@ -62,6 +65,17 @@ StagedDrawTable::~StagedDrawTable() {
   if (dir_.empty()) return;
   std::error_code ignored;
   fs::remove_all(dir_, ignored);
+}
+
+// A staging folder of an update that never ended (the program was killed) holds nothing of use.
+void StagedDrawTable::RemoveLeftovers() const {
+  std::error_code ec;
+  const std::string prefix = std::string(kStagingPrefix).substr(1);
+  for (fs::directory_iterator it(installDir_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (name.rfind(prefix, 0) == 0 && it->is_directory(ignored)) fs::remove_all(it->path(), ignored);
+  }
 }
 
 bool StagedDrawTable::OpensAsDrawTable() const {

@@ -30,6 +30,7 @@ class StagedDrawTable {
   bool ReplaceLive(const std::vector<std::string>& names);
 
  private:
+  void RemoveLeftovers() const;
   std::string installDir_;
   std::string dir_;
 };

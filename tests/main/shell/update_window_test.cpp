@@ -74,6 +74,7 @@ struct CheckCase {
   std::vector<Reply> replies;  // the version request's answer
   std::vector<std::string> messages;
   bool staysOpen;
+  friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CheckOutcome : public UpdateWindow, public ::testing::WithParamInterface<CheckCase> {};
@@ -129,6 +130,7 @@ TEST_F(UpdateWindow, AnsweringNoKeepsTheTableAndTheWindow) {
 }
 
 TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
+  std::filesystem::create_directories(install.Path(".guncelleme-killed/sub"));  // an update cut off for good
   Serve(UpdateTo(3625));
   ui->QueueAnswer(mrYes);
   StartCheck();
@@ -180,6 +182,7 @@ struct FailureCase {
   const char* name;
   int failingFile;  // 0 to 3, in the order of the requests
   Reply (*reply)(const std::string& body);
+  friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class FailedDownload : public UpdateWindow, public ::testing::WithParamInterface<FailureCase> {};

@@ -23,6 +23,7 @@ struct Case {
   std::vector<Look> looks;     // after each tick
   bool timerRuns;
   std::size_t requests;
+  friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class VersionCheck : public ShellTest, public ::testing::WithParamInterface<Case> {};

@@ -71,6 +71,7 @@ TEST_F(StoredSize, AFailedWriteIsTriedAgain) {
 struct BadFile {
   const char* name;
   std::optional<std::string> bytes;
+  friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnusableSizeFile : public StoredSize, public ::testing::WithParamInterface<BadFile> {
