@@ -91,7 +91,7 @@ using TDrawColumnCellEvent =
     std::function<void(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State)>;
 
 // One row per record of the table, in the table's order; the current row is the table's current
-// record. Cells are drawn with the column's font and colour (the selection colours in the
+// record. Rows are as tall as the grid's Font needs. Cells are drawn with the column's font and colour (the selection colours in the
 // current row), then by DefaultDrawColumnCell when DefaultDrawing holds, then by
 // OnDrawColumnCell, which may set Canvas->Brush / Canvas->Font and draw again. While a row is
 // drawn, the fields of the table read that row's values.
@@ -125,8 +125,11 @@ class TDBGrid : public TCustomGrid {
 
  private:
   friend class TDBGridColumns;
+  void LayoutChanged();
+
   std::unique_ptr<TDBGridColumns> columns_;
   TTable* drawing_ = nullptr;  // the table whose display record points at the row being drawn
+  int drawingRow_ = -1;
 };
 
 // The current record's field text, drawn like a label (font, colour, alignment, transparency).

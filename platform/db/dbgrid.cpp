@@ -1,5 +1,7 @@
 #include "platform/db/dbctrls.h"
 
+#include "platform/ui/backend.h"
+
 // --- DataSourceProperty ---
 
 DataSourceProperty& DataSourceProperty::operator=(TDataSource* source) {
@@ -60,6 +62,7 @@ TGridOptions GridOptionsFor(TDBGridOptions options) {
 
 TDBGrid::TDBGrid(TComponent* AOwner) : TCustomGrid(AOwner), Columns(new TDBGridColumns(this)), columns_(Columns) {
   GridOptions.SetQuietly(GridOptionsFor(Options));
+  LayoutChanged();
 }
 
 TDBGrid::~TDBGrid() { EndRow(); }
@@ -67,6 +70,14 @@ TDBGrid::~TDBGrid() { EndRow(); }
 void TDBGrid::Changed(const void* property) {
   TCustomGrid::Changed(property);
   if (property == &Options) GridOptions = GridOptionsFor(Options);
+  if (property == &Options || property == Font) LayoutChanged();
+}
+
+// Rows as tall as the grid's font needs, the row line counted in, as the class library sizes them.
+void TDBGrid::LayoutChanged() {
+  UiBackend* backend = Backend();
+  if (!backend) return;
+  DefaultRowHeight = backend->MeasureText(*Font, "Wg").height + 3 + ((Options & dgRowLines) ? 1 : 0);
 }
 
 int TDBGrid::DataRowCount() const {
@@ -84,14 +95,19 @@ void TDBGrid::MoveToRow(int row) {
   if (TTable* table = Table()) table->SetRecNo(row + 1);
 }
 
-std::string TDBGrid::CellText(int col, int /*row*/) const {
-  // BeginRow has pointed the table at the row.
-  TField* field = Columns->Items(col)->Field;
-  return field ? field->DisplayText() : std::string();
+std::string TDBGrid::CellText(int col, int row) const {
+  TTable* table = Table();
+  TField* field = table ? Columns->Items(col)->Field.get() : nullptr;
+  if (!field) return {};
+  table->SetDisplayRecord(row);
+  std::string text = field->DisplayText();
+  table->SetDisplayRecord(drawing_ == table ? drawingRow_ : -1);
+  return text;
 }
 
 void TDBGrid::BeginRow(int row) {
   drawing_ = Table();
+  drawingRow_ = row;
   if (drawing_) drawing_->SetDisplayRecord(row);
 }
 

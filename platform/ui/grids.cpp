@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kBorder = 2;          // the sunken frame
+constexpr int kBorder = TCustomGrid::kBorderWidth;
 constexpr int kIndicatorWidth = 11;
 constexpr int kTextInset = 2;       // text from the cell's edges
 constexpr TColor kLineColor = clSilver;
@@ -104,10 +104,10 @@ int TCustomGrid::TopRow() const { return std::clamp(VertScrollBar->Position / Pi
 
 void TCustomGrid::SetTopRow(int row) { VertScrollBar->Position = std::clamp(row, 0, MaxTopRow()) * Pitch(); }
 
-// The bar's range puts its largest position exactly at the last top row.
+// The bar's range puts its largest position (range less the client height) at the last top row.
 void TCustomGrid::UpdateScrollRange() {
   const int maxTop = MaxTopRow();
-  VertScrollBar->Range = maxTop > 0 ? maxTop * Pitch() + Height : 0;
+  VertScrollBar->Range = maxTop > 0 ? maxTop * Pitch() + ClientHeight() : 0;
   if (VertScrollBar->Position > maxTop * Pitch()) VertScrollBar->Position = maxTop * Pitch();
 }
 
@@ -213,12 +213,20 @@ void TCustomGrid::Paint() {
   int row = TopRow();
   for (; row < rows && top < DataBottom(); ++row, top += Pitch()) PaintRow(row, top);
   PaintLines(DataTop(), top);
-  // The frame last, over whatever reached the edges.
-  Canvas->Brush->Style = bsClear;
-  Canvas->Pen->Color = clBtnShadow;
-  Canvas->Rectangle(0, 0, Width, Height);
-  Canvas->Pen->Color = clWindowFrame;
-  Canvas->Rectangle(1, 1, Width - 1, Height - 1);
+  // The sunken frame last, over whatever reached the edges.
+  PaintRing(0, clBtnShadow, clBtnHighlight);
+  PaintRing(1, clBlack, clBtnFace);
+}
+
+void TCustomGrid::PaintRing(int inset, TColor topLeft, TColor bottomRight) {
+  const int left = inset, top = inset, right = Width - 1 - inset, bottom = Height - 1 - inset;
+  Canvas->Pen->Color = topLeft;
+  Canvas->MoveTo(left, bottom);
+  Canvas->LineTo(left, top);
+  Canvas->LineTo(right, top);
+  Canvas->Pen->Color = bottomRight;
+  Canvas->LineTo(right, bottom);
+  Canvas->LineTo(left - 1, bottom);
 }
 
 void TCustomGrid::PaintTitles() {

@@ -1,8 +1,9 @@
 #pragma once
 // A grid of rows and columns that paints itself on its canvas. The rows and their texts come
 // from the subclass; the grid keeps the current row, whole-row selection and which row is at the
-// top. It scrolls vertically through its VertScrollBar (in pixels, a row's pitch per row), so a
-// backend's ordinary scroll bar and wheel handling move it.
+// top. It scrolls vertically through its VertScrollBar (in pixels, a row's pitch per row, over
+// the client area inside the frame), so a backend's ordinary scroll bar and wheel move it.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,9 @@ using TDrawCellEvent =
 
 class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
  public:
+  // The sunken frame the grid draws around its cells; a backend keeps its scroll bar inside it.
+  static constexpr int kBorderWidth = 2;
+
   explicit TCustomGrid(TComponent* AOwner);
   ~TCustomGrid() override;
 
@@ -98,6 +102,9 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
   TRect CellRect(int col, int row) const;
   // The data row at a point of the grid, -1 where there is none.
   int RowAt(int y) const;
+  // Inside the frame: what the vertical scroll bar scrolls.
+  int ClientWidth() const override { return std::max(0, Width - 2 * kBorderWidth); }
+  int ClientHeight() const override { return std::max(0, Height - 2 * kBorderWidth); }
 
   void MouseClick(int X, int Y) override;
 
@@ -142,6 +149,7 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
   void PaintTitles();
   void PaintRow(int row, int top);
   void PaintLines(int rowsTop, int rowsBottom);
+  void PaintRing(int inset, TColor topLeft, TColor bottomRight);
 
   std::vector<std::unique_ptr<TGridColumn>> columns_;
   int row_ = -1;

@@ -158,6 +158,14 @@ TEST_F(DbGrid, OutlivesItsDataSourceAndTable) {
   EXPECT_FALSE(Shown(grid).empty());
 }
 
+TEST_F(DbGrid, RowsAreAsTallAsTheGridFontNeeds) {
+  const int rowsBefore = grid->VisibleRowCount();
+  grid->Font->Height = -22;
+  EXPECT_LT(grid->VisibleRowCount(), rowsBefore);
+  const int textHeight = ui.MeasureText(*grid->Font, "Wg").height;
+  EXPECT_GE(Shown(grid).at(0).at(0).rect.Height(), textHeight + 3);
+}
+
 class EmptyTable : public DbControlsTest {
  protected:
   EmptyTable() : DbControlsTest(0) {}

@@ -123,7 +123,7 @@ TEST_F(Grid, ScrollingMovesTheViewNotTheCurrentRow) {
   EXPECT_EQ(PaintedTexts(Drawing()).front().front(), "a0");
 
   // The bar's end shows the last row whole.
-  const int end = grid->VertScrollBar->Range - grid->Height;
+  const int end = grid->VertScrollBar->Range - grid->ClientHeight();
   DispatchScroll(grid, 0, end);
   EXPECT_EQ(grid->TopRow(), 12 - visible);
   EXPECT_LE(grid->CellRect(0, 11).Bottom, grid->Height - 2);
