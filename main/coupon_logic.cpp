@@ -10,6 +10,16 @@ int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlace
   return count;
 }
 
+HitLook HitCountColors(int hits) {
+  switch (hits) {
+    case 3: return {clCream, clRed};
+    case 4: return {clGreen, clYellow};
+    case 5: return {clYellow, clRed};
+    case 6: return {clRed, clYellow};
+    default: return {clBlack, clWhite};
+  }
+}
+
 namespace {
 bool Complete(const std::int16_t (*pickCount)[kColumns], int k, int c) { return pickCount[k][c] == 6; }
 }  // namespace

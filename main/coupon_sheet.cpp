@@ -20,6 +20,8 @@ std::int16_t ExcludedCount;
 
 std::int16_t CheckNumbers[kPlaces];
 std::int16_t CheckCount;
+std::int16_t CheckCandidate[kPlaces];
+std::int16_t CheckHits;
 
 namespace {
 struct StartValues {
@@ -43,4 +45,6 @@ void ResetCouponSheet() {
   ExcludedCount = 0;
   std::memset(CheckNumbers, 0, sizeof CheckNumbers);
   CheckCount = 0;
+  std::memset(CheckCandidate, 0, sizeof CheckCandidate);
+  CheckHits = 0;
 }

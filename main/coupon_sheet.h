@@ -31,9 +31,13 @@ extern std::int16_t ExcludedList[kNumbers];
 extern std::int16_t BankoCount;
 extern std::int16_t ExcludedCount;
 
-// Check panel.
+// Check panel: the picked check numbers, ascending with empty places (0) at the end, and how
+// many check labels are picked.
 extern std::int16_t CheckNumbers[kPlaces];
 extern std::int16_t CheckCount;
+// The six numbers compared with the check numbers (a coupon column or a draw) and the result.
+extern std::int16_t CheckCandidate[kPlaces];
+extern std::int16_t CheckHits;
 
 // Back to the values at program start (tests build a fresh main window after this).
 void ResetCouponSheet();

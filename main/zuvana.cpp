@@ -13,11 +13,15 @@ namespace {
 const char* const kColumnCaptions[kColumns] = {"A Kolonu", "B Kolonu", "C Kolonu", "D Kolonu",
                                                "E Kolonu", "F Kolonu", "G Kolonu", "H Kolonu"};
 
+void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyles style = fsBold) {
+  font->Name = name;
+  font->Height = height;
+  font->Color = color;
+  font->Style = style;
+}
+
 void SetFont(TControl* control, const char* name, int height, TColor color, TFontStyles style = fsBold) {
-  control->Font->Name = name;
-  control->Font->Height = height;
-  control->Font->Color = color;
-  control->Font->Style = style;
+  SetFont(control->Font, name, height, color, style);
 }
 
 void SetLook(TControl* control, TColor background, TColor text) {
@@ -44,6 +48,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   CreateTopRow();
   CreatePickingGrids();
   CreateRandomSwitches();
+  CreateDrawGrid();
   CreateBankoPanel();
   CreateCheckPanel();
   CreateCouponPanels();
@@ -204,6 +209,39 @@ void TForm1::CreateRandomSwitches() {
   }
 }
 
+// No titles, no indicator, no editing; every column in bold Tahoma, "SS" white on black.
+void TForm1::CreateDrawGrid() {
+  DBGrid1 = new TDBGrid(this);
+  DBGrid1->Name = "DBGrid1";
+  DBGrid1->Parent = this;
+  DBGrid1->SetBounds(671, 24, 319, 206);
+  DBGrid1->Color = 0xCEFDFB;
+  DBGrid1->FixedColor = 0xCEFDFB;
+  DBGrid1->TabStop = false;
+  DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
+
+  struct Column {
+    const char* field;
+    TAlignment alignment;
+    int width;
+    TColor text;
+  };
+  const Column columns[] = {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
+                            {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
+                            {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
+                            {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
+                            {"SS", taCenter, 20, clWhite}};
+  for (const Column& spec : columns) {
+    TColumn* column = DBGrid1->Columns->Add();
+    column->FieldName = spec.field;
+    column->Alignment = spec.alignment;
+    column->Width = spec.width;
+    SetFont(column->Font, "Tahoma", -11, spec.text);
+  }
+  DBGrid1->Columns->Items(8)->Color = clBlack;
+  DBGrid1->DataSource = DataSource1.get();
+}
+
 void TForm1::CreateBankoPanel() {
   TPanel* panel = NewSidePanel(10, 232, 140, "Rakam Banko - Çıkart");
   CreateNumberBlock(Panel[11], 400, 450, "Temizle");
@@ -309,6 +347,10 @@ void TForm1::BindHandlers() {
   Button[9]->OnClick = [this](TObject* s) { Button9Click(s); };
   Timer1->OnTimer = [this](TObject* s) { Timer1Timer(s); };
   Timer2->OnTimer = [this](TObject* s) { Timer2Timer(s); };
+  DBGrid1->OnDrawColumnCell = [this](TObject* s, const TRect& r, int i, TColumn* column, TGridDrawState state) {
+    DBGrid1DrawColumnCell(s, r, i, column, state);
+  };
+  DBGrid1->OnDblClick = [this](TObject* s) { DBGrid1DblClick(s); };
 
   for (int c = 0; c < kColumns; ++c) {
     for (int n = 1; n <= kNumbers; ++n) GridNumber(c, n)->OnClick = [this, c, n](TObject*) { Label1Click(c, n); };

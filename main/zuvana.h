@@ -11,6 +11,7 @@
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "platform/db/db.h"
+#include "platform/db/dbctrls.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
@@ -34,6 +35,8 @@ class TForm1 : public TForm {
   // statistics window. Edits (the hit counts in SS) stay in memory.
   std::unique_ptr<TTable> Table1;
   std::unique_ptr<TDataSource> DataSource1;
+  // The draw list on DataSource1; its "SS" column shows the draw scan's counts.
+  TDBGrid* DBGrid1 = nullptr;
   TSmallintField* Table1R1 = nullptr;
   TSmallintField* Table1R2 = nullptr;
   TSmallintField* Table1R3 = nullptr;
@@ -124,11 +127,19 @@ class TForm1 : public TForm {
   // Whole seconds that seed each random fill; tests put a fixed clock here.
   std::function<std::int64_t()> SeedClock = [] { return static_cast<std::int64_t>(std::time(nullptr)); };
 
-  // --- Check panel and hit marks (zuvana_check.cpp) ---
-  void Label451Click(int n);
-  void Label500Click(TObject* Sender);
-  void Label511Click(TObject* Sender);
-  void Label512Click(TObject* Sender);
+  // --- Check panel, scans and hit marks (zuvana_check.cpp) ---
+  TLabel* CheckResultCell(int i) const { return Label[513 + i]; }
+  void Label451Click(int n);            // check-panel number n
+  void Label500Click(TObject* Sender);  // "Temizle" of the check panel
+  void Label511Click(TObject* Sender);  // "Kupon Tara"
+  void Label512Click(TObject* Sender);  // "Çekiliş Tara"
+  void ResetCheckPanel();
+  void CollectCheckNumbers();
+  void CountCheckHits();
+  void ScanCouponHits();
+  void ScanDrawHits();
+  void DBGrid1DrawColumnCell(TObject* Sender, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State);
+  void DBGrid1DblClick(TObject* Sender);
   void ClearColumnHitCell(int c);
   void ClearIncompleteColumnHits();
   void ClearSelectedCouponHits();
@@ -146,6 +157,7 @@ class TForm1 : public TForm {
   void CreateTopRow();
   void CreatePickingGrids();
   void CreateRandomSwitches();
+  void CreateDrawGrid();
   void CreateBankoPanel();
   void CreateCheckPanel();
   void CreateCouponPanels();
@@ -169,8 +181,10 @@ class TForm1 : public TForm {
   // Coupon panels.
   void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
   DuplicateSearch duplicates_;
-  // Hit marks.
+  // Hit marks and the check panel.
   void HideHitCell(int k, int c);
+  void ShowHitCount(int k, int c);
+  bool SixCheckNumbersOrSay();
 };
 
 extern TForm1* Form1;

@@ -1,10 +1,20 @@
+// The check panel, the coupon scan and the draw scan. As everywhere in this window the state is
+// the look of the labels: a check number is picked exactly when its label's background is
+// clGreen and free exactly when its text is clRed; CheckNumbers and CheckCount follow the labels.
 #include "main/zuvana.h"
 
-// Check panel and scans come with their own change; empty so the window builds and runs meanwhile.
-void TForm1::Label451Click(int) {}
-void TForm1::Label500Click(TObject*) {}
-void TForm1::Label511Click(TObject*) {}
-void TForm1::Label512Click(TObject*) {}
+namespace {
+
+void SetTextThenBackground(TControl* label, TColor text, TColor background) {
+  label->Font->Color = text;
+  label->Color = background;
+}
+
+const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
+
+}  // namespace
+
+// --- Hit marks
 
 // A hidden hit cell keeps its caption, unseen black on black; its stored count (the word after
 // the six numbers) goes to 0.
@@ -38,4 +48,154 @@ void TForm1::ClearSelectedCouponHits() {
 void TForm1::ClearAllHitCells() {
   for (int k = 1; k <= kCoupons; ++k)
     for (int c = 0; c < kColumns; ++c) HideHitCell(k, c);
+}
+
+// --- Check panel
+
+void TForm1::Label451Click(int n) {
+  TLabel* label = CheckLabel(n);
+  if (label->Font->Color == clRed)
+    SetTextThenBackground(label, clWhite, clGreen);
+  else if (label->Color == clGreen)
+    SetTextThenBackground(label, clRed, FreeNumberColor);
+  CollectCheckNumbers();
+  ClearAllHitCells();
+}
+
+void TForm1::Label500Click(TObject*) { ResetCheckPanel(); }
+
+// The result cells keep their captions, unseen black on black, until the next collection.
+void TForm1::ResetCheckPanel() {
+  for (int n = 1; n <= kNumbers; ++n) {
+    SetTextThenBackground(CheckLabel(n), clRed, FreeNumberColor);
+    CheckLabel(n)->Enabled = true;
+  }
+  for (int i = 0; i < kPlaces; ++i) CheckResultCell(i)->Font->Color = clBlack;
+  for (auto& place : CheckNumbers) place = 0;
+  CheckCount = 0;
+  ClearAllHitCells();
+}
+
+// Met in ascending order, the picked numbers come out ascending with the empty places last. An
+// empty place shows "0" in black on the cell's black.
+void TForm1::CollectCheckNumbers() {
+  for (auto& place : CheckNumbers) place = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    if (CheckLabel(n)->Color != clGreen) continue;
+    for (auto& place : CheckNumbers) {
+      if (place == 0) {
+        place = static_cast<std::int16_t>(n);
+        break;
+      }
+    }
+  }
+  for (int i = 0; i < kPlaces; ++i) CheckResultCell(i)->Font->Color = CheckNumbers[i] == 0 ? clBlack : clYellow;
+  for (int i = 0; i < kPlaces; ++i) CheckResultCell(i)->Caption = IntToStr(CheckNumbers[i]);
+
+  CheckCount = 0;
+  for (int n = 1; n <= kNumbers; ++n)
+    if (CheckLabel(n)->Color == clGreen) ++CheckCount;
+  // With six picked only a picked number takes a click, and so can be released.
+  const bool full = CheckCount >= 6;
+  for (int n = 1; n <= kNumbers; ++n)
+    if (CheckLabel(n)->Font->Color == clRed) CheckLabel(n)->Enabled = !full;
+}
+
+// Both scans compare against all six check numbers.
+bool TForm1::SixCheckNumbersOrSay() {
+  if (CheckCount >= 6) return true;
+  ShowMessage(kNeedSixNumbers);
+  return false;
+}
+
+// --- Coupon scan
+
+// Empty places are compared like numbers, so two empty sets give 36.
+void TForm1::CountCheckHits() {
+  CheckHits = static_cast<std::int16_t>(CommonNumberCount(CheckNumbers, CheckCandidate));
+}
+
+void TForm1::Label511Click(TObject*) {
+  if (SixCheckNumbersOrSay()) ScanCouponHits();
+}
+
+// Every coupon's complete columns, whichever coupon is selected and whether a column is switched
+// on or not; an incomplete column keeps its hit cell as it was.
+void TForm1::ScanCouponHits() {
+  for (int k = 1; k <= kCoupons; ++k) {
+    for (int c = 0; c < kColumns; ++c) {
+      if (CouponPickCount[k - 1][c] != 6) continue;
+      for (int i = 0; i < kPlaces; ++i) CheckCandidate[i] = CouponColumns[k - 1][c][i];
+      CountCheckHits();
+      ShowHitCount(k, c);
+    }
+  }
+}
+
+void TForm1::ShowHitCount(int k, int c) {
+  TLabel* cell = HitCell(k, c);
+  cell->Color = clBlack;
+  cell->Font->Color = clWhite;
+  if (HitCountStandsOut(CheckHits)) {
+    const HitLook look = HitCountColors(CheckHits);
+    cell->Color = look.background;
+    cell->Font->Color = look.text;
+  }
+  CouponColumns[k - 1][c][kPlaces] = CheckHits;
+  cell->Caption = IntToStr(CheckHits);
+}
+
+// --- Draw scan
+
+void TForm1::Label512Click(TObject*) {
+  if (SixCheckNumbersOrSay()) ScanDrawHits();
+}
+
+// Each draw's count goes into SS through the table's edit cache, which nothing applies: the counts
+// never reach the table files and go when the table is closed. The grids follow every move, and
+// the table is left on its last draw.
+void TForm1::ScanDrawHits() {
+  TSmallintField* const drawn[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
+  Table1->Open();
+  Table1->First();
+  while (!Table1->Eof()) {
+    for (int i = 0; i < kPlaces; ++i) CheckCandidate[i] = static_cast<std::int16_t>(drawn[i]->AsInteger.get());
+    CountCheckHits();
+    Table1->Edit();
+    Table1->FieldByName("SS")->AsInteger = CheckHits;
+    Table1->Next();  // posts the edit into the cache
+  }
+}
+
+// --- Draw grid
+
+// Only the counts with colours of their own are drawn again; the rest keep the grid's drawing,
+// white on black or the selection colours.
+void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
+  if (Column->FieldName.get() != "SS") return;
+  TField* field = Column->Field;
+  if (!field) return;
+  const int hits = field->AsInteger;
+  if (!HitCountStandsOut(hits)) return;
+  const HitLook look = HitCountColors(hits);
+  DBGrid1->Canvas->Brush->Color = look.background;
+  DBGrid1->Canvas->Font->Color = look.text;
+  DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
+}
+
+// The draw under the grid's current row becomes the check numbers, as if its numbers had been
+// clicked. A field without a value reads 0, which like any number outside 1..49 marks no label;
+// a repeated number marks its label once. Either way the panel then holds fewer than six. No
+// record moves and no scan starts.
+void TForm1::DBGrid1DblClick(TObject*) {
+  static const char* const kDrawn[kPlaces] = {"R1", "R2", "R3", "R4", "R5", "R6"};
+  ResetCheckPanel();
+  for (int i = 0; i < kPlaces; ++i)
+    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
+  for (int i = 0; i < kPlaces; ++i) {
+    const int n = CheckNumbers[i];
+    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), clWhite, clGreen);
+  }
+  CollectCheckNumbers();
+  ClearAllHitCells();
 }
