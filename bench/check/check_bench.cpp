@@ -9,33 +9,14 @@
 #include <string>
 
 #include "main/zuvana.h"
-#include "platform/ui/headless/headless.h"
+#include "tests/support/program_windows.h"
 
 namespace {
 
-struct Window {
+struct Window : ProgramWindows {
   Window() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvbench.XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("DUREVIRORE_HOME", home.c_str(), 1);
-    for (const char* name : {"sayisal.DB", "sayisal.PX"})
-      std::filesystem::copy_file(std::string(ZUV_SAMPLE_TABLE_DIR) + "/" + name, home + "/" + name);
-    ResetApplication();
-    ResetCouponSheet();
-    ui = std::make_unique<HeadlessBackend>();
-    Application->CreateForm(Form1);
-    Form1->Show();
     for (int n : {4, 9, 15, 23, 38, 41}) ui->Click(Form1->CheckLabel(n));
   }
-  ~Window() {
-    ResetApplication();
-    Form1 = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-  }
-
-  std::string home;
-  std::unique_ptr<HeadlessBackend> ui;
 };
 
 // Every column complete, with 0 to 6 of the check numbers, so every look is set.

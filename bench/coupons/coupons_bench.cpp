@@ -14,30 +14,12 @@
 
 #include "main/coupon_file.h"
 #include "main/zuvana.h"
-#include "platform/ui/headless/headless.h"
+#include "tests/support/program_windows.h"
 
 namespace {
 
-struct Window {
-  Window() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuvbench.XXXXXX").string();
-    home = mkdtemp(pattern.data());
-    setenv("DUREVIRORE_HOME", home.c_str(), 1);
-    ResetApplication();
-    ResetCouponSheet();
-    ui = std::make_unique<HeadlessBackend>();
-    Application->CreateForm(Form1);
-    Form1->Show();
-  }
-  ~Window() {
-    ResetApplication();
-    Form1 = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
-  }
-
-  std::string home;
-  std::unique_ptr<HeadlessBackend> ui;
+struct Window : ProgramWindows {
+  std::string home = install.Path();
 };
 
 // Every column complete; each coupon with two banko numbers in its switched-on columns and

@@ -10,26 +10,13 @@
 #include <random>
 
 #include "main/zuvana.h"
-#include "platform/ui/headless/headless.h"
+#include "tests/support/program_windows.h"
 
 namespace {
 
 using Six = std::array<std::int16_t, 6>;
 
-struct Window {
-  Window() {
-    ResetApplication();
-    ResetCouponSheet();
-    ui = std::make_unique<HeadlessBackend>();
-    Application->CreateForm(Form1);
-    Form1->Show();
-  }
-  ~Window() {
-    ResetApplication();
-    Form1 = nullptr;
-  }
-  void Click(TControl* control) { ui->Click(control); }
-
+struct Window : ProgramWindows {
   // Coupon 1 is picked through its grids (the store rewrites it from them); the other coupons
   // are written straight into the sheet as complete columns.
   void FillSheet(const std::function<Six(int column)>& numbers) {
@@ -43,8 +30,6 @@ struct Window {
       }
     }
   }
-
-  std::unique_ptr<HeadlessBackend> ui;
 };
 
 // Picks and releases number 20 of column B in turn.

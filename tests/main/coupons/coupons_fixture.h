@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "main/coupon_file.h"
-#include "tests/support/temp_home.h"
 #include "tests/support/main_window_fixture.h"
 
 // Writes numbers straight into the sheet; a selection then shows them.
@@ -116,5 +115,5 @@ class CouponsTest : public MainWindowTest {
   }
 
   std::int64_t now = kSecond;
-  TempHome home;
+  TempInstall& home = install;  // the install folder, where "zezi" is made
 };
