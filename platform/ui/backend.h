@@ -24,6 +24,8 @@ class UiBackend {
   // A property of the control changed; repaint it after the running handler returns. Comes for
   // every real change, often many times per control in one handler: keep a set, paint once.
   // May come while the control is still being constructed: only note the pointer.
+  // A control that is a CanvasPaintedControl (grids, data-aware texts) is painted by replaying
+  // its PaintNow(), which may run the program's drawing handlers.
   virtual void ControlChanged(TControl* control) = 0;
   // The control is being destroyed: drop everything that refers to it. A parent's children
   // are destroyed (and reported) before the parent.

@@ -352,7 +352,7 @@ TUDBtnType TUpDown::ButtonAt(int X, int Y) const {
   return X >= Width / 2 ? btNext : btPrev;
 }
 
-void TUpDown::ClickAt(int X, int Y) { ClickButton(ButtonAt(X, Y)); }
+void TUpDown::MouseClick(int X, int Y) { ClickButton(ButtonAt(X, Y)); }
 
 void TUpDown::ClickButton(TUDBtnType Button) {
   const long long step = Button == btNext ? Increment.get() : -static_cast<long long>(Increment.get());
@@ -504,7 +504,7 @@ void TPageControl::PlacePages() {
   for (TTabSheet* page : pages_) page->SetBounds(r.left, r.top, r.width, r.height);
 }
 
-void TPageControl::ClickAt(int X, int Y) {
+void TPageControl::MouseClick(int X, int Y) {
   const int index = TabIndexAt(X, Y);
   if (index < 0) {
     Click();

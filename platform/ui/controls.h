@@ -114,9 +114,10 @@ class TControl : public TComponent, public PropertyOwner {
   // The funnels every user event goes through, whichever backend delivered it.
   virtual void Click();
   virtual void DblClick();
-  // A click at (X, Y) of this control: controls with parts (an up-down's arrows, a page
-  // control's tabs) tell them apart here; the rest take it as Click().
-  virtual void ClickAt(int /*X*/, int /*Y*/) { Click(); }
+  // The same with the point in the control's own coordinates; controls that care where they
+  // were hit (grids) override these, the rest just click.
+  virtual void MouseClick(int /*X*/, int /*Y*/) { Click(); }
+  virtual void MouseDblClick(int /*X*/, int /*Y*/) { DblClick(); }
 
   // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
   // the parent while disabled; a windowed control swallows it.
@@ -261,7 +262,7 @@ class TUpDown : public TWinControl {
 
   // The user's click on one arrow.
   void ClickButton(TUDBtnType Button);
-  void ClickAt(int X, int Y) override;
+  void MouseClick(int X, int Y) override;
   void Click() override {}  // a click that names no arrow does nothing
   // Which arrow a point of the control lies on.
   TUDBtnType ButtonAt(int X, int Y) const;
@@ -324,7 +325,7 @@ class TPageControl : public TWinControl {
   TNotifyEvent OnChange;
 
   // A click on a tab makes its page active; elsewhere it is the page control's own click.
-  void ClickAt(int X, int Y) override;
+  void MouseClick(int X, int Y) override;
   // The tabs in page order, laid out from the captions' widths in the control's font.
   std::vector<TabPlace> TabPlaces() const;
   int TabIndexAt(int X, int Y) const;
