@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/property.h"
 #include "platform/ui/sysutils.h"
@@ -294,12 +295,6 @@ class TTabSheet : public TWinControl {
   TPageControl* pageControl_ = nullptr;
 };
 
-// Where a tab lies, in the page control's own coordinates.
-struct TabPlace {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
-};
-
 // Pages with their tabs along the top; only the active page is visible.
 class TPageControl : public TWinControl {
   TTabSheet* GetActivePage() const { return active_; }
@@ -326,11 +321,13 @@ class TPageControl : public TWinControl {
 
   // A click on a tab makes its page active; elsewhere it is the page control's own click.
   void MouseClick(int X, int Y) override;
-  // The tabs in page order, laid out from the captions' widths in the control's font.
-  std::vector<TabPlace> TabPlaces() const;
-  int TabIndexAt(int X, int Y) const;
+  // The tabs in page order, in the control's own coordinates, laid out from the captions'
+  // widths in the control's font.
+  std::vector<TRect> TabRects() const;
+  TRect TabRect(int index) const;
+  int IndexOfTabAt(int X, int Y) const;
   // Where the pages go: below the tabs, kBorder inside the other edges.
-  TabPlace PageRect() const;
+  TRect PageRect() const;
 
  protected:
   void Changed(const void* property) override;

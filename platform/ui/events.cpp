@@ -66,10 +66,9 @@ void ClickUpDown(TUpDown* upDown, TUDBtnType button) {
 
 void ClickTab(TPageControl* pages, int index) {
   if (!pages) return;
-  const std::vector<TabPlace> places = pages->TabPlaces();
-  if (index < 0 || index >= static_cast<int>(places.size())) return;
-  const TabPlace& tab = places[index];
-  ClickControlAt(pages, tab.left + tab.width / 2, tab.top + tab.height / 2);
+  if (index < 0 || index >= pages->PageCount()) return;
+  const TRect tab = pages->TabRect(index);
+  ClickControlAt(pages, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
 }
 
 void DispatchActivate(TForm* form) {

@@ -217,15 +217,15 @@ void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect
 void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible) {
   ClipTo clip(bounds, visible);
   FillRect(visible, pages.Color);
-  const std::vector<TabPlace> tabs = pages.TabPlaces();
-  const TabPlace page = pages.PageRect();
+  const std::vector<TRect> tabs = pages.TabRects();
+  const TRect page = pages.PageRect();
   // The frame round the pages, two pixels outside the page rectangle.
-  Rect frame{bounds.x + page.left - 2, bounds.y + page.top - 2, page.width + 4, page.height + 4};
+  Rect frame{bounds.x + page.Left - 2, bounds.y + page.Top - 2, page.Width() + 4, page.Height() + 4};
   FillRGB(Ring(Ring(frame, Highlight(), kDarkShadow), Face(), Shadow()), Face());
   const int active = pages.ActivePageIndex;
   auto drawTab = [&](int index) {
-    const TabPlace& t = tabs[index];
-    Rect r{bounds.x + t.left, bounds.y + t.top, t.width, t.height};
+    const TRect& t = tabs[index];
+    Rect r{bounds.x + t.Left, bounds.y + t.Top, t.Width(), t.Height()};
     if (index == active) r = {r.x - 2, r.y - 2, r.w + 4, r.h + 3};  // raised into the frame
     SetRGB(Face());
     fl_rectf(r.x, r.y, r.w, r.h);

@@ -89,8 +89,8 @@ TEST_F(FltkControlsTest, ATabClickShowsItsPage) {
   int cx = 0, cy = 0;
   PageCentre(cx, cy);
   EXPECT_TRUE(ShowsColour(form, cx, cy, 0xFFFF00));
-  const TabPlace tab = pages->TabPlaces()[1];
-  ClickAt(form, 180 + tab.left + tab.width / 2, 10 + tab.top + tab.height / 2);
+  const TRect tab = pages->TabRect(1);
+  ClickAt(form, 180 + tab.Left + tab.Width() / 2, 10 + tab.Top + tab.Height() / 2);
   EXPECT_TRUE(Eventually([&] { return pages->ActivePage == sheets[1]; }));
   EXPECT_TRUE(ShowsColour(form, cx, cy, 0x00FFFF));
 }
