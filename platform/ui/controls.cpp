@@ -560,6 +560,31 @@ TAnimate::TAnimate(TComponent* AOwner) : TWinControl(AOwner) {
   Height.SetQuietly(80);
 }
 
+// --- TImage ---
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+  Width.SetQuietly(105);
+  Height.SetQuietly(105);
+}
+
+TImage::~TImage() = default;
+
+TCanvas* TImage::GetCanvas() {
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>();
+    pictureWidth_ = Width;
+    pictureHeight_ = Height;
+    canvas_->OnChange = [this] { Invalidate(); };
+    Invalidate();  // the white picture shows from now on
+  }
+  return canvas_.get();
+}
+
+const DisplayList& TImage::Drawing() const {
+  static const DisplayList kNothing;
+  return canvas_ ? canvas_->Ops() : kNothing;
+}
+
 // --- TTimer ---
 
 TTimer::TTimer(TComponent* AOwner) : TComponent(AOwner) {

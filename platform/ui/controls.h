@@ -343,6 +343,30 @@ class TPageControl : public TWinControl {
   TTabSheet* active_ = nullptr;
 };
 
+// A picture on the form. It has none until its Canvas is first used, which gives it a white
+// picture of the image's size at that moment; everything drawn on the canvas goes into that
+// picture (and stays, cut at its edges) and shows when the image is painted. Without a
+// picture the image paints nothing and what lies below shows through.
+class TImage : public TGraphicControl {
+  TCanvas* GetCanvas();
+
+ public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  ReadOnly<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
+
+  // For backends and tests; none of these makes a picture.
+  bool HasPicture() const { return canvas_ != nullptr; }
+  int PictureWidth() const { return pictureWidth_; }
+  int PictureHeight() const { return pictureHeight_; }
+  // What was drawn on the picture, oldest first; empty without one.
+  const DisplayList& Drawing() const;
+
+ private:
+  std::unique_ptr<TCanvas> canvas_;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
+};
+
 class TControlScrollBar : public PropertyOwner {
  public:
   explicit TControlScrollBar(TControl* owner) : owner_(owner) {}

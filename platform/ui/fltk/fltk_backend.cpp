@@ -90,6 +90,7 @@ void FltkBackend::Impl::Activate(TForm* form) {
 void FltkBackend::Impl::Forget(const TControl* control) {
   changed.erase(const_cast<TControl*>(control));
   animating.erase(control);
+  painter.Forget(control);
   stack.erase(std::remove(stack.begin(), stack.end(), control), stack.end());
   for (FormWindow* window : live) window->Forget(control);
 }

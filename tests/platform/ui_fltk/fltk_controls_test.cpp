@@ -129,3 +129,33 @@ TEST_F(FltkControlsTest, BlackAnimatesAreBlackRectanglesToThePixel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FltkTest, ImagesShowTheirPictureAndNothingBeforeIt) {
+  auto* form = NewForm(300, 200);
+  form->Color = clSilver;
+  auto* below = Add<TImage>(form, 10, 10, 200, 100);
+  auto* above = Add<TImage>(form, 10, 10, 200, 100);  // topmost, still without a picture
+  TCanvas* canvas = below->Canvas;
+  below->Width = 250;  // the picture stays 200 wide
+  canvas->Brush->Color = clRed;
+  canvas->FillRect({20, 20, 40, 30});
+  ShowAndWait(form);
+  const std::uint32_t silver = ColorToRGB(clSilver);
+  EXPECT_TRUE(ShowsColour(form, 10 + 5, 10 + 5, 0xFFFFFF)) << "white picture";
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000)) << "seen through the image above";
+  EXPECT_TRUE(ShowsColour(form, 10 + 220, 10 + 5, silver)) << "outside the picture";
+  // Drawing after the first paint shows too, over what was there.
+  canvas->Pen->Color = clBlue;
+  canvas->Pen->Width = 3;
+  canvas->MoveTo(30, 10);
+  canvas->LineTo(30, 90);
+  EXPECT_TRUE(ShowsColour(form, 10 + 30, 10 + 25, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000));
+  // Once the upper image has its picture, it covers the lower one.
+  above->Canvas->Pen->Color = clBlack;
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFFFFFF));
+}
+
+}  // namespace
