@@ -9,6 +9,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/page_printer.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -197,6 +198,20 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
   for (const auto& line : lines) size.width = std::max(size.width, width(line));
   size.height = metrics.Height() * static_cast<int>(lines.size());
   return size;
+}
+
+void FltkBackend::PrintForm(TForm* form) {
+  RgbImage image;
+  if (FormWindow* window = impl_->WindowOf(form)) {
+    window->RenderClientArea(image.width, image.height, image.pixels);
+  } else {
+    // Never shown: a window of its own, painted but never mapped, does the painting.
+    FormWindow scratch(form, *impl_);
+    scratch.RenderClientArea(image.width, image.height, image.pixels);
+    scratch.Detach();
+  }
+  const std::string& caption = form->Caption;
+  PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
 }
 
 int FltkBackend::ScreenWidth() { return Fl::w(); }
