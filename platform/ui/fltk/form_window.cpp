@@ -417,7 +417,8 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
 
 bool FormWindow::ButtonLike(const TControl* control) {
   return dynamic_cast<const TButton*>(control) || dynamic_cast<const TSpeedButton*>(control) ||
-         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control);
+         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control) ||
+         dynamic_cast<const TRadioButton*>(control) || dynamic_cast<const TPageControl*>(control);
 }
 
 bool FormWindow::OnScrollBarCorner(int x, int y) const {

@@ -95,6 +95,7 @@ class FormWindow : public Fl_Double_Window {
   void RepeatUpDown();
   int HandleWheel();
   void Activate();
+  // A quick second press on these is one more click, not a double click.
   static bool ButtonLike(const TControl* control);
 
   TForm* form_;
