@@ -42,6 +42,10 @@ class UiBackend {
   virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
   virtual void ShowError(const std::string& text) = 0;
 
+  // The form print operation (TForm::Print): the client area as painted, one page on the default
+  // printer; throws Exception with a Turkish message when that fails.
+  virtual void PrintForm(TForm* form) = 0;
+
   virtual TextSize MeasureText(const TFont& font, const std::string& text) = 0;
   virtual int ScreenWidth() = 0;
   virtual int ScreenHeight() = 0;
