@@ -115,8 +115,13 @@ bool FltkBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   bool save = dialog.IsSaveDialog();
   std::string title = !dialog.Title.empty() ? dialog.Title : save ? "Farklı kaydet" : "Aç";
   std::string start = dialog.InitialDir.empty() ? fs::current_path().string() : dialog.InitialDir;
-  if (!dialog.FileName.empty())
+  if (!dialog.FileName.empty()) {
     start = dialog.FileName.find('/') != std::string::npos ? dialog.FileName : start + "/" + dialog.FileName;
+    // The chooser only accepts an existing file when opening: offer the name with its default
+    // extension, the file the user saved under it.
+    std::string withExt = WithDefaultExt(start, dialog.DefaultExt);
+    if (save || (!fs::exists(start) && fs::exists(withExt))) start = withExt;
+  }
 
   TimerPump pump;
   Fl_File_Chooser chooser(start.c_str(), ChooserFilter(dialog.Filter).c_str(),
