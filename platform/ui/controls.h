@@ -114,6 +114,10 @@ class TControl : public TComponent, public PropertyOwner {
   // The funnels every user event goes through, whichever backend delivered it.
   virtual void Click();
   virtual void DblClick();
+  // The same with the point in the control's own coordinates; controls that care where they
+  // were hit (grids) override these, the rest just click.
+  virtual void MouseClick(int /*X*/, int /*Y*/) { Click(); }
+  virtual void MouseDblClick(int /*X*/, int /*Y*/) { DblClick(); }
 
   // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
   // the parent while disabled; a windowed control swallows it.

@@ -1,6 +1,7 @@
 #include "platform/ui/events.h"
 
 #include "platform/ui/backend.h"
+#include "platform/ui/canvas.h"
 
 namespace {
 
@@ -13,14 +14,27 @@ TControl* Target(TForm* form, int x, int y) {
   return form->ControlAtPoint(x, y);
 }
 
+// (x, y) of the form's client area in the control's own coordinates.
+TPoint LocalPoint(const TControl* control, int x, int y) {
+  int left = 0, top = 0;
+  control->PositionInForm(left, top);
+  return {x - left, y - top};
+}
+
 }  // namespace
 
 void DispatchClick(TForm* form, int x, int y) {
-  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->Click(); });
+  TControl* target = Target(form, x, y);
+  if (!target) return;
+  const TPoint at = LocalPoint(target, x, y);
+  Application->HandleEvent([&] { target->MouseClick(at.X, at.Y); });
 }
 
 void DispatchDblClick(TForm* form, int x, int y) {
-  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->DblClick(); });
+  TControl* target = Target(form, x, y);
+  if (!target) return;
+  const TPoint at = LocalPoint(target, x, y);
+  Application->HandleEvent([&] { target->MouseDblClick(at.X, at.Y); });
 }
 
 void ClickControl(TControl* control) {

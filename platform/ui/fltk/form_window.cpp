@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/ui/events.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/fltk/fltk_impl.h"
 
 namespace {
@@ -100,6 +101,7 @@ void FormWindow::ApplyStayOnTop() {
 // Inside the border; the children are still placed from the control's own top-left corner, as
 // the model places them for routing clicks, so the border only clips them.
 Rect FormWindow::ClientRect(TWinControl* control, const Rect& bounds) const {
+  if (dynamic_cast<TCustomGrid*>(control)) return bounds.Inset(TCustomGrid::kBorderWidth);
   auto* box = dynamic_cast<TScrollBox*>(control);
   return box && box->BorderStyle != bsNone ? bounds.Inset(2) : bounds;
 }

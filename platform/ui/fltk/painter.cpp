@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/fltk/canvas_replay.h"
+
 namespace {
 
 // The classic 3-D look: what the system colours do not name.
@@ -70,7 +72,10 @@ void ControlPainter::FillRect(const Rect& r, TColor color) {
 
 void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
   bool pressed = state.pressed == &control;
-  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+  if (auto* painted = dynamic_cast<CanvasPaintedControl*>(&control)) {
+    // Grids and data-aware texts draw themselves; their drawing is made now, as they are shown.
+    ReplayDisplayList(painted->PaintNow(), bounds.x, bounds.y, visible, fonts_);
+  } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
     PaintLabel(*label, bounds, visible);
   } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     PaintPanel(*panel, bounds, visible);

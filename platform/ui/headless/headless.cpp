@@ -93,12 +93,26 @@ void HeadlessBackend::Flush() {
   if (dirty_.empty()) return;
   ++repaints_;
   lastRepaintSize_ = static_cast<int>(dirty_.size());
-  dirty_.clear();
+  // Controls that draw themselves record their drawing now, as a real paint would run them;
+  // what they change while drawing waits for the next pass.
+  std::unordered_set<TControl*> painting;
+  painting.swap(dirty_);
+  for (TControl* control : painting)
+    if (auto* painted = dynamic_cast<CanvasPaintedControl*>(control); painted && control->Showing())
+      painted->PaintNow();
+}
+
+void HeadlessBackend::MarkSelfPainted(TWinControl* parent) {
+  for (TControl* child : parent->ChildList()) {
+    if (dynamic_cast<CanvasPaintedControl*>(child)) dirty_.insert(child);
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) MarkSelfPainted(windowed);
+  }
 }
 
 // --- Windows
 
 void HeadlessBackend::ShowForm(TForm* form) {
+  MarkSelfPainted(form);  // drawn at the next flush, as a window's first paint draws all
   RemoveFromStack(form);
   stack_.push_back(form);
   auto count = std::find_if(showCounts_.begin(), showCounts_.end(),

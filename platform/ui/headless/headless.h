@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 
 class HeadlessBackend : public UiBackend {
@@ -56,7 +57,9 @@ class HeadlessBackend : public UiBackend {
   int LastRepaintSize() const { return lastRepaintSize_; }  // controls painted by the last pass
   bool RepaintPending(TControl* control) const { return dirty_.count(control) != 0; }
   int PendingRepaints() const { return static_cast<int>(dirty_.size()); }
-  // The event loop's paint step: paints every changed control at once.
+  // The event loop's paint step: paints every changed control at once. Controls that draw
+  // themselves (grids, data-aware texts) run their drawing here; tests read it from their
+  // Canvas->Ops().
   void Flush();
 
   // --- Windows: shown forms from bottom to top, and how often each was shown.
@@ -94,6 +97,7 @@ class HeadlessBackend : public UiBackend {
     std::string fileName;
   };
   bool RunPosted();
+  void MarkSelfPainted(TWinControl* parent);
   void RemoveFromStack(TForm* form);
 
   std::int64_t now_ = 0;
