@@ -38,16 +38,37 @@ void DispatchDblClick(TForm* form, int x, int y) {
 }
 
 void ClickControl(TControl* control) {
+  if (auto* form = dynamic_cast<TForm*>(control))
+    ClickControlAt(form, form->ClientWidth() / 2, form->ClientHeight() / 2);
+  else if (control)
+    ClickControlAt(control, control->Width / 2, control->Height / 2);
+}
+
+void ClickControlAt(TControl* control, int x, int y) {
   if (!control || !control->Showing()) return;
   TForm* form = control->ParentForm();
   if (!form) return;
-  if (control == form) {
-    DispatchClick(form, form->ClientWidth() / 2, form->ClientHeight() / 2);
-    return;
-  }
-  int x = 0, y = 0;
-  control->PositionInForm(x, y);
-  DispatchClick(form, x + control->Width / 2, y + control->Height / 2);
+  int left = 0, top = 0;
+  if (control != form) control->PositionInForm(left, top);
+  DispatchClick(form, left + x, top + y);
+}
+
+void ClickUpDown(TUpDown* upDown, TUDBtnType button) {
+  if (!upDown) return;
+  const int w = upDown->Width, h = upDown->Height;
+  const bool vertical = upDown->Orientation == udVertical;
+  const bool first = (button == btNext) == vertical;  // the upper or the left arrow
+  if (vertical)
+    ClickControlAt(upDown, w / 2, first ? h / 4 : h / 2 + (h - h / 2) / 2);
+  else
+    ClickControlAt(upDown, first ? w / 4 : w / 2 + (w - w / 2) / 2, h / 2);
+}
+
+void ClickTab(TPageControl* pages, int index) {
+  if (!pages) return;
+  if (index < 0 || index >= pages->PageCount()) return;
+  const TRect tab = pages->TabRect(index);
+  ClickControlAt(pages, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
 }
 
 void DispatchActivate(TForm* form) {

@@ -13,6 +13,40 @@ class PropertyOwner {
   ~PropertyOwner() = default;
 };
 
+// A property the owner computes: reading calls Get, assigning calls Set.
+template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
+class Computed {
+ public:
+  explicit Computed(Owner* owner) : owner_(owner) {}
+  Computed(const Computed&) = delete;
+  Computed& operator=(const Computed& other) { return *this = other.get(); }
+  Computed& operator=(T value) {
+    (owner_->*Set)(value);
+    return *this;
+  }
+  operator T() const { return (owner_->*Get)(); }
+  T get() const { return (owner_->*Get)(); }
+  T operator->() const requires std::is_pointer_v<T> { return get(); }
+
+ private:
+  Owner* owner_;
+};
+
+// A property the owner hands out on reading, and may create then (an image's canvas).
+template <class Owner, class T, T (Owner::*Get)()>
+class ReadOnly {
+ public:
+  explicit ReadOnly(Owner* owner) : owner_(owner) {}
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+  operator T() const { return (owner_->*Get)(); }
+  T get() const { return (owner_->*Get)(); }
+  T operator->() const requires std::is_pointer_v<T> { return get(); }
+
+ private:
+  Owner* owner_;
+};
+
 template <class T>
 class Prop {
  public:

@@ -105,3 +105,12 @@ void ReplayDisplayList(const DisplayList& ops, int originX, int originY, const R
   for (const CanvasOp& op : ops) replayer.Draw(op);
   fl_pop_clip();
 }
+
+void ReplayDisplayList(const CanvasOp* first, const CanvasOp* last, int originX, int originY, const Rect& clip,
+                       FontTable& fonts) {
+  if (clip.Empty() || first == last) return;
+  fl_push_clip(clip.x, clip.y, clip.w, clip.h);
+  Replayer replayer(originX, originY, fonts);
+  for (; first != last; ++first) replayer.Draw(*first);
+  fl_pop_clip();
+}

@@ -6,3 +6,6 @@
 
 // `origin` is where the canvas's (0, 0) lies in the window; nothing is drawn outside `clip`.
 void ReplayDisplayList(const DisplayList& ops, int originX, int originY, const Rect& clip, FontTable& fonts);
+// The same for the operations [first, last) of a list, e.g. those added since the last replay.
+void ReplayDisplayList(const CanvasOp* first, const CanvasOp* last, int originX, int originY, const Rect& clip,
+                       FontTable& fonts);

@@ -50,6 +50,10 @@ class FormWindow : public Fl_Double_Window {
   void flush() override;
   void resize(int x, int y, int w, int h) override;
 
+  // The client area as painted now, into `rgb` (three bytes a pixel, rows from the top): the form's
+  // colour and its visible controls; scroll bars are not part of it.
+  void RenderClientArea(int& width, int& height, std::vector<unsigned char>& rgb);
+
   // The visible rectangle of a control in window coordinates, clipped by its parents.
   Rect VisibleRect(TControl* control) const;
 
@@ -66,6 +70,7 @@ class FormWindow : public Fl_Double_Window {
   static void OnClose(Fl_Widget* widget, void* data);
   static void OnBar(Fl_Widget* widget, void* data);
   static void OnClampDue(void* data);
+  static void OnRepeat(void* data);
 
   Rect ClientRect(TWinControl* control, const Rect& bounds) const;
   Rect ViewRect(TWinControl* control, const Rect& client) const;
@@ -85,8 +90,12 @@ class FormWindow : public Fl_Double_Window {
   int HandlePush();
   int HandleDrag();
   int HandleRelease();
+  // An up-down steps when its arrow goes down and again and again while it is held.
+  int PressUpDown(TUpDown* upDown, int x, int y);
+  void RepeatUpDown();
   int HandleWheel();
   void Activate();
+  // A quick second press on these is one more click, not a double click.
   static bool ButtonLike(const TControl* control);
 
   TForm* form_;
@@ -108,6 +117,9 @@ class FormWindow : public Fl_Double_Window {
 
   TControl* pressed_ = nullptr;  // the control a left press went to, until release
   bool pressedInside_ = false;
+  bool recordPeers_ = true;  // off while painting into a picture that is not the window
+  int pressX_ = 0, pressY_ = 0;  // where it went
+  int pointerX_ = 0, pointerY_ = 0;  // where the mouse is while it is held
 
   bool applying_ = false;                    // resizing from the model, not the user
   std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due

@@ -1,5 +1,7 @@
 #include "platform/ui/fltk/painter.h"
 
+#include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
@@ -66,6 +68,52 @@ TTextLayout PanelLayout(TVerticalAlignment a) {
 
 }  // namespace
 
+// The picture's pixels; a drawing op is replayed into them once.
+struct ControlPainter::PictureCache {
+  Fl_Offscreen pixmap = 0;
+  int width = 0, height = 0;
+  std::size_t drawn = 0;  // operations already in the pixels
+  ~PictureCache() {
+    if (pixmap) fl_delete_offscreen(pixmap);
+  }
+};
+
+ControlPainter::ControlPainter(FontTable& fonts) : fonts_(fonts) {}
+
+ControlPainter::~ControlPainter() = default;
+
+void ControlPainter::Forget(const TControl* control) { pictures_.erase(control); }
+
+ControlPainter::PictureCache& ControlPainter::UpdatedPicture(const TImage& image) {
+  std::unique_ptr<PictureCache>& cache = pictures_[&image];
+  const DisplayList& ops = image.Drawing();
+  const int width = image.PictureWidth(), height = image.PictureHeight();
+  if (!cache || cache->width != width || cache->height != height || ops.size() < cache->drawn) {
+    cache = std::make_unique<PictureCache>();
+    cache->pixmap = fl_create_offscreen(width, height);
+    cache->width = width;
+    cache->height = height;
+    fl_begin_offscreen(cache->pixmap);
+    FillRGB({0, 0, width, height}, 0xFFFFFF);
+    fl_end_offscreen();
+  }
+  if (cache->drawn < ops.size()) {
+    fl_begin_offscreen(cache->pixmap);
+    ReplayDisplayList(ops.data() + cache->drawn, ops.data() + ops.size(), 0, 0, {0, 0, width, height}, fonts_);
+    fl_end_offscreen();
+    cache->drawn = ops.size();
+  }
+  return *cache;
+}
+
+void ControlPainter::PaintImage(TImage& image, const Rect& bounds, const Rect& visible) {
+  if (!image.HasPicture()) return;  // nothing drawn yet: what lies below shows
+  Rect shown = Rect{bounds.x, bounds.y, image.PictureWidth(), image.PictureHeight()}.Intersect(visible);
+  if (shown.Empty()) return;
+  PictureCache& picture = UpdatedPicture(image);
+  fl_copy_offscreen(shown.x, shown.y, shown.w, shown.h, picture.pixmap, shown.x - bounds.x, shown.y - bounds.y);
+}
+
 void ControlPainter::FillRect(const Rect& r, TColor color) {
   if (color != clNone) FillRGB(r, ColorToRGB(color));
 }
@@ -77,6 +125,8 @@ void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& vi
     ReplayDisplayList(painted->PaintNow(), bounds.x, bounds.y, visible, fonts_);
   } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
     PaintLabel(*label, bounds, visible);
+  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
+    PaintImage(*image, bounds, visible);
   } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     PaintPanel(*panel, bounds, visible);
   } else if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) {
@@ -85,6 +135,12 @@ void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& vi
     PaintButtonFace(control, bounds, visible, pressed);
   } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
     PaintCheckBox(*box, bounds, visible);
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
+    PaintRadioButton(*radio, bounds, visible);
+  } else if (auto* upDown = dynamic_cast<TUpDown*>(&control)) {
+    PaintUpDown(*upDown, bounds, visible, state);
+  } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
+    PaintPageControl(*pages, bounds, visible);
   } else if (auto* scroll = dynamic_cast<TScrollBox*>(&control)) {
     PaintScrollBox(*scroll, bounds, visible);
   } else if (auto* progress = dynamic_cast<TProgressBar*>(&control)) {
@@ -148,6 +204,95 @@ void ControlPainter::PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rec
   }
   Rect text{bounds.x + kBox + 4, bounds.y, bounds.w - kBox - 4, bounds.h};
   DrawText(box, box.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, box.Enabled);
+}
+
+void ControlPainter::PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, radio.Color);
+  constexpr int kCircle = 12;
+  const int x = bounds.x, y = bounds.y + (bounds.h - kCircle) / 2;
+  // The classic sunken circle: shadow above left, light below right, white inside.
+  auto halves = [&](int inset, std::uint32_t upper, std::uint32_t lower) {
+    const int d = kCircle - 2 * inset;
+    SetRGB(upper);
+    fl_pie(x + inset, y + inset, d, d, 45, 225);
+    SetRGB(lower);
+    fl_pie(x + inset, y + inset, d, d, 225, 405);
+  };
+  halves(0, Shadow(), Highlight());
+  halves(1, kDarkShadow, Face());
+  SetRGB(radio.Enabled ? ColorToRGB(clWindow) : Face());
+  fl_pie(x + 2, y + 2, kCircle - 4, kCircle - 4, 0, 360);
+  if (radio.Checked) {
+    SetRGB(radio.Enabled ? 0x000000 : Shadow());
+    fl_pie(x + 4, y + 4, 4, 4, 0, 360);
+  }
+  Rect text{bounds.x + kCircle + 5, bounds.y, bounds.w - kCircle - 5, bounds.h};
+  DrawText(radio, radio.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, radio.Enabled);
+}
+
+void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  ClipTo clip(bounds, visible);
+  const bool vertical = upDown.Orientation == udVertical;
+  // The first half is the upper or the left arrow.
+  Rect first = vertical ? Rect{bounds.x, bounds.y, bounds.w, bounds.h / 2} : Rect{bounds.x, bounds.y, bounds.w / 2, bounds.h};
+  Rect second = vertical ? Rect{bounds.x, first.Bottom(), bounds.w, bounds.h - first.h}
+                         : Rect{first.Right(), bounds.y, bounds.w - first.w, bounds.h};
+  const bool pressed = state.pressed == &upDown;
+  const TUDBtnType held = upDown.ButtonAt(state.pressX - bounds.x, state.pressY - bounds.y);
+  auto arrowButton = [&](const Rect& r, TUDBtnType button, int direction) {
+    const bool down = pressed && held == button;
+    Rect inner = down ? Sunken(r) : Raised(r);
+    FillRGB(inner, Face());
+    // A small solid triangle pointing up (0), down (1), left (2) or right (3).
+    const int size = std::max(2, std::min(inner.w, inner.h) / 3);
+    const int cx = inner.x + inner.w / 2 + (down ? 1 : 0), cy = inner.y + inner.h / 2 + (down ? 1 : 0);
+    SetRGB(upDown.Enabled ? 0x000000 : Shadow());
+    switch (direction) {
+      case 0: fl_polygon(cx - size, cy + size / 2, cx + size, cy + size / 2, cx, cy - size / 2 - 1); break;
+      case 1: fl_polygon(cx - size, cy - size / 2, cx + size, cy - size / 2, cx, cy + size / 2 + 1); break;
+      case 2: fl_polygon(cx + size / 2, cy - size, cx + size / 2, cy + size, cx - size / 2 - 1, cy); break;
+      default: fl_polygon(cx - size / 2, cy - size, cx - size / 2, cy + size, cx + size / 2 + 1, cy); break;
+    }
+  };
+  if (vertical) {
+    arrowButton(first, btNext, 0);
+    arrowButton(second, btPrev, 1);
+  } else {
+    arrowButton(first, btPrev, 2);
+    arrowButton(second, btNext, 3);
+  }
+}
+
+void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, pages.Color);
+  const std::vector<TRect> tabs = pages.TabRects();
+  const TRect page = pages.PageRect();
+  // The frame round the pages, two pixels outside the page rectangle.
+  Rect frame{bounds.x + page.Left - 2, bounds.y + page.Top - 2, page.Width() + 4, page.Height() + 4};
+  FillRGB(Ring(Ring(frame, Highlight(), kDarkShadow), Face(), Shadow()), Face());
+  const int active = pages.ActivePageIndex;
+  auto drawTab = [&](int index) {
+    const TRect& t = tabs[index];
+    Rect r{bounds.x + t.Left, bounds.y + t.Top, t.Width(), t.Height()};
+    if (index == active) r = {r.x - 2, r.y - 2, r.w + 4, r.h + 3};  // raised into the frame
+    SetRGB(Face());
+    fl_rectf(r.x, r.y, r.w, r.h);
+    SetRGB(Highlight());
+    fl_rectf(r.x, r.y + 2, 1, r.h - 2);
+    fl_rectf(r.x + 1, r.y + 1, 1, 1);
+    fl_rectf(r.x + 2, r.y, r.w - 4, 1);
+    SetRGB(Shadow());
+    fl_rectf(r.Right() - 2, r.y + 1, 1, r.h - 1);
+    SetRGB(kDarkShadow);
+    fl_rectf(r.Right() - 1, r.y + 2, 1, r.h - 2);
+    DrawText(pages, pages.Pages(index)->Caption, r, visible.Intersect(r), taCenter, tlCenter, false, pages.Enabled);
+  };
+  // The active tab last: it overlaps its neighbours.
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (i != active) drawTab(i);
+  if (active >= 0 && active < static_cast<int>(tabs.size())) drawTab(active);
 }
 
 void ControlPainter::PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible) {

@@ -1,27 +1,43 @@
 #pragma once
 // Draws one control of the widget model with FLTK's drawing calls, in window coordinates.
+#include <memory>
+#include <unordered_map>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/fltk/fonts.h"
 #include "platform/ui/fltk/layout.h"
 
 struct PaintState {
   const TControl* pressed = nullptr;  // drawn pushed in while the mouse holds it
+  int pressX = 0, pressY = 0;         // where it was pressed, in window coordinates
   int animationFrame = 0;
 };
 
 class ControlPainter {
  public:
-  explicit ControlPainter(FontTable& fonts) : fonts_(fonts) {}
+  explicit ControlPainter(FontTable& fonts);
+  ~ControlPainter();
+  ControlPainter(const ControlPainter&) = delete;
+  ControlPainter& operator=(const ControlPainter&) = delete;
 
   // `bounds` is the control's rectangle, `visible` the part of it its parents let show.
   void Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
   void FillRect(const Rect& r, TColor color);
+  // The control is going away: drop what is kept for it.
+  void Forget(const TControl* control);
 
  private:
+  struct PictureCache;
+  // An image's picture as pixels, brought up to date with what was drawn since.
+  PictureCache& UpdatedPicture(const TImage& image);
+  void PaintImage(TImage& image, const Rect& bounds, const Rect& visible);
   void PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible);
   void PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible);
   void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down);
   void PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible);
+  void PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible);
+  void PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible);
   void PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible);
   void PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible);
   void PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame);
@@ -31,4 +47,5 @@ class ControlPainter {
                 TAlignment alignment, TTextLayout layout, bool wordWrap, bool enabled);
 
   FontTable& fonts_;
+  std::unordered_map<const TControl*, std::unique_ptr<PictureCache>> pictures_;
 };

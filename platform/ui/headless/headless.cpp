@@ -60,6 +60,16 @@ void HeadlessBackend::Click(TControl* control) {
   Flush();
 }
 
+void HeadlessBackend::ClickUpDown(TUpDown* upDown, TUDBtnType button) {
+  ::ClickUpDown(upDown, button);
+  Flush();
+}
+
+void HeadlessBackend::ClickTab(TPageControl* pages, int index) {
+  ::ClickTab(pages, index);
+  Flush();
+}
+
 void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
   // A double click arrives as a click followed by the double click, as on a real display.
   DispatchClick(form, x, y);
@@ -171,6 +181,52 @@ bool HeadlessBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   files_.pop_front();
   if (answer.chosen) dialog.FileName = answer.fileName;
   return answer.chosen;
+}
+
+// --- Printing
+
+namespace {
+
+struct Box {
+  int x, y, w, h;
+  Box Intersect(const Box& o) const {
+    const int left = std::max(x, o.x), top = std::max(y, o.y);
+    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  }
+  bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+void CollectPrinted(TWinControl* parent, int originX, int originY, const Box& clip,
+                    std::vector<HeadlessBackend::PrintedControl>& out) {
+  for (TControl* child : parent->ChildList()) {
+    if (!child->Visible) continue;
+    const Box bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
+    const Box shown = bounds.Intersect(clip);
+    if (shown.Empty()) continue;
+    out.push_back({child, shown.x, shown.y, shown.w, shown.h, child->Color, child->Font->Color, child->Caption});
+    if (auto* windowed = dynamic_cast<TWinControl*>(child))
+      CollectPrinted(windowed, bounds.x - windowed->ScrollX(), bounds.y - windowed->ScrollY(), shown, out);
+  }
+}
+
+}  // namespace
+
+const HeadlessBackend::PrintedControl* HeadlessBackend::PrintRecord::Find(const TControl* control) const {
+  for (const PrintedControl& printed : controls)
+    if (printed.control == control) return &printed;
+  return nullptr;
+}
+
+void HeadlessBackend::PrintForm(TForm* form) {
+  if (!printFailures_.empty()) {
+    const std::string message = printFailures_.front();
+    printFailures_.pop_front();
+    throw Exception(message);
+  }
+  PrintRecord record{form, form->ClientWidth(), form->ClientHeight(), form->PixelsPerInch, form->Color, {}};
+  CollectPrinted(form, -form->ScrollX(), -form->ScrollY(), {0, 0, record.width, record.height}, record.controls);
+  prints_.push_back(std::move(record));
 }
 
 // --- Metrics

@@ -54,26 +54,26 @@ inline TDBGrid* NewDrawGrid(TForm* form, TDataSource* source, int left = 10, int
   grid->FixedColor = 0xCEFDFB;
   grid->TabStop = false;
   grid->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
-  struct Spec {
+  struct ColumnLook {
     const char* field;
     TAlignment alignment;
     int width;
     TColor text;
   };
-  const Spec specs[] = {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
+  const ColumnLook looks[] = {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
                         {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
                         {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
                         {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
                         {"SS", taCenter, 20, clWhite}};
-  for (const Spec& spec : specs) {
+  for (const ColumnLook& look : looks) {
     TColumn* column = grid->Columns->Add();
-    column->FieldName = spec.field;
-    column->Alignment = spec.alignment;
-    column->Width = spec.width;
+    column->FieldName = look.field;
+    column->Alignment = look.alignment;
+    column->Width = look.width;
     column->Font->Name = "Tahoma";
     column->Font->Height = -11;
     column->Font->Style = fsBold;
-    column->Font->Color = spec.text;
+    column->Font->Color = look.text;
   }
   grid->Columns->Items(8)->Color = clBlack;
   grid->DataSource = source;

@@ -1,0 +1,241 @@
+#include "fltk_fixture.h"
+
+#include <filesystem>
+
+#include "pdf_page.h"
+
+namespace {
+
+constexpr TColor kCouponArea = 0xCEFDFB;  // drawn as #FBFDCE
+
+// A printing-window-like form: radio buttons, an up-down, a page control with two coloured
+// pages, and a coupon area of black marks.
+class FltkControlsTest : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    form = NewForm(560, 400);
+    form->Color = clWhite;
+    for (int i = 0; i < 2; ++i) {
+      radios[i] = Add<TRadioButton>(form, 10, 10 + 18 * i, 100, 17);
+      radios[i]->Caption = i == 0 ? "Test Kuponu" : "1. Kupon";
+      radios[i]->OnClick = [this, i](TObject*) { radioClicks.push_back(i); };
+    }
+    radios[0]->Checked = true;
+    radioClicks.clear();
+    upDown = Add<TUpDown>(form, 130, 10, 30, 50);
+    upDown->Position = 31;
+    upDown->Increment = -1;
+    upDown->OnClick = [this](TObject*, TUDBtnType button) { steps.push_back(button); };
+    pages = Add<TPageControl>(form, 180, 10, 200, 150);
+    for (int i = 0; i < 2; ++i) {
+      sheets[i] = new TTabSheet(form);
+      sheets[i]->PageControl = pages;
+      sheets[i]->Caption = i == 0 ? "Kupon Ayarı" : "Kolon Ayarı";
+      sheets[i]->Color = i == 0 ? clYellow : clAqua;
+    }
+  }
+  // The centre of a page's area, in the form's client area.
+  void PageCentre(int& cx, int& cy) {
+    cx = 180 + sheets[0]->Left + sheets[0]->Width / 2;
+    cy = 10 + sheets[0]->Top + sheets[0]->Height / 2;
+  }
+
+  TForm* form = nullptr;
+  TRadioButton* radios[2] = {};
+  TUpDown* upDown = nullptr;
+  TPageControl* pages = nullptr;
+  TTabSheet* sheets[2] = {};
+  std::vector<int> radioClicks;
+  std::vector<TUDBtnType> steps;
+};
+
+TEST_F(FltkControlsTest, RealClicksSelectRadioButtonsAndStepUpDowns) {
+  ShowAndWait(form);
+  ClickAt(form, 10 + 6, 10 + 18 + 8);
+  EXPECT_TRUE(Eventually([&] { return radioClicks == std::vector<int>{1}; }));
+  EXPECT_FALSE(radios[0]->Checked);
+  ClickAt(form, 10 + 6, 10 + 18 + 8);  // the selected one: nothing
+  ClickAt(form, 130 + 15, 10 + 10);    // upper arrow, Increment -1
+  EXPECT_TRUE(Eventually([&] { return upDown->Position == 30; }));
+  ClickAt(form, 130 + 15, 10 + 40);  // lower arrow
+  ClickAt(form, 130 + 15, 10 + 40);  // twice in quick succession: two steps, no double click
+  EXPECT_TRUE(Eventually([&] { return upDown->Position == 32; }));
+  for (int i = 0; i < 10; ++i) ui->ProcessMessages();
+  EXPECT_EQ(steps, (std::vector<TUDBtnType>{btNext, btPrev, btPrev}));
+  EXPECT_EQ(radioClicks, std::vector<int>{1});
+}
+
+TEST_F(FltkControlsTest, AHeldArrowRepeatsUntilReleased) {
+  ShowAndWait(form);
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(x, WindowOf(form), DefaultRootWindow(x), 130 + 15, 10 + 40, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XFlush(x);
+  EXPECT_TRUE(Eventually([&] { return upDown->Position >= 34; }));
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XFlush(x);
+  for (int i = 0; i < 20; ++i) ui->ProcessMessages();
+  const int released = upDown->Position;
+  for (int i = 0; i < 40; ++i) {
+    ui->ProcessMessages();
+    usleep(5000);
+  }
+  EXPECT_EQ(upDown->Position, released);
+  EXPECT_EQ(steps.size(), static_cast<std::size_t>(released - 31));
+}
+
+TEST_F(FltkControlsTest, ATabClickShowsItsPage) {
+  ShowAndWait(form);
+  int cx = 0, cy = 0;
+  PageCentre(cx, cy);
+  EXPECT_TRUE(ShowsColour(form, cx, cy, 0xFFFF00));
+  const TRect tab = pages->TabRect(1);
+  ClickAt(form, 180 + tab.Left + tab.Width() / 2, 10 + tab.Top + tab.Height() / 2);
+  EXPECT_TRUE(Eventually([&] { return pages->ActivePage == sheets[1]; }));
+  EXPECT_TRUE(ShowsColour(form, cx, cy, 0x00FFFF));
+}
+
+TEST_F(FltkControlsTest, BlackAnimatesAreBlackRectanglesToThePixel) {
+  auto* area = Add<TPanel>(form, 20, 170, 325, 200);
+  area->BevelOuter = bvNone;
+  area->Color = kCouponArea;
+  std::vector<TAnimate*> marks;
+  for (int row = 0; row < 20; ++row) {
+    for (int column = 0; column < 20; ++column) {
+      auto* mark = new TAnimate(form);
+      mark->Parent = area;
+      mark->SetBounds(4 + 16 * column, 4 + 9 * row, 12, 5);
+      mark->Color = clBlack;
+      marks.push_back(mark);
+    }
+  }
+  marks[21]->Visible = false;  // row 1, column 1
+  ShowAndWait(form);
+  const std::uint32_t background = ColorToRGB(kCouponArea);
+  struct Probe {
+    int x, y;
+    std::uint32_t rgb;
+    const char* why;
+  };
+  const Probe probes[] = {
+      {20 + 4, 170 + 4, 0x000000, "top-left pixel of the first mark"},
+      {20 + 4 + 11, 170 + 4 + 4, 0x000000, "its bottom-right pixel"},
+      {20 + 4 + 12, 170 + 4, background, "right of it"},
+      {20 + 4, 170 + 4 + 5, background, "below it"},
+      {20 + 4 + 16 * 19 + 11, 170 + 4 + 9 * 19 + 4, 0x000000, "the last mark"},
+      {20 + 4 + 16 + 5, 170 + 4 + 9 + 2, background, "a hidden mark is not there"},
+  };
+  for (const Probe& p : probes) EXPECT_TRUE(ShowsColour(form, p.x, p.y, p.rgb)) << p.why;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FltkTest, ImagesShowTheirPictureAndNothingBeforeIt) {
+  auto* form = NewForm(300, 200);
+  form->Color = clSilver;
+  auto* below = Add<TImage>(form, 10, 10, 200, 100);
+  auto* above = Add<TImage>(form, 10, 10, 200, 100);  // topmost, still without a picture
+  TCanvas* canvas = below->Canvas;
+  below->Width = 250;  // the picture stays 200 wide
+  canvas->Brush->Color = clRed;
+  canvas->FillRect({20, 20, 40, 30});
+  ShowAndWait(form);
+  const std::uint32_t silver = ColorToRGB(clSilver);
+  EXPECT_TRUE(ShowsColour(form, 10 + 5, 10 + 5, 0xFFFFFF)) << "white picture";
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000)) << "seen through the image above";
+  EXPECT_TRUE(ShowsColour(form, 10 + 220, 10 + 5, silver)) << "outside the picture";
+  // Drawing after the first paint shows too, over what was there.
+  canvas->Pen->Color = clBlue;
+  canvas->Pen->Width = 3;
+  canvas->MoveTo(30, 10);
+  canvas->LineTo(30, 90);
+  EXPECT_TRUE(ShowsColour(form, 10 + 30, 10 + 25, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000));
+  // Once the upper image has its picture, it covers the lower one.
+  above->Canvas->Pen->Color = clBlack;
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFFFFFF));
+}
+
+}  // namespace
+
+namespace {
+
+// The coupon print: a white coupon area with black marks, the side panel hidden, a mark hidden,
+// and a panel reaching past the window's edge.
+class FltkPrintTest : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    path = (std::filesystem::temp_directory_path() / ("zuv-form-" + std::to_string(getpid()) + ".pdf")).string();
+    setenv("ZUV_PRINT_FILE", path.c_str(), 1);
+    form = NewForm(300, 200);
+    form->Color = clWhite;
+    form->AutoScroll = false;  // no scroll bars taking room from the client area
+    auto* area = Add<TPanel>(form, 100, 20, 150, 100);
+    area->BevelOuter = bvNone;
+    area->Color = clWhite;
+    for (int i = 0; i < 3; ++i) {
+      marks[i] = Add<TAnimate>(area, 10 + 20 * i, 10, 12, 5);
+      marks[i]->Color = clBlack;
+    }
+    marks[1]->Visible = false;
+    auto* side = Add<TPanel>(form, 5, 5, 80, 150);
+    side->Color = clRed;
+    side->Visible = false;
+    auto* beyond = Add<TPanel>(form, 260, 150, 100, 100);
+    beyond->BevelOuter = bvNone;
+    beyond->Color = clBlue;
+  }
+  void TearDown() override {
+    unsetenv("ZUV_PRINT_FILE");
+    std::filesystem::remove(path);
+    FltkTest::TearDown();
+  }
+
+  std::string path;
+  TForm* form = nullptr;
+  TAnimate* marks[3] = {};
+};
+
+TEST_F(FltkPrintTest, ThePageIsTheClientAreaAsPainted) {
+  ShowAndWait(form);
+  form->Print();
+  const PdfPageContents page = ReadPdfPage(ReadWholeFile(path));
+  ASSERT_EQ(page.width, 300);
+  ASSERT_EQ(page.height, 200);
+  ASSERT_FALSE(page.pixels.empty());
+  struct Probe {
+    int x, y;
+    unsigned rgb;
+    const char* why;
+  };
+  const Probe probes[] = {
+      {110, 30, 0x000000, "a mark's top-left pixel"},
+      {121, 34, 0x000000, "its bottom-right pixel"},
+      {122, 30, 0xFFFFFF, "beside it"},
+      {135, 32, 0xFFFFFF, "a hidden mark is not printed"},
+      {150, 32, 0x000000, "the mark after it is"},
+      {20, 20, 0xFFFFFF, "a hidden panel is not printed"},
+      {299, 199, 0x0000FF, "a panel is printed up to the window's edge"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(page.Pixel(p.x, p.y), p.rgb) << p.why;
+  EXPECT_NEAR(page.placement[0], 300 * 0.75, 1e-3) << "96 pixels to the inch";
+}
+
+TEST_F(FltkPrintTest, AFormNeverShownPrintsToo) {
+  form->Print();
+  const PdfPageContents page = ReadPdfPage(ReadWholeFile(path));
+  ASSERT_EQ(page.width, 300);
+  ASSERT_FALSE(page.pixels.empty());
+  EXPECT_EQ(page.Pixel(110, 30), 0x000000u);
+  EXPECT_FALSE(form->Visible);
+}
+
+}  // namespace
