@@ -62,7 +62,7 @@ void ResetProgramState() {
   Form4 = nullptr;
   Form5 = nullptr;
   SavedWidth = SavedHeight = 0;
-  StatsSavedWidth = StatsSavedHeight = 0;
+  ResetStatisticsState();
   VersionFetchCount = 0;
   RemoteDrawNumber = 0;
   LocalDrawCount = 0;

@@ -1,0 +1,170 @@
+// The statistics window's lists and counts on request: the numbers by frequency, the group
+// analysis over the main window's table and the monthly counts over the window's own.
+#include <algorithm>
+
+#include "main/analiz.h"
+#include "main/zuvana.h"
+#include "platform/db/dates.h"
+
+std::int16_t ListNumber = 0;
+std::int16_t ListCount = 0;
+std::int16_t ListRow = 0;
+
+std::int16_t GroupPick[kPlaces] = {};
+std::int16_t GroupPickCount = 0;
+DrawNumbers GroupDraw{};
+std::int16_t GroupMatches = 0;
+std::int16_t GroupSize = 0;
+std::int16_t GroupHits = 0;
+
+std::int16_t SelectedMonth = 0;
+ByPlace MonthCount{};
+
+namespace {
+
+void SetLook(TControl* control, TColor background, TColor text) {
+  control->Color = background;
+  control->Font->Color = text;
+}
+
+constexpr TColor kGroupPicked = clPurple;
+
+}  // namespace
+
+// --- Frequency list
+
+// "En Az Gelen"
+void TForm2::Label150Click(TObject*) {
+  SetLook(Label[150], clRed, clWhite);
+  SetLook(Label[200], clWhite, clRed);
+  ListByFrequency(false);
+}
+
+// "En Çok Gelen"
+void TForm2::Label200Click(TObject*) {
+  SetLook(Label[200], clRed, clWhite);
+  SetLook(Label[150], clWhite, clRed);
+  ListByFrequency(true);
+}
+
+// Every number gets its row, however often it was drawn.
+void TForm2::ListByFrequency(bool mostFirst) {
+  for (const ListEntry& entry : FrequencyOrder(NumberFrequency, mostFirst)) {
+    ListCount = entry.count;
+    ListNumber = entry.number;
+    PlaceListRow();
+  }
+  ListRow = 0;
+}
+
+// The row is the one whose count label carries it as its Tag.
+void TForm2::PlaceListRow() {
+  ++ListRow;
+  for (int k = 1; k <= kNumbers; ++k) {
+    if (ListCountLabel(k)->Tag != ListRow) continue;
+    ListCountLabel(k)->Caption = IntToStr(ListCount);
+    ListNumberLabel(k)->Caption = IntToStr(ListNumber);
+  }
+}
+
+// --- Group analysis. A selector's look is its state: red text free, white text on purple picked.
+
+namespace {
+void HideGroupResult(TForm2& form) {
+  form.Label[308]->Font->Color = clRed;
+  form.Label[309]->Font->Color = clRed;
+}
+}  // namespace
+
+void TForm2::Label251Click(int n) {
+  HideGroupResult(*this);
+  TLabel* selector = GroupSelector(n);
+  if (selector->Font->Color == clRed)
+    SetLook(selector, kGroupPicked, clWhite);
+  else if (selector->Font->Color == clWhite)
+    SetLook(selector, FreeNumberColor, clRed);
+  CollectGroupPicks();
+}
+
+// "Temizle"
+void TForm2::Label50Click(TObject*) {
+  HideGroupResult(*this);
+  for (int n = 1; n <= kNumbers; ++n) SetLook(GroupSelector(n), FreeNumberColor, clRed);
+  CollectGroupPicks();
+}
+
+// The picks in ascending order into the six result boxes (an empty place's 0 red on red); at six
+// picks the free selectors are locked.
+void TForm2::CollectGroupPicks() {
+  std::fill(std::begin(GroupPick), std::end(GroupPick), 0);
+  int picked = 0;
+  for (int n = 1; n <= kNumbers; ++n) {
+    if (GroupSelector(n)->Color != kGroupPicked) continue;
+    if (picked < kPlaces) GroupPick[picked] = static_cast<std::int16_t>(n);
+    ++picked;
+  }
+  for (int i = 0; i < kPlaces; ++i) ResultBox(i)->Font->Color = GroupPick[i] == 0 ? clRed : clYellow;
+  for (int i = 0; i < kPlaces; ++i) ResultBox(i)->Caption = IntToStr(GroupPick[i]);
+  GroupPickCount = static_cast<std::int16_t>(picked);
+  for (int n = 1; n <= kNumbers; ++n)
+    if (GroupSelector(n)->Font->Color == clRed) GroupSelector(n)->Enabled = GroupPickCount < kPlaces;
+}
+
+void TForm2::CountGroupMatches() { GroupMatches = static_cast<std::int16_t>(::CountGroupMatches(GroupPick, GroupDraw)); }
+
+// "Grup Analizi": the records of the main window's table that hold every picked number. The
+// grids follow the scan and stay on the last record.
+void TForm2::Label300Click(TObject*) {
+  bool anyPicked = false;
+  for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPicked;
+  if (!anyPicked) return;
+  TTable& table = *Form1->Table1;
+  table.Open();
+  GroupSize = 0;
+  GroupHits = 0;
+  GroupSize = static_cast<std::int16_t>(GroupSizeOf(GroupPick));
+  table.First();
+  while (!table.Eof()) {
+    GroupDraw = MainTableDraw();
+    CountGroupMatches();
+    if (GroupMatches == GroupSize) ++GroupHits;
+    table.Next();
+  }
+  Label[309]->Font->Color = clWhite;
+  Label[308]->Font->Color = clWhite;
+  Label[308]->Caption = IntToStr(GroupHits);
+}
+
+// --- Monthly counts
+
+void TForm2::Label316Click(int m) {
+  ResetMonthLabels();
+  MonthLabel(m)->Font->Color = clYellow;
+  ClearMonthCounts();
+  SelectedMonth = static_cast<std::int16_t>(m);
+  CountMonthNumbers();
+}
+
+void TForm2::ResetMonthLabels() {
+  for (int m = 1; m <= 12; ++m) MonthLabel(m)->Font->Color = clWhite;
+}
+
+void TForm2::ClearMonthCounts() { MonthCount.fill(0); }
+
+// The draws of the chosen month over all years, from this window's own table. A record without a
+// readable date belongs to no month, as an empty number field is no number.
+void TForm2::CountMonthNumbers() {
+  TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
+  Table1->Open();
+  Table1->First();
+  while (!Table1->Eof()) {
+    const auto date = dates::ParseShortDate(Table1TARIH->AsString);
+    if (date && date->month == SelectedMonth) {
+      DrawNumbers draw;
+      for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
+      ::CountMonthNumbers(draw, MonthCount);
+    }
+    Table1->Next();
+  }
+  for (int n = 1; n <= kNumbers; ++n) MonthCountLabel(n)->Caption = IntToStr(MonthCount[n - 1]);
+}

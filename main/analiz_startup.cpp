@@ -1,0 +1,57 @@
+// The statistics the window computes once, while it is built, from its own view of the draw
+// table: draw count, draws since each number was last seen, frequencies, the overall chart, the
+// mean and the scores.
+#include "main/analiz.h"
+#include "main/number_chart.h"
+
+double DrawCountReal = 0;
+RealByNumber DrawsSinceSeen = [] {
+  RealByNumber since;
+  since.fill(1.0);  // the walk only adds to it
+  return since;
+}();
+ByNumber NumberFrequency{};
+RealByNumber FrequencyReal{};
+double MeanFrequency = 0;
+double YipScore = 0;
+
+void TForm2::ComputeStartupStatistics() {
+  const std::vector<DrawNumbers> draws = ReadOwnTable();
+  DrawCountReal = CountRealDraws(draws);
+  DrawCount = DrawCountOf(DrawCountReal);
+  AddDrawsSinceSeen(draws, DrawsSinceSeen);
+  CountFrequencies(draws, NumberFrequency);
+  DrawNumberChart(*Image[1]->Canvas.get(), "Çekiliş Analizi", 500, ChartCounts(NumberFrequency.data() + 1, kNumbers), 0);
+  for (int n = 1; n <= kNumbers; ++n) FrequencyReal[n] = NumberFrequency[n];
+  MeanFrequency = MeanOf(FrequencyReal);
+  ShowStartupStatistics();
+}
+
+// Every record in the table's order; the table is left past its last record.
+std::vector<DrawNumbers> TForm2::ReadOwnTable() {
+  std::vector<DrawNumbers> draws;
+  TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
+  Table1->Open();
+  Table1->First();
+  while (!Table1->Eof()) {
+    DrawNumbers& draw = draws.emplace_back();
+    for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
+    Table1->Next();
+  }
+  return draws;
+}
+
+void TForm2::ShowStartupStatistics() {
+  for (int n = 1; n <= kNumbers; ++n) {
+    DrawsSinceLabel(n)->Caption = FloatToStr(DrawsSinceSeen[n]);
+    FrequencyLabel(n)->Caption = IntToStr(NumberFrequency[n]);
+  }
+  Label[466]->Caption = FormatFloat("0.0", MeanFrequency);
+  for (int n = 1; n <= kNumbers; ++n) {
+    YipScore = YipScoreOf(FrequencyReal[n], DrawsSinceSeen[n], DrawCountReal, MeanFrequency);
+    ScoreLabel(n)->Caption = FormatFloat("0.000", YipScore);
+    const LabelLook look = YipScoreLook(YipScore);
+    ScoreLabel(n)->Color = look.background;
+    ScoreLabel(n)->Font->Color = look.text;
+  }
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The statistics window's 49-bar chart, drawn on a chart image's canvas: one bar per number,
+// one pixel per count and no scaling, over a dotted grid marked 25 to 200. The picture is never
+// cleared: a chart drawn again paints over the one before.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/ui/canvas.h"
+
+// Foot of the bar of number 1, and the baseline of every bar.
+extern const std::int16_t ChartOriginX;
+extern const std::int16_t ChartBaseY;
+
+// Colour of the bar and count text of number n, by (n - 1) mod 8.
+TColor BarColor(int n);
+
+// The counts of numbers 1..49, number n at place n - 1.
+using ChartCounts = std::span<const std::int16_t, 49>;
+
+// The title and the grid, in regular type. The companion chart draws this before it counts.
+void DrawChartFrame(TCanvas& canvas, const std::string& title, int titleX);
+// Captions (the highlighted number's in red, 0 = none), counts and bars in bold, then the axes.
+void DrawChartData(TCanvas& canvas, ChartCounts counts, int highlighted);
+// Both, one after the other.
+void DrawNumberChart(TCanvas& canvas, const std::string& title, int titleX, ChartCounts counts, int highlighted);
