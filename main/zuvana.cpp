@@ -1,6 +1,12 @@
 #include "main/zuvana.h"
 
+#include "main/draw_table.h"
+#include "platform/os/paths.h"
+#include "shared/window_size.h"
+
 TForm1* Form1 = nullptr;
+std::int32_t SavedWidth = 0;
+std::int32_t SavedHeight = 0;
 
 namespace {
 
@@ -34,6 +40,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   Color = clBtnFace;
   SetFont(this, "Tahoma", -11, clWindowText, 0);
 
+  CreateDrawTable();
   CreateTopRow();
   CreatePickingGrids();
   CreateRandomSwitches();
@@ -43,6 +50,38 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
   CreateLetters();
   ShowStartState();
   BindHandlers();
+  ReadWindowSize(os::InstallPath("zuvmar1.dll"), *this, SavedWidth, SavedHeight);
+}
+
+// Opens with the window, as its definition is loaded; a table that does not open ends the start.
+void TForm1::CreateDrawTable() {
+  Table1 = std::make_unique<TTable>();
+  Table1->Name = "Table1";
+  PointAtDrawTable(*Table1);
+  Table1->CachedUpdates = true;
+  DeclareDrawRecord(*Table1);
+  Table1R1 = DeclaredField<TSmallintField>(*Table1, "R1");
+  Table1R2 = DeclaredField<TSmallintField>(*Table1, "R2");
+  Table1R3 = DeclaredField<TSmallintField>(*Table1, "R3");
+  Table1R4 = DeclaredField<TSmallintField>(*Table1, "R4");
+  Table1R5 = DeclaredField<TSmallintField>(*Table1, "R5");
+  Table1R6 = DeclaredField<TSmallintField>(*Table1, "R6");
+  Table1SS = DeclaredField<TSmallintField>(*Table1, "SS");
+  Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
+  Table1EKILIS = DeclaredField<TStringField>(*Table1, "ÇEKILIS");
+  Table1B66 = DeclaredField<TStringField>(*Table1, "B66");
+  Table1B6 = DeclaredField<TStringField>(*Table1, "B6");
+  Table1B5 = DeclaredField<TStringField>(*Table1, "B5");
+  Table1B55 = DeclaredField<TStringField>(*Table1, "B55");
+  Table1B4 = DeclaredField<TStringField>(*Table1, "B4");
+  Table1B44 = DeclaredField<TStringField>(*Table1, "B44");
+  Table1B3 = DeclaredField<TStringField>(*Table1, "B3");
+  Table1B33 = DeclaredField<TStringField>(*Table1, "B33");
+  DataSource1 = std::make_unique<TDataSource>();
+  DataSource1->Name = "DataSource1";
+  DataSource1->DataSet = Table1.get();
+  Table1->Open();
+  IdHTTP1 = std::make_unique<TIdHTTP>();
 }
 
 TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
+#include "platform/db/db.h"
+#include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
 class TForm1 : public TForm {
@@ -25,6 +29,32 @@ class TForm1 : public TForm {
   TTimer* Timer2 = nullptr;
   TOpenDialog* OpenDialog1 = nullptr;
   TSaveDialog* SaveDialog1 = nullptr;
+
+  // The draw table as this window reads it; DataSource1 shares its current record with the
+  // statistics window. Edits (the hit counts in SS) stay in memory.
+  std::unique_ptr<TTable> Table1;
+  std::unique_ptr<TDataSource> DataSource1;
+  TSmallintField* Table1R1 = nullptr;
+  TSmallintField* Table1R2 = nullptr;
+  TSmallintField* Table1R3 = nullptr;
+  TSmallintField* Table1R4 = nullptr;
+  TSmallintField* Table1R5 = nullptr;
+  TSmallintField* Table1R6 = nullptr;
+  TSmallintField* Table1SS = nullptr;
+  TDateField* Table1TARIH = nullptr;
+  TStringField* Table1EKILIS = nullptr;
+  TStringField* Table1B66 = nullptr;
+  TStringField* Table1B6 = nullptr;
+  TStringField* Table1B5 = nullptr;
+  TStringField* Table1B55 = nullptr;
+  TStringField* Table1B4 = nullptr;
+  TStringField* Table1B44 = nullptr;
+  TStringField* Table1B3 = nullptr;
+  TStringField* Table1B33 = nullptr;
+  // The version check's client.
+  std::unique_ptr<TIdHTTP> IdHTTP1;
+  // The printing program "Yazdır" starts, found beside this program; tests point it elsewhere.
+  std::string PrintingProgram = "zuvproyazdemo";
 
   // Controls found by rule: column c = 0 (A) .. 7 (H), number n = 1..49, coupon k = 1..20.
   TLabel* GridNumber(int c, int n) const { return Label[50 * c + n]; }
@@ -112,6 +142,7 @@ class TForm1 : public TForm {
   bool RunCouponDialog(TOpenDialog* dialog);
 
   // Construction, in zuvana.cpp.
+  void CreateDrawTable();
   void CreateTopRow();
   void CreatePickingGrids();
   void CreateRandomSwitches();
@@ -143,3 +174,9 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
+// The window's size as last read from or written to "zuvmar1.dll".
+extern std::int32_t SavedWidth;
+extern std::int32_t SavedHeight;
+// The version check: requests made so far, and the draw number the last one read (0: failed).
+extern std::int16_t VersionFetchCount;
+extern std::int16_t RemoteDrawNumber;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <sstream>
 
-#include "http_server.h"
+#include "tests/support/http_server.h"
 
 namespace {
 

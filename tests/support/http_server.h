@@ -1,5 +1,5 @@
 #pragma once
-// A tiny HTTP server on 127.0.0.1 for the client tests. One thread answers the connections in
+// A tiny HTTP server on 127.0.0.1 for tests of HTTP clients. One thread answers the connections in
 // order, each with the next canned reply: raw bytes, then either a close or a stall (the socket
 // stays open and silent until the server is destroyed).
 #include <string>

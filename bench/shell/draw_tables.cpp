@@ -1,0 +1,38 @@
+#include "bench/shell/draw_tables.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+#include "tools/drawtable/draw_table_writer.h"
+
+namespace fs = std::filesystem;
+
+std::string MakeInstallDir() {
+  std::string dir = (fs::temp_directory_path() / "zuvbenchXXXXXX").string();
+  if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary folder");
+  return dir;
+}
+
+void RemoveInstallDir(const std::string& dir) {
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+}
+
+void PutDrawTable(const std::string& dir, int draws) {
+  if (draws < 0) {
+    for (const char* name : {"sayisal.DB", "sayisal.PX"})
+      fs::copy_file(std::string(ZUV_SAMPLE_TABLE_DIR) + "/" + name, dir + "/" + name,
+                    fs::copy_options::overwrite_existing);
+    return;
+  }
+  std::vector<drawtable::Draw> list(static_cast<std::size_t>(draws));
+  const long first = dates::DaysFromCivil(1800, 1, 1);
+  for (int i = 0; i < draws; ++i) {
+    list[i].date = dates::CivilFromDays(first + i);
+    for (int p = 0; p < 6; ++p) list[i].numbers[p] = 1 + (i * 7 + p * 8) % 49;
+  }
+  drawtable::WriteDrawTable(dir + "/sayisal.DB", list);
+}

@@ -1,0 +1,329 @@
+#include "main/down.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "main/analiz.h"
+#include "main/table_update.h"
+#include "main/update_server.h"
+#include "main/zuvana.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+
+TForm3* Form3 = nullptr;
+std::int16_t LocalDrawCount = 0;
+
+namespace {
+
+constexpr int kFirstLayoutWidth = 690;
+constexpr int kRestartLayoutWidth = 380;
+
+TButton* NewButton(TForm3* form, const char* name, int left, const char* caption, bool visible) {
+  auto* button = new TButton(form);
+  button->Name = name;
+  button->Parent = form;
+  button->SetBounds(left, 8, name == std::string("Button1") ? 280 : 75, 25);
+  button->Caption = caption;
+  button->Font->Name = "Arial";
+  button->Font->Height = -13;
+  button->Font->Style = fsBold;
+  button->Font->Charset = TURKISH_CHARSET;
+  button->Visible = visible;
+  return button;
+}
+
+TLabel* NewLabel(TForm3* form, const char* name, const char* fontName) {
+  auto* label = new TLabel(form);
+  label->Name = name;
+  label->Parent = form;
+  label->Font->Name = fontName;
+  label->Font->Height = -11;
+  label->Font->Style = fsBold;
+  return label;
+}
+
+int Int32(std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); }
+
+std::string OwnBinary() {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? os::ProgramDir() + "/zuvmarprodemo" : self.string();
+}
+
+}  // namespace
+
+TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) {
+  Name = "Form3";
+  Caption = "Çekiliş Güncelleme";
+  BorderStyle = bsDialog;
+  SetClientSize(684, 102);
+  Color = clBtnFace;
+  Position = poDesktopCenter;
+  Font->Name = "Tahoma";
+  Font->Height = -11;
+  OnActivate = [this](TObject* s) { FormActivate(s); };
+  CreateControls();
+
+  IdHTTP1 = std::make_unique<TIdHTTP>();
+  IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
+  IdHTTP1->OnWork = [this](TWorkMode mode, std::int64_t count) { IdHTTP1Work(nullptr, mode, count); };
+  IdHTTP1->OnWorkEnd = [this](TWorkMode mode, std::int64_t count) { IdHTTP1WorkEnd(nullptr, mode, count); };
+  IdHTTP2 = std::make_unique<TIdHTTP>();
+}
+
+void TForm3::CreateControls() {
+  Button1 = NewButton(this, "Button1", 192, "Güncellemeyi Başlat", true);
+  Button1->OnClick = [this](TObject* s) { Button1Click(s); };
+
+  ProgressBar1 = new TProgressBar(this);
+  ProgressBar1->Name = "ProgressBar1";
+  ProgressBar1->Parent = this;
+  ProgressBar1->SetBounds(8, 39, 665, 26);
+
+  Button2 = NewButton(this, "Button2", 488, "Evet", false);
+  Button2->OnClick = [this](TObject* s) { Button2Click(s); };
+  Button3 = NewButton(this, "Button3", 576, "Hayır", false);
+  Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+
+  Label1 = NewLabel(this, "Label1", "Arial");
+  Label1->Font->Charset = TURKISH_CHARSET;
+  Label1->AutoSize = false;
+  Label1->SetBounds(8, 80, 522, 14);
+  Label1->Caption = "L1";
+  Label2 = NewLabel(this, "Label2", "Tahoma");
+  Label2->AutoSize = false;
+  Label2->SetBounds(536, 80, 137, 13);
+  Label2->Caption = "L2";
+  Label3 = NewLabel(this, "Label3", "Tahoma");
+  Label3->SetBounds(104, 16, 0, 0);
+  Label3->Caption = "L3";  // sized to its text
+  Label3->Visible = false;
+}
+
+void TForm3::FormActivate(TObject*) {
+  if (Form1) Form1->FormStyle = fsNormal;
+}
+
+// --- The check
+
+void TForm3::Button1Click(TObject*) {
+  try {
+    RunCheck();
+  } catch (...) {
+    // Whatever went wrong, the other windows get their table and their input back.
+    try {
+      ReopenDrawTables();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+void TForm3::RunCheck() {
+  Label1->Caption = "";
+  Label2->Caption = "";
+  ProgressBar1->Position = 0;
+  CountLocalDraws();
+  CloseDrawTables();
+
+  const long double local = LocalDrawCount;
+  long double remote = 0;
+  try {
+    remote = StrToFloat(FetchVersionText(*IdHTTP2));
+  } catch (const Exception&) {
+    ShowMessage("İnternet Bağlantınızı Kontrol Ediniz...");
+    ReopenDrawTables();
+    Close();
+    return;  // nothing to compare with
+  }
+
+  if (local > remote && remote > 0) {
+    ShowMessage("Sayısal Zezi Çekiliş Rakamları Güncellenmekte. Lütfen Daha Sonra Tekrar Deneyiniz.");
+    ReopenDrawTables();
+    Close();
+  }
+  if (local < remote) {
+    const std::string question = "Sayısal Zezi'nun " + FloatToStr(static_cast<double>(remote)) +
+                                 ". Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?";
+    if (MessageDlg(question, mtConfirmation, mbYes | mbNo, 0) == mrYes) {
+      DownloadUpdate();
+    } else {
+      ShowMessage("İşlemi İptal Ettiniz. Güncel Dosya Yüklenemedi.");
+      ReopenDrawTables();
+    }
+  }
+  if (local == remote) {
+    ShowMessage("Güncel Veri Bulunmamaktadır...");
+    ReopenDrawTables();
+    Close();
+  }
+  if (local > remote && remote <= 0) ReopenDrawTables();
+}
+
+// Every record counts here, also one whose R1 holds 55.
+void TForm3::CountLocalDraws() {
+  LocalDrawCount = 0;
+  TTable& table = *Form1->Table1;
+  table.Open();
+  table.First();
+  while (!table.Eof()) {
+    LocalDrawCount = static_cast<std::int16_t>(LocalDrawCount + 1);
+    table.Next();
+  }
+}
+
+// The other windows take no input while their table is closed: their handlers would open it.
+void TForm3::CloseDrawTables() {
+  Form1->Enabled = false;
+  Form2->Enabled = false;
+  Form1->Table1->SetActive(false);
+  Form1->Table1->DatabaseName = "";
+  Form2->Table1->SetActive(false);
+  Form2->Table1->DatabaseName = "";
+}
+
+void TForm3::ReopenDrawTables() {
+  Form1->Enabled = true;
+  Form2->Enabled = true;
+  for (TTable* table : {Form1->Table1.get(), Form2->Table1.get()}) {
+    table->DatabaseName = os::InstallDir();
+    table->TableName = "sayisal.DB";
+    table->SetActive(true);
+  }
+}
+
+// --- The download
+
+void TForm3::DownloadUpdate() {
+  Button1->Enabled = false;
+  bool updated = false;
+  {
+    StagedDrawTable staging(os::InstallDir());
+    std::vector<std::string> names;
+    for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
+    updated = DownloadTableFiles(staging) && staging.OpensAsDrawTable() && staging.ReplaceLive(names);
+  }
+  if (updated) {
+    ShowMessage("Güncelleme Başarılı Bir Şekilde Tamamlandı.");
+    ShowMessage("Dikkat!!! İstatistik verilerinin aktifleşmesi için programı kapatıp tekrar açmanız gerekmektedir.");
+  } else {
+    Caption = "Güncelleme başarısız oldu.";
+    Label2->Caption = "Yükleme başarısız.";
+    ShowMessage("Güncelleme başarısız oldu. Çekiliş verileriniz değiştirilmedi; lütfen daha sonra tekrar deneyiniz.");
+  }
+  Button1->Enabled = true;
+  ReopenDrawTables();
+  if (!updated) return;
+
+  TTable& table = *Form1->Table1;  // the grids follow it to the newest draw
+  table.Open();
+  table.First();
+  while (!table.Eof()) table.Next();
+  ShowRestartLayout();
+}
+
+// Stops at the first file that does not arrive whole.
+bool TForm3::DownloadTableFiles(StagedDrawTable& staging) {
+  if (!staging.Ready()) return false;
+  try {
+    for (const RemoteTableFile& file : kRemoteTableFiles)
+      if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName))) return false;
+  } catch (const Exception&) {
+    return false;
+  }
+  return true;
+}
+
+bool TForm3::DownloadTableFile(const std::string& url, const std::string& path) {
+  std::ofstream body(path, std::ios::binary | std::ios::trunc);
+  if (!body) return false;
+  announced_ = 0;
+  received_ = 0;
+  IdHTTP1->Get(url, body);
+  body.close();
+  const bool whole = announced_ <= 0 || received_ == announced_;
+  return body.good() && IdHTTP1->ResponseCode() == 200 && whole;
+}
+
+// --- Progress
+
+void TForm3::IdHTTP1WorkBegin(TObject*, TWorkMode, std::int64_t AWorkCountMax) {
+  announced_ = AWorkCountMax;
+  const int size = Int32(AWorkCountMax);
+  Label2->Caption = "";
+  ProgressBar1->Visible = true;
+  ProgressBar1->Position = 0;
+  ProgressBar1->Max = size;
+  if (size > 0) Caption = IntToStr(size) + " boyutundaki veriler indiriliyor.";
+  Label1->Caption = IntToStr(size) + " boyutundaki veriler indiriliyor. Lütfen bekleyiniz...";
+}
+
+void TForm3::IdHTTP1Work(TObject*, TWorkMode, std::int64_t AWorkCount) {
+  received_ = AWorkCount;
+  const int count = Int32(AWorkCount);
+  if (ProgressBar1->Max <= 0) {
+    Caption = IntToStr(count) + " Byte'lık Veri İndirildi.";
+  } else {
+    Caption = "Güncel veriler yükleniyor:" + IntToStr(count) + "/" + IntToStr(ProgressBar1->Max);
+    ProgressBar1->Position = count;
+    Application->ProcessMessages();
+  }
+  Label1->Caption = IntToStr(count) + " Byte'lık veri indirildi, işlem devam ediyor. Lütfen bekleyiniz...";
+}
+
+void TForm3::IdHTTP1WorkEnd(TObject*, TWorkMode, std::int64_t AWorkCount) {
+  received_ = AWorkCount;
+  const int shown = ProgressBar1->Max > 0 ? ProgressBar1->Max.get() : Int32(AWorkCount);
+  Caption = "Güncelleme Tamamlandı.";
+  ProgressBar1->Visible = true;
+  Label2->Caption = "Yükleme tamamlandı.";
+  Label1->Caption = IntToStr(shown) + " Byte'lık veri indirildi.";
+}
+
+// --- Restart
+
+void TForm3::ShowRestartLayout() {
+  Button2->Visible = true;
+  Button2->Left = 100;
+  Button2->Top = 50;
+  Button3->Visible = true;
+  Button3->Left = 200;
+  Button3->Top = 50;
+  Label3->Visible = true;
+  Label3->Left = 70;
+  Label3->Top = 20;
+  Button1->Visible = false;
+  Label3->Caption = "Programı yeniden başlatmak istiyor musunuz?";
+  ProgressBar1->Visible = false;
+  Width = kRestartLayoutWidth;
+  Label1->Visible = false;
+  Label2->Visible = false;
+  Position = poDesktopCenter;
+  CenterOnDesktop();
+}
+
+// "Evet": this instance ends only once the new one is on its way.
+void TForm3::Button2Click(TObject*) {
+  Close();
+  if (os::WinExec(RestartProgram))
+    Form1->Close();
+  else
+    ShowMessage("Program yeniden başlatılamadı. Lütfen programı kapatıp yeniden açınız.");
+}
+
+// "Hayır": back to the first layout; the window keeps the place the restart layout gave it.
+void TForm3::Button3Click(TObject*) {
+  Button2->Visible = false;
+  Button3->Visible = false;
+  Label3->Visible = false;
+  Button1->Visible = true;
+  ProgressBar1->Visible = true;
+  Width = kFirstLayoutWidth;
+  Label1->Visible = true;
+  Label2->Visible = true;
+  Close();
+}

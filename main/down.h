@@ -1,0 +1,55 @@
+#pragma once
+// The draw-data update window: compares the local draw count with the server's newest draw,
+// downloads the four table files when the server is ahead and the user agrees, and offers to
+// restart the program so the statistics are built from the new table.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/net/idhttp.h"
+#include "platform/ui/vcl.h"
+
+class StagedDrawTable;
+
+class TForm3 : public TForm {
+ public:
+  explicit TForm3(TComponent* AOwner);
+
+  TButton* Button1 = nullptr;  // "Güncellemeyi Başlat"
+  TProgressBar* ProgressBar1 = nullptr;
+  TButton* Button2 = nullptr;  // "Evet"
+  TButton* Button3 = nullptr;  // "Hayır"
+  TLabel* Label1 = nullptr;
+  TLabel* Label2 = nullptr;
+  TLabel* Label3 = nullptr;
+  std::unique_ptr<TIdHTTP> IdHTTP1;  // the table files, with progress
+  std::unique_ptr<TIdHTTP> IdHTTP2;  // the version file
+  // What "Evet" starts: this very program's binary; tests point it elsewhere.
+  std::string RestartProgram;
+
+  void FormActivate(TObject* Sender);
+  void Button1Click(TObject* Sender);
+  void Button2Click(TObject* Sender);
+  void Button3Click(TObject* Sender);
+  void IdHTTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax);
+  void IdHTTP1Work(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCount);
+  void IdHTTP1WorkEnd(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCount);
+
+ private:
+  void CreateControls();
+  void RunCheck();
+  void CountLocalDraws();
+  void CloseDrawTables();
+  void ReopenDrawTables();
+  void DownloadUpdate();
+  bool DownloadTableFiles(StagedDrawTable& staging);
+  bool DownloadTableFile(const std::string& url, const std::string& path);
+  void ShowRestartLayout();
+
+  std::int64_t announced_ = 0;  // size the server announced for the running download, 0 if none
+  std::int64_t received_ = 0;
+};
+
+extern TForm3* Form3;
+// Records of the main window's table, counted at the start of each check.
+extern std::int16_t LocalDrawCount;

@@ -1,0 +1,20 @@
+#include "main/draw_table.h"
+
+#include "platform/os/paths.h"
+
+void PointAtDrawTable(TTable& table) {
+  table.DatabaseName = os::InstallDir();
+  table.TableName = kDrawTableName;
+}
+
+void DeclareDrawRecord(TTable& table) {
+  for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6", "SS"}) table.AddField<TSmallintField>(name);
+  table.AddField<TDateField>("TARIH");
+  table.AddField<TStringField>("ÇEKILIS", 12);
+  for (const char* name : {"B66", "B6", "B5", "B55", "B4", "B44", "B3", "B33"}) table.AddField<TStringField>(name, 22);
+}
+
+void DeclareStatsFields(TTable& table) {
+  for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) table.AddField<TSmallintField>(name);
+  table.AddField<TDateField>("TARIH");
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The draw table "sayisal.db" in the install folder, and the fields through which the two windows
+// read it.
+#include "platform/db/db.h"
+
+// The name the windows open; the update window writes "sayisal.DB", the same file.
+constexpr const char* kDrawTableName = "sayisal.db";
+
+// Folder and name of the draw table, as both windows' table components are set.
+void PointAtDrawTable(TTable& table);
+
+// The main window's persistent fields, in its field list's order: R1..R6, SS, TARIH, ÇEKILIS (12),
+// B66, B6, B5, B55, B4, B44, B3, B33 (22 each). A table without any of them, or with another
+// type or size, does not open.
+void DeclareDrawRecord(TTable& table);
+
+// The statistics window's: R1..R6 and TARIH.
+void DeclareStatsFields(TTable& table);
+
+// The field `name` of `table`, as the class the declaration gave it.
+template <class F>
+F* DeclaredField(const TTable& table, const char* name) {
+  return static_cast<F*>(table.FieldByName(name));
+}

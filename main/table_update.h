@@ -1,0 +1,35 @@
+#pragma once
+// A new set of draw-table files is downloaded into a hidden folder inside the install folder and
+// replaces the live set only when it is complete and opens as a draw table, so a failed or cut-off
+// download never leaves a table that does not open.
+#include <string>
+#include <vector>
+
+struct RemoteTableFile {
+  const char* remotePath;  // on the update server
+  const char* localName;   // in the install folder
+};
+// In the order they are fetched: the indexes first, the table itself last.
+extern const RemoteTableFile kRemoteTableFiles[4];
+
+class StagedDrawTable {
+ public:
+  // Creates the staging folder inside `installDir`; Ready() tells whether that worked.
+  explicit StagedDrawTable(std::string installDir);
+  // Removes the staging folder with whatever is still in it.
+  ~StagedDrawTable();
+  StagedDrawTable(const StagedDrawTable&) = delete;
+  StagedDrawTable& operator=(const StagedDrawTable&) = delete;
+
+  bool Ready() const { return !dir_.empty(); }
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  // The staged "sayisal.DB" opens with the main window's record.
+  bool OpensAsDrawTable() const;
+  // Moves the staged files `names` over the live ones, each under the name it already has there
+  // (found without regard to case). All or nothing: after a failure the live files are as before.
+  bool ReplaceLive(const std::vector<std::string>& names);
+
+ private:
+  std::string installDir_;
+  std::string dir_;
+};

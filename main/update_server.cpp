@@ -1,0 +1,26 @@
+#include "main/update_server.h"
+
+#include <cstdlib>
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+
+std::string Trimmed(const std::string& text) {
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string UpdateServerUrl(const std::string& path) {
+  const char* value = std::getenv("DUREVIRORE_SERVER");
+  std::string base = value ? value : "";
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.empty()) throw Exception("Güncelleme sunucusu ayarlanmamış.");
+  return base + path;
+}
+
+std::string FetchVersionText(TIdHTTP& http) { return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath))); }

@@ -1,0 +1,16 @@
+#pragma once
+// The update server: its base address is $DUREVIRORE_SERVER (e.g. "http://127.0.0.1:8080"), to
+// which the paths "/veri/verzuv.txt" and "/veri/sayisal1.txt".. are appended. Unset or empty means
+// there is no server, which the version check and the update window treat as no connection.
+#include <string>
+
+#include "platform/net/idhttp.h"
+
+constexpr const char* kVersionFilePath = "/veri/verzuv.txt";
+
+// Throws Exception when no server is set.
+std::string UpdateServerUrl(const std::string& path);
+
+// The body of the version file without the white space around it: servers end text files with a
+// line break, and "3622\n" means 3622. Throws what the request throws.
+std::string FetchVersionText(TIdHTTP& http);

@@ -1,0 +1,84 @@
+#pragma once
+// The main program's windows with an update server on 127.0.0.1, draw tables of any length, and
+// small stand-in programs that leave a mark when started.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/http_server.h"
+#include "tests/support/main_window_fixture.h"
+#include "tools/drawtable/draw_table_writer.h"
+
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A draw table of `count` draws, one a day from 2 January 2000, as "sayisal.DB" and "sayisal.PX"
+// in `dir`; the first `fiftyFives` draws hold 55 as R1.
+inline void WriteDrawTable(const std::string& dir, int count, int fiftyFives = 0) {
+  std::vector<drawtable::Draw> draws;
+  const long first = dates::DaysFromCivil(2000, 1, 2);
+  for (int i = 0; i < count; ++i) {
+    drawtable::Draw draw;
+    draw.date = dates::CivilFromDays(first + i);
+    draw.numbers = {i < fiftyFives ? 55 : 1 + i % 44, 2 + i % 44, 3 + i % 44, 4 + i % 44, 5 + i % 44, 6 + i % 44};
+    draws.push_back(draw);
+  }
+  drawtable::WriteDrawTable(dir + "/sayisal.DB", draws);
+}
+
+// The two files of such a table, as a server would send them.
+struct TableBytes {
+  std::string db, px;
+};
+inline TableBytes DrawTableBytes(int count) {
+  std::string dir = (std::filesystem::temp_directory_path() / "zuvtableXXXXXX").string();
+  if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary folder");
+  WriteDrawTable(dir, count);
+  TableBytes bytes{ReadBytes(dir + "/sayisal.DB"), ReadBytes(dir + "/sayisal.PX")};
+  std::filesystem::remove_all(dir);
+  return bytes;
+}
+
+// An executable script at `path` that writes `body`'s output into `marker` when started.
+inline void WriteScript(const std::string& path, const std::string& body) {
+  std::ofstream(path, std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+// Started programs run on their own; give them a moment.
+inline bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 200; ++i) {
+    if (std::filesystem::exists(path)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+class ShellTest : public MainWindowTest {
+ protected:
+  // A server answering the connections in order with `replies`; the program is pointed at it.
+  HttpServer& Serve(std::vector<Reply> replies) {
+    server = std::make_unique<HttpServer>(std::move(replies));
+    install.SetServer(server->Url(""));
+    return *server;
+  }
+  std::vector<std::string> RequestedPaths() const {
+    std::vector<std::string> paths;
+    for (const std::string& head : server->Requests()) {
+      const auto start = head.find(' ') + 1;
+      paths.push_back(head.substr(start, head.find(' ', start) - start));
+    }
+    return paths;
+  }
+
+  std::unique_ptr<HttpServer> server;
+};

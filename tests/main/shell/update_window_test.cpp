@@ -1,0 +1,288 @@
+// The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
+// and downloads that fail in different ways, after which the old table must still open.
+#include "tests/main/shell/shell_fixture.h"
+
+namespace {
+
+const std::string kNoConnection = "İnternet Bağlantınızı Kontrol Ediniz...";
+const std::string kBusy = "Sayısal Zezi Çekiliş Rakamları Güncellenmekte. Lütfen Daha Sonra Tekrar Deneyiniz.";
+const std::string kUpToDate = "Güncel Veri Bulunmamaktadır...";
+const std::string kCancelled = "İşlemi İptal Ettiniz. Güncel Dosya Yüklenemedi.";
+const std::string kDone = "Güncelleme Başarılı Bir Şekilde Tamamlandı.";
+const std::string kRestartNeeded =
+    "Dikkat!!! İstatistik verilerinin aktifleşmesi için programı kapatıp tekrar açmanız gerekmektedir.";
+const std::string kFailed =
+    "Güncelleme başarısız oldu. Çekiliş verileriniz değiştirilmedi; lütfen daha sonra tekrar deneyiniz.";
+
+Reply Body(const std::string& body) { return {Answer("200 OK", body)}; }
+
+// A body the server does not announce: it ends when the connection closes.
+Reply Unannounced(const std::string& body) { return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body}; }
+
+// Announces the whole body, sends half of it and hangs up.
+Reply CutShort(const std::string& body) {
+  return {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+          body.substr(0, body.size() / 2)};
+}
+
+class UpdateWindow : public ShellTest {
+ protected:
+  void StartCheck() {
+    Click(form().Button[5]);  // "Güncelle"
+    Click(Form3->Button1);    // "Güncellemeyi Başlat"
+  }
+
+  // What the server sends for a complete update to `draws` draws: version, then the four files.
+  std::vector<Reply> UpdateTo(int draws) {
+    newTable = DrawTableBytes(draws);
+    return {Body(std::to_string(draws) + "\n"), Body("YG0"), Body("XG0"), Body(newTable.px), Body(newTable.db)};
+  }
+
+  void ExpectTablesOpenWith(int draws) {
+    EXPECT_TRUE(Form1->Table1->Active());
+    EXPECT_TRUE(Form2->Table1->Active());
+    EXPECT_EQ(Form1->Table1->RecordCount(), draws);
+    EXPECT_EQ(Form2->Table1->RecordCount(), draws);
+    EXPECT_TRUE(Form1->Enabled);
+    EXPECT_TRUE(Form2->Enabled);
+  }
+
+  void ExpectFirstLayout() {
+    EXPECT_TRUE(Form3->Button1->Visible);
+    EXPECT_TRUE(Form3->Button1->Enabled);
+    EXPECT_TRUE(Form3->ProgressBar1->Visible);
+    EXPECT_FALSE(Form3->Button2->Visible);
+    EXPECT_FALSE(Form3->Button3->Visible);
+    EXPECT_FALSE(Form3->Label3->Visible);
+    EXPECT_EQ(Form3->Width, 690);
+  }
+
+  // Nothing but the live table files: no staging folder or temporary file left behind.
+  std::vector<std::string> InstallFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(install.Path()))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TableBytes newTable;
+};
+
+struct CheckCase {
+  const char* name;
+  std::vector<Reply> replies;  // the version request's answer
+  std::vector<std::string> messages;
+  bool staysOpen;
+};
+
+class CheckOutcome : public UpdateWindow, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckOutcome, MessagesWindowAndTables) {
+  const CheckCase& c = GetParam();
+  Serve(c.replies);
+  StartCheck();
+  EXPECT_EQ(ui->Messages(), c.messages);
+  EXPECT_TRUE(ui->Dialogs().empty());
+  EXPECT_EQ(Form3->Visible, c.staysOpen);
+  EXPECT_EQ(LocalDrawCount, kSampleDraws);
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(server->Requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, CheckOutcome,
+    ::testing::Values(CheckCase{"UpToDate", {Body("3622")}, {kUpToDate}, false},
+                      CheckCase{"UpToDateWithLineBreak", {Body("3622\n")}, {kUpToDate}, false},
+                      CheckCase{"ServerBusy", {Body("3000")}, {kBusy}, false},
+                      CheckCase{"NotFound", {Reply{Answer("404 Not Found", "")}}, {kNoConnection}, false},
+                      CheckCase{"DroppedConnection", {Reply{""}}, {kNoConnection}, false},
+                      CheckCase{"NotANumber", {Body("yeni")}, {kNoConnection}, false},
+                      CheckCase{"ServerSaysZero", {Body("0")}, {}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A failed request ends the check: an empty local table used to get "up to date" as well.
+class EmptyLocalTable : public UpdateWindow {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 0); }
+};
+
+TEST_F(EmptyLocalTable, NoConnectionGivesOneMessage) {
+  StartCheck();  // no server set
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kNoConnection});
+  EXPECT_FALSE(Form3->Visible);
+  ExpectTablesOpenWith(0);
+}
+
+TEST_F(UpdateWindow, AnsweringNoKeepsTheTableAndTheWindow) {
+  Serve({Body("3623")});
+  ui->QueueAnswer(mrNo);
+  StartCheck();
+
+  ASSERT_EQ(ui->Dialogs().size(), 1u);
+  EXPECT_EQ(ui->Dialogs()[0].text, "Sayısal Zezi'nun 3623. Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?");
+  EXPECT_EQ(ui->Dialogs()[0].type, mtConfirmation);
+  EXPECT_EQ(ui->Dialogs()[0].buttons, unsigned{mbYes | mbNo});
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kCancelled});
+  EXPECT_TRUE(Form3->Visible);
+  ExpectFirstLayout();
+  ExpectTablesOpenWith(kSampleDraws);
+}
+
+TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_EQ(RequestedPaths(), (std::vector<std::string>{"/veri/verzuv.txt", "/veri/sayisal4.txt", "/veri/sayisal3.txt",
+                                                        "/veri/sayisal2.txt", "/veri/sayisal1.txt"}));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  ExpectTablesOpenWith(3625);
+  EXPECT_TRUE(Form1->Table1->Eof());  // the grids stand on the newest draw
+  EXPECT_EQ(install.Read("sayisal.DB"), newTable.db);
+  EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
+  EXPECT_EQ(install.Read("sayisal.XG0"), "XG0");
+  EXPECT_EQ(install.Read("sayisal.YG0"), "YG0");
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX", "sayisal.XG0", "sayisal.YG0"}));
+
+  EXPECT_TRUE(Form3->Visible);
+  EXPECT_EQ(Form3->Caption, "Güncelleme Tamamlandı.");
+  EXPECT_TRUE(Form3->Label3->Visible);
+  EXPECT_EQ(Form3->Label3->Caption, "Programı yeniden başlatmak istiyor musunuz?");
+  EXPECT_TRUE(Form3->Button2->Visible);
+  EXPECT_TRUE(Form3->Button3->Visible);
+  EXPECT_FALSE(Form3->Button1->Visible);
+  EXPECT_FALSE(Form3->ProgressBar1->Visible);
+  EXPECT_FALSE(Form3->Label1->Visible);
+  EXPECT_EQ(Form3->Width, 380);
+  EXPECT_EQ(Form3->Left, (Screen->Width() - 380) / 2);
+  EXPECT_EQ(Form3->Label1->Caption, IntToStr(newTable.db.size()) + " Byte'lık veri indirildi.");
+  EXPECT_EQ(Form3->ProgressBar1->Max, static_cast<int>(newTable.db.size()));
+}
+
+// The live table may carry its name in other letters; it is replaced, not joined by a second one.
+class LowerCaseTableName : public UpdateWindow {
+  void PrepareInstall() override {
+    install.CopySampleTable();
+    std::filesystem::rename(install.Path("sayisal.DB"), install.Path("sayisal.db"));
+  }
+};
+
+TEST_F(LowerCaseTableName, UpdateReplacesTheFileUnderItsOwnName) {
+  Serve(UpdateTo(3630));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  EXPECT_EQ(install.Read("sayisal.db"), newTable.db);
+  EXPECT_FALSE(install.Exists("sayisal.DB"));
+  ExpectTablesOpenWith(3630);
+}
+
+struct FailureCase {
+  const char* name;
+  int failingFile;  // 0 to 3, in the order of the requests
+  Reply (*reply)(const std::string& body);
+};
+
+class FailedDownload : public UpdateWindow, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedDownload, LeavesTheOldTableWorking) {
+  const FailureCase& c = GetParam();
+  const std::string oldTable = install.Read("sayisal.DB");
+  std::vector<Reply> replies = UpdateTo(3625);
+  const std::string bodies[] = {"YG0", "XG0", newTable.px, newTable.db};
+  replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
+  replies.resize(2 + c.failingFile);  // nothing is fetched after the failure
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  EXPECT_EQ(server->Requests().size(), replies.size());
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  EXPECT_TRUE(Form3->Visible);
+  ExpectFirstLayout();
+  EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, FailedDownload,
+    ::testing::Values(FailureCase{"DroppedConnection", 0, [](const std::string&) { return Reply{""}; }},
+                      FailureCase{"NotFound", 2, [](const std::string&) { return Reply{Answer("404 Not Found", "")}; }},
+                      FailureCase{"TableCutShort", 3, CutShort},
+                      FailureCase{"TableCutShortUnannounced", 3,
+                                  [](const std::string& body) { return Unannounced(body.substr(0, body.size() / 2)); }},
+                      FailureCase{"NotATable", 3, [](const std::string&) { return Body("<html>yok</html>"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[4] = Unannounced(newTable.db);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ExpectTablesOpenWith(3625);
+  EXPECT_EQ(Form3->ProgressBar1->Max, 0);
+  EXPECT_EQ(Form3->ProgressBar1->Position, 0);  // the bar does not move
+  EXPECT_EQ(Form3->Label1->Caption, IntToStr(newTable.db.size()) + " Byte'lık veri indirildi.");
+}
+
+TEST_F(UpdateWindow, OtherWindowsTakeNoInputWhileTheTableIsClosed) {
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  bool clickedDuringDownload = false;
+  ui->Post([&] {  // runs while a download lets the loop run
+    clickedDuringDownload = !Form1->Table1->Active();
+    Click(form().Button[6]);  // "İstatistik"
+  });
+  StartCheck();
+
+  EXPECT_TRUE(clickedDuringDownload);
+  EXPECT_FALSE(Form2->Visible);
+  ExpectTablesOpenWith(3625);
+}
+
+class RestartQuestion : public UpdateWindow {
+ protected:
+  void SetUp() override {
+    UpdateWindow::SetUp();
+    Serve(UpdateTo(3625));
+    ui->QueueAnswer(mrYes);
+    StartCheck();
+    ASSERT_TRUE(Form3->Button2->Visible);
+  }
+};
+
+TEST_F(RestartQuestion, YesStartsTheProgramAgainAndEndsThisOne) {
+  WriteScript(install.Path("restarted-program"), "touch \"$DUREVIRORE_HOME/restarted\"");
+  Form3->RestartProgram = install.Path("restarted-program");
+  Click(Form3->Button2);
+  EXPECT_FALSE(Form3->Visible);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_TRUE(WaitForFile(install.Path("restarted")));
+}
+
+TEST_F(RestartQuestion, YesKeepsThisProgramWhenTheRestartFails) {
+  Form3->RestartProgram = install.Path("no-such-program");
+  Click(Form3->Button2);
+  EXPECT_FALSE(Application->Terminated());
+  EXPECT_EQ(ui->Messages().back(), "Program yeniden başlatılamadı. Lütfen programı kapatıp yeniden açınız.");
+}
+
+TEST_F(RestartQuestion, NoBringsBackTheFirstLayoutAndClosesTheWindow) {
+  const int left = Form3->Left;
+  Click(Form3->Button3);
+  EXPECT_FALSE(Form3->Visible);
+  ExpectFirstLayout();
+  EXPECT_TRUE(Form3->Label1->Visible);
+  EXPECT_TRUE(Form3->Label2->Visible);
+  EXPECT_EQ(Form3->Left, left);
+
+  Click(form().Button[5]);
+  EXPECT_TRUE(Form3->Visible);
+  EXPECT_EQ(Form3->Label1->Caption, "");
+  EXPECT_EQ(Form3->Label2->Caption, "");
+}
+
+}  // namespace

@@ -1,0 +1,94 @@
+// The version check of the main window's status label against a server on 127.0.0.1; the sample
+// table holds 3622 draws.
+#include "tests/main/shell/shell_fixture.h"
+
+namespace {
+
+const std::string kUpToDate = " Programınız güncel. Bol şanslar dileriz... ";
+const std::string kBehind = "  Programınız güncel değil! Lütfen güncelleyiniz. ";
+const std::string kNoConnection = " Dikkat!!! İnternet bağlantısı kurulamadı... ";
+
+struct Look {
+  std::string caption;
+  TColor text, background;
+};
+const Look kStart{"_", clBlack, clBtnFace};
+
+Reply Body(const std::string& body) { return {Answer("200 OK", body)}; }
+Reply NotFound() { return {Answer("404 Not Found", "yok")}; }
+
+struct Case {
+  const char* name;
+  std::vector<Reply> replies;  // none: no server set
+  std::vector<Look> looks;     // after each tick
+  bool timerRuns;
+  std::size_t requests;
+};
+
+class VersionCheck : public ShellTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(VersionCheck, LabelAfterEachTick) {
+  const Case& c = GetParam();
+  if (!c.replies.empty()) Serve(c.replies);
+  TLabel* status = form().Label[1799];
+  for (std::size_t tick = 0; tick < c.looks.size(); ++tick) {
+    ui->Advance(1000);
+    const Look& want = c.looks[tick];
+    EXPECT_EQ(status->Caption, want.caption) << "tick " << tick + 1;
+    EXPECT_EQ(status->Font->Color, want.text) << "tick " << tick + 1;
+    EXPECT_EQ(status->Color, want.background) << "tick " << tick + 1;
+  }
+  EXPECT_EQ(form().Timer2->Enabled, c.timerRuns);
+  if (server) {
+    EXPECT_EQ(server->Requests().size(), c.requests);
+    for (const std::string& path : RequestedPaths()) EXPECT_EQ(path, "/veri/verzuv.txt");
+  }
+}
+
+const Look kGreen{kUpToDate, clWhite, clGreen};
+const Look kBehindRed{kBehind, clYellow, clRed};
+const Look kBehindYellow{kBehind, clRed, clYellow};
+const Look kOfflineRed{kNoConnection, clYellow, clRed};
+const Look kOfflineBlack{kNoConnection, clWhite, clBlack};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, VersionCheck,
+    ::testing::Values(
+        Case{"UpToDate", {Body("3622")}, {kGreen, kGreen}, false, 1},
+        Case{"UpToDateWithLineBreak", {Body("3622\r\n")}, {kGreen}, false, 1},
+        Case{"Behind", {Body("3700"), Body("3700")}, {kBehindRed, kBehindYellow, kBehindRed, kBehindYellow}, true, 2},
+        Case{"NotFound", {NotFound(), NotFound()}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 2},
+        Case{"DroppedConnection", {Reply{""}, Reply{""}}, {kOfflineRed, kOfflineBlack}, true, 2},
+        Case{"NoServerSet", {}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 0},
+        Case{"DecimalNumber", {Body("3622.0"), Body("3622.0")}, {kOfflineRed}, true, 1},
+        Case{"SecondFetchFails", {Body("3700"), NotFound()}, {kBehindRed, kOfflineBlack, kOfflineRed}, true, 2},
+        Case{"LocalTableAhead", {Body("100"), Body("100")}, {kStart, kStart, kStart}, true, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// No draw counted and no server: equal at 0 stops the check, then the warning is written anyway.
+class EmptyTable : public ShellTest {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 0); }
+};
+
+TEST_F(EmptyTable, NoConnectionStopsTheCheckAtTheFirstTick) {
+  ASSERT_EQ(Form2->DrawCount, 0);
+  ui->Advance(5000);
+  EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
+  EXPECT_EQ(form().Label[1799]->Font->Color, clYellow);
+  EXPECT_EQ(form().Label[1799]->Color, clRed);
+  EXPECT_FALSE(form().Timer2->Enabled);
+}
+
+// The version check compares the draws whose R1 is not 55.
+class TableWithUncountedDraws : public ShellTest {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 40, 3); }
+};
+
+TEST_F(TableWithUncountedDraws, CountsOnlyDrawsWhoseFirstNumberIsNot55) {
+  EXPECT_EQ(Form2->DrawCount, 37);
+  Serve({Body("37")});
+  ui->Advance(1000);
+  EXPECT_EQ(form().Label[1799]->Caption, kUpToDate);
+}
+
+}  // namespace

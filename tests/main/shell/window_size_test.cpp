@@ -1,0 +1,146 @@
+// Window-size files: the record, the size a window is built with, and the timer's writes.
+#include "main/analiz.h"
+#include "shared/window_size.h"
+#include "tests/main/shell/shell_fixture.h"
+
+namespace {
+
+std::string Record(std::int32_t width, std::int32_t height) { return EncodeWindowSize({width, height}); }
+
+TEST(WindowSizeRecord, IsWidthThenHeightLittleEndian) {
+  EXPECT_EQ(Record(900, 600), std::string("\x84\x03\x00\x00\x58\x02\x00\x00", 8));
+  const auto back = DecodeWindowSize(Record(-1, 70000));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->width, -1);
+  EXPECT_EQ(back->height, 70000);
+  EXPECT_FALSE(DecodeWindowSize(std::string(7, '\0')));
+}
+
+// The main window built with "zuvmar1.dll" holding `stored`.
+class StoredSize : public MainWindowTest {
+ protected:
+  void PrepareInstall() override {
+    MainWindowTest::PrepareInstall();
+    if (stored) install.Write("zuvmar1.dll", *stored);
+  }
+  void ResizeTo(TForm* window, int width, int height) {
+    DispatchResize(window, width - window->FrameWidth(), height - window->FrameHeight());
+  }
+  std::optional<std::string> stored = Record(1200, 800);
+};
+
+TEST_F(StoredSize, MainWindowOpensAtTheStoredSizeCentred) {
+  EXPECT_EQ(form().Width, 1200);
+  EXPECT_EQ(form().Height, 800);
+  EXPECT_EQ(form().Left, (1280 - 1200) / 2);
+  EXPECT_EQ(form().Top, (1024 - 800) / 2);
+  EXPECT_EQ(SavedWidth, 1200);
+  EXPECT_EQ(SavedHeight, 800);
+}
+
+TEST_F(StoredSize, ANewSizeIsWrittenAtTheNextTick) {
+  ResizeTo(Form1, 900, 600);
+  ui->Advance(1999);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1200, 800));
+  ui->Advance(1);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(900, 600));
+}
+
+TEST_F(StoredSize, ResizingBackOrMovingWritesNothing) {
+  std::filesystem::remove(install.Path("zuvmar1.dll"));  // any write would bring it back
+  ResizeTo(Form1, 900, 600);
+  ResizeTo(Form1, 1200, 800);
+  ui->Advance(2000);
+  Form1->Left = 5;
+  Form1->Top = 7;
+  ui->Advance(2000);
+  EXPECT_FALSE(install.Exists("zuvmar1.dll"));
+}
+
+TEST_F(StoredSize, AFailedWriteIsTriedAgain) {
+  std::filesystem::remove(install.Path("zuvmar1.dll"));
+  std::filesystem::create_directory(install.Path("zuvmar1.dll"));  // in the way of the file
+  ResizeTo(Form1, 900, 600);
+  ui->Advance(2000);
+  EXPECT_TRUE(ui->Errors().empty());
+  std::filesystem::remove(install.Path("zuvmar1.dll"));
+  ui->Advance(2000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(900, 600));
+}
+
+struct BadFile {
+  const char* name;
+  std::optional<std::string> bytes;
+};
+
+class UnusableSizeFile : public StoredSize, public ::testing::WithParamInterface<BadFile> {
+  void PrepareInstall() override {
+    stored = GetParam().bytes;
+    StoredSize::PrepareInstall();
+  }
+};
+
+TEST_P(UnusableSizeFile, LeavesTheDesignSizeAndTheNextTickWritesIt) {
+  EXPECT_EQ(form().Width, 1009);
+  EXPECT_EQ(form().Height, 655);
+  EXPECT_EQ(SavedWidth, 0);
+  ui->Advance(2000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1009, 655));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, UnusableSizeFile,
+                         ::testing::Values(BadFile{"Missing", std::nullopt}, BadFile{"Empty", ""},
+                                           BadFile{"Short", Record(1200, 800).substr(0, 5)},
+                                           BadFile{"ZeroWidth", Record(0, 800)},
+                                           BadFile{"Negative", Record(1200, -800)},
+                                           BadFile{"FrameOnly", Record(16, 39)},
+                                           BadFile{"WiderThanTheScreen", Record(5000, 800)},
+                                           BadFile{"TallerThanTheScreen", Record(1000, 1024 + 40)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A maximised window reports its frame around a client area as large as the screen.
+class MaximisedSize : public StoredSize {
+  void PrepareInstall() override {
+    stored = Record(1280 + 16, 1024 + 39);
+    StoredSize::PrepareInstall();
+  }
+};
+
+TEST_F(MaximisedSize, IsKept) {
+  EXPECT_EQ(form().Width, 1296);
+  EXPECT_EQ(form().Height, 1063);
+}
+
+class SmallScreen : public MainWindowTest {
+  void PrepareInstall() override {
+    ui->SetScreenSize(800, 600);
+    MainWindowTest::PrepareInstall();
+  }
+};
+
+TEST_F(SmallScreen, DesignSizeIsCutToTheScreen) {
+  EXPECT_EQ(form().Width, 800);
+  EXPECT_EQ(form().Height, 600);
+  EXPECT_EQ(Form2->Width, 800);
+}
+
+class StatisticsWindowSize : public StoredSize {
+  void PrepareInstall() override {
+    StoredSize::PrepareInstall();
+    install.Write("zuvmar4.dll", Record(1100, 700));
+  }
+};
+
+TEST_F(StatisticsWindowSize, HasItsOwnFileAndAThreeSecondTimer) {
+  EXPECT_EQ(Form2->Width, 1100);
+  EXPECT_EQ(Form2->Height, 700);
+  EXPECT_EQ(Form2->Caption, "İstatistik ve Grafik Analizi");
+  ResizeTo(Form2, 1000, 650);
+  ui->Advance(2000);
+  EXPECT_EQ(install.Read("zuvmar4.dll"), Record(1100, 700));
+  ui->Advance(1000);
+  EXPECT_EQ(install.Read("zuvmar4.dll"), Record(1000, 650));
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1200, 800));
+}
+
+}  // namespace
