@@ -318,6 +318,208 @@ void TCheckBox::Changed(const void* property) {
   if (property == &Checked) TControl::Click();
 }
 
+// --- TRadioButton ---
+
+TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
+  Width.SetQuietly(113);
+  Height.SetQuietly(17);
+  TabStop = true;
+}
+
+void TRadioButton::Click() { Checked = true; }
+
+void TRadioButton::Changed(const void* property) {
+  TWinControl::Changed(property);
+  if (property != &Checked || !Checked) return;
+  if (TWinControl* parent = Parent) {
+    // A copy: nothing fires while the others turn off, but the list must not move under us.
+    const std::vector<TControl*> siblings = parent->ChildList();
+    for (TControl* sibling : siblings)
+      if (auto* radio = dynamic_cast<TRadioButton*>(sibling); radio && radio != this) radio->Checked = false;
+  }
+  TControl::Click();
+}
+
+// --- TUpDown ---
+
+TUpDown::TUpDown(TComponent* AOwner) : TWinControl(AOwner) {
+  Width.SetQuietly(17);
+  Height.SetQuietly(25);
+}
+
+TUDBtnType TUpDown::ButtonAt(int X, int Y) const {
+  if (Orientation == udVertical) return Y < Height / 2 ? btNext : btPrev;
+  return X >= Width / 2 ? btNext : btPrev;
+}
+
+void TUpDown::ClickAt(int X, int Y) { ClickButton(ButtonAt(X, Y)); }
+
+void TUpDown::ClickButton(TUDBtnType Button) {
+  const long long step = Button == btNext ? Increment.get() : -static_cast<long long>(Increment.get());
+  const int low = std::min(Min.get(), Max.get()), high = std::max(Min.get(), Max.get());
+  const int next = static_cast<int>(std::clamp<long long>(Position + step, low, high));
+  if (next == Position) return;
+  Position = next;
+  if (OnClick) OnClick(this, Button);
+}
+
+// --- TTabSheet ---
+
+TTabSheet::TTabSheet(TComponent* AOwner) : TWinControl(AOwner) {
+  Visible.SetQuietly(false);  // its page control shows it when it becomes the active page
+}
+
+TTabSheet::~TTabSheet() {
+  if (pageControl_) pageControl_->RemovePage(this);
+}
+
+void TTabSheet::SetPageControl(TPageControl* pageControl) { Parent = pageControl; }
+
+int TTabSheet::GetPageIndex() const {
+  if (!pageControl_) return -1;
+  const auto& pages = pageControl_->pages_;
+  return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
+}
+
+void TTabSheet::SetPageIndex(int index) {
+  if (pageControl_) pageControl_->MovePage(this, index);
+}
+
+void TTabSheet::Changed(const void* property) {
+  TWinControl::Changed(property);
+  if (property == &Parent) {
+    auto* now = dynamic_cast<TPageControl*>(Parent.get());
+    if (now == pageControl_) return;
+    if (pageControl_) pageControl_->RemovePage(this);
+    if (now) now->InsertPage(this);
+  } else if (property == &Caption && pageControl_) {
+    // The tab is painted by the page control, and a wider tab may start another row.
+    pageControl_->PlacePages();
+    pageControl_->Invalidate();
+  }
+}
+
+// --- TPageControl ---
+
+TPageControl::TPageControl(TComponent* AOwner) : TWinControl(AOwner) {
+  Width.SetQuietly(289);
+  Height.SetQuietly(193);
+  TabStop = true;
+}
+
+TPageControl::~TPageControl() {
+  // The pages go with the children next; they need not find us any more.
+  for (TTabSheet* page : pages_) page->pageControl_ = nullptr;
+  pages_.clear();
+  active_ = nullptr;
+}
+
+void TPageControl::SetActivePage(TTabSheet* page) {
+  if (page == active_ || (page && page->pageControl_ != this)) return;
+  TTabSheet* old = active_;
+  active_ = page;
+  if (page) page->Visible = true;
+  if (old) old->Visible = false;
+  Invalidate();
+}
+
+int TPageControl::GetActivePageIndex() const { return active_ ? active_->PageIndex : -1; }
+
+void TPageControl::SetActivePageIndex(int index) {
+  SetActivePage(index >= 0 && index < PageCount() ? pages_[index] : nullptr);
+}
+
+void TPageControl::InsertPage(TTabSheet* page) {
+  page->pageControl_ = this;
+  pages_.push_back(page);
+  page->Visible = false;
+  if (!active_) SetActivePage(page);
+  PlacePages();
+  Invalidate();
+}
+
+void TPageControl::RemovePage(TTabSheet* page) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  const auto index = it - pages_.begin();
+  pages_.erase(it);
+  page->pageControl_ = nullptr;
+  if (active_ == page) {
+    // The page that takes its place in the row becomes active, as a user would expect.
+    active_ = nullptr;
+    if (!pages_.empty()) SetActivePage(pages_[std::min<std::size_t>(index, pages_.size() - 1)]);
+  }
+  PlacePages();
+  Invalidate();
+}
+
+void TPageControl::MovePage(TTabSheet* page, int index) {
+  auto it = std::find(pages_.begin(), pages_.end(), page);
+  if (it == pages_.end()) return;
+  pages_.erase(it);
+  index = std::clamp(index, 0, PageCount());
+  pages_.insert(pages_.begin() + index, page);
+  PlacePages();
+  Invalidate();
+}
+
+std::vector<TabPlace> TPageControl::TabPlaces() const {
+  constexpr int kMargin = 2;     // before the first tab and above the first row
+  constexpr int kPadding = 6;    // either side of a caption
+  constexpr int kRowExtra = 7;   // a row is this much taller than a line of text
+  UiBackend* backend = Backend();
+  auto measure = [&](const std::string& text) { return backend ? backend->MeasureText(*Font, text) : TextSize{}; };
+  const int rowHeight = measure("A").height + kRowExtra;
+  std::vector<TabPlace> places;
+  int x = kMargin, top = kMargin;
+  for (const TTabSheet* page : pages_) {
+    const int width = measure(page->Caption.get()).width + 2 * kPadding;
+    if (MultiLine && x > kMargin && x + width > Width - kMargin) {
+      x = kMargin;
+      top += rowHeight;
+    }
+    places.push_back({x, top, width, rowHeight});
+    x += width;
+  }
+  return places;
+}
+
+int TPageControl::TabIndexAt(int X, int Y) const {
+  const std::vector<TabPlace> places = TabPlaces();
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (places[i].Contains(X, Y)) return static_cast<int>(i);
+  return -1;
+}
+
+TabPlace TPageControl::PageRect() const {
+  const std::vector<TabPlace> places = TabPlaces();
+  int tabsBottom = 0;
+  for (const TabPlace& place : places) tabsBottom = std::max(tabsBottom, place.top + place.height);
+  const int top = places.empty() ? kBorder : tabsBottom + 2;
+  return {kBorder, top, std::max(0, Width - 2 * kBorder), std::max(0, Height - top - kBorder)};
+}
+
+void TPageControl::PlacePages() {
+  const TabPlace r = PageRect();
+  for (TTabSheet* page : pages_) page->SetBounds(r.left, r.top, r.width, r.height);
+}
+
+void TPageControl::ClickAt(int X, int Y) {
+  const int index = TabIndexAt(X, Y);
+  if (index < 0) {
+    Click();
+    return;
+  }
+  if (pages_[index] == active_) return;
+  SetActivePage(pages_[index]);
+  if (OnChange) OnChange(this);
+}
+
+void TPageControl::Changed(const void* property) {
+  TWinControl::Changed(property);
+  if (property == Font || property == &Width || property == &Height || property == &MultiLine) PlacePages();
+}
+
 void TControlScrollBar::PropertyChanged(const void* property) {
   if (owner_) owner_->PropertyChanged(property);
 }

@@ -114,6 +114,9 @@ class TControl : public TComponent, public PropertyOwner {
   // The funnels every user event goes through, whichever backend delivered it.
   virtual void Click();
   virtual void DblClick();
+  // A click at (X, Y) of this control: controls with parts (an up-down's arrows, a page
+  // control's tabs) tell them apart here; the rest take it as Click().
+  virtual void ClickAt(int /*X*/, int /*Y*/) { Click(); }
 
   // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
   // the parent while disabled; a windowed control swallows it.
@@ -223,6 +226,123 @@ class TCheckBox : public TWinControl {
 
  protected:
   void Changed(const void* property) override;
+};
+
+class TRadioButton : public TWinControl {
+ public:
+  explicit TRadioButton(TComponent* AOwner);
+  // Turning it on clears the other radio buttons of the parent and then fires OnClick, from code
+  // as from a click; turning it off, or setting the value it has, fires nothing.
+  Prop<bool> Checked{this, false};
+  void Click() override;  // the user's click: selects it, and does nothing when it is selected
+
+ protected:
+  void Changed(const void* property) override;
+};
+
+enum TUDBtnType { btNext, btPrev };
+enum TUDOrientation { udHorizontal, udVertical };
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+
+// Two arrow buttons that step Position. The upper (vertical) or right (horizontal) arrow is
+// btNext and adds Increment, the other subtracts it; Increment may be negative.
+class TUpDown : public TWinControl {
+ public:
+  explicit TUpDown(TComponent* AOwner);
+  Prop<int> Min{this, 0};
+  Prop<int> Max{this, 100};
+  Prop<int> Increment{this, 1};
+  // Kept as code sets it, even outside Min..Max; only a click is held to the range.
+  Prop<int> Position{this, 0};
+  Prop<TUDOrientation> Orientation{this, udVertical};
+  // Runs after a click on an arrow has changed Position; never for code setting Position, never
+  // for a click at the end of the range. (It replaces the plain OnClick of other controls.)
+  TUDClickEvent OnClick;
+
+  // The user's click on one arrow.
+  void ClickButton(TUDBtnType Button);
+  void ClickAt(int X, int Y) override;
+  void Click() override {}  // a click that names no arrow does nothing
+  // Which arrow a point of the control lies on.
+  TUDBtnType ButtonAt(int X, int Y) const;
+};
+
+class TPageControl;
+
+// A page of a page control. Its page control places it and shows it only while it is active.
+class TTabSheet : public TWinControl {
+  // Declared before the properties that name them.
+  TPageControl* GetPageControl() const { return pageControl_; }
+  void SetPageControl(TPageControl* pageControl);
+  int GetPageIndex() const;
+  void SetPageIndex(int index);
+
+ public:
+  explicit TTabSheet(TComponent* AOwner);
+  ~TTabSheet() override;
+  // The page control is the parent: `Sheet->PageControl = Pages;` sets Parent.
+  Computed<TTabSheet, TPageControl*, &TTabSheet::GetPageControl, &TTabSheet::SetPageControl> PageControl{this};
+  // Place among the pages, from 0; -1 while the page belongs to no page control.
+  Computed<TTabSheet, int, &TTabSheet::GetPageIndex, &TTabSheet::SetPageIndex> PageIndex{this};
+
+ protected:
+  void Changed(const void* property) override;
+
+ private:
+  friend class TPageControl;
+  TPageControl* pageControl_ = nullptr;
+};
+
+// Where a tab lies, in the page control's own coordinates.
+struct TabPlace {
+  int left = 0, top = 0, width = 0, height = 0;
+  bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
+};
+
+// Pages with their tabs along the top; only the active page is visible.
+class TPageControl : public TWinControl {
+  TTabSheet* GetActivePage() const { return active_; }
+  void SetActivePage(TTabSheet* page);
+  int GetActivePageIndex() const;
+  void SetActivePageIndex(int index);
+
+ public:
+  static constexpr int kBorder = 4;  // between the page and the control's edge
+
+  explicit TPageControl(TComponent* AOwner);
+  ~TPageControl() override;
+
+  int PageCount() const { return static_cast<int>(pages_.size()); }
+  TTabSheet* Pages(int index) const { return pages_.at(index); }
+  // Setting either from code shows that page and hides the one before; OnChange is not run.
+  Computed<TPageControl, TTabSheet*, &TPageControl::GetActivePage, &TPageControl::SetActivePage> ActivePage{this};
+  Computed<TPageControl, int, &TPageControl::GetActivePageIndex, &TPageControl::SetActivePageIndex>
+      ActivePageIndex{this};
+  // Tabs that do not fit in one row go on to further rows.
+  Prop<bool> MultiLine{this, false};
+  // The user chose another page by its tab.
+  TNotifyEvent OnChange;
+
+  // A click on a tab makes its page active; elsewhere it is the page control's own click.
+  void ClickAt(int X, int Y) override;
+  // The tabs in page order, laid out from the captions' widths in the control's font.
+  std::vector<TabPlace> TabPlaces() const;
+  int TabIndexAt(int X, int Y) const;
+  // Where the pages go: below the tabs, kBorder inside the other edges.
+  TabPlace PageRect() const;
+
+ protected:
+  void Changed(const void* property) override;
+
+ private:
+  friend class TTabSheet;
+  void InsertPage(TTabSheet* page);
+  void RemovePage(TTabSheet* page);
+  void MovePage(TTabSheet* page, int index);
+  // Tabs moved (a caption, the font, the size): every page takes the new page rectangle.
+  void PlacePages();
+  std::vector<TTabSheet*> pages_;
+  TTabSheet* active_ = nullptr;
 };
 
 class TControlScrollBar : public PropertyOwner {

@@ -16,7 +16,11 @@ TControl* Target(TForm* form, int x, int y) {
 }  // namespace
 
 void DispatchClick(TForm* form, int x, int y) {
-  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->Click(); });
+  TControl* target = Target(form, x, y);
+  if (!target) return;
+  int left = 0, top = 0;
+  if (target != form) target->PositionInForm(left, top);
+  Application->HandleEvent([&] { target->ClickAt(x - left, y - top); });
 }
 
 void DispatchDblClick(TForm* form, int x, int y) {
@@ -24,16 +28,38 @@ void DispatchDblClick(TForm* form, int x, int y) {
 }
 
 void ClickControl(TControl* control) {
+  if (auto* form = dynamic_cast<TForm*>(control))
+    ClickControlAt(form, form->ClientWidth() / 2, form->ClientHeight() / 2);
+  else if (control)
+    ClickControlAt(control, control->Width / 2, control->Height / 2);
+}
+
+void ClickControlAt(TControl* control, int x, int y) {
   if (!control || !control->Showing()) return;
   TForm* form = control->ParentForm();
   if (!form) return;
-  if (control == form) {
-    DispatchClick(form, form->ClientWidth() / 2, form->ClientHeight() / 2);
-    return;
-  }
-  int x = 0, y = 0;
-  control->PositionInForm(x, y);
-  DispatchClick(form, x + control->Width / 2, y + control->Height / 2);
+  int left = 0, top = 0;
+  if (control != form) control->PositionInForm(left, top);
+  DispatchClick(form, left + x, top + y);
+}
+
+void ClickUpDown(TUpDown* upDown, TUDBtnType button) {
+  if (!upDown) return;
+  const int w = upDown->Width, h = upDown->Height;
+  const bool vertical = upDown->Orientation == udVertical;
+  const bool first = (button == btNext) == vertical;  // the upper or the left arrow
+  if (vertical)
+    ClickControlAt(upDown, w / 2, first ? h / 4 : h / 2 + (h - h / 2) / 2);
+  else
+    ClickControlAt(upDown, first ? w / 4 : w / 2 + (w - w / 2) / 2, h / 2);
+}
+
+void ClickTab(TPageControl* pages, int index) {
+  if (!pages) return;
+  const std::vector<TabPlace> places = pages->TabPlaces();
+  if (index < 0 || index >= static_cast<int>(places.size())) return;
+  const TabPlace& tab = places[index];
+  ClickControlAt(pages, tab.left + tab.width / 2, tab.top + tab.height / 2);
 }
 
 void DispatchActivate(TForm* form) {

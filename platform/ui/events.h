@@ -6,8 +6,13 @@
 // A press and release at (x, y) of the form's client area: routed by TWinControl::ControlAtPoint.
 void DispatchClick(TForm* form, int x, int y);
 void DispatchDblClick(TForm* form, int x, int y);
-// Clicks a control as a user would: at its centre, through the same routing.
+// Clicks a control as a user would: at its centre, or at (x, y) of the control, through the
+// same routing.
 void ClickControl(TControl* control);
+void ClickControlAt(TControl* control, int x, int y);
+// A click in the middle of one arrow of an up-down, or of one tab of a page control.
+void ClickUpDown(TUpDown* upDown, TUDBtnType button);
+void ClickTab(TPageControl* pages, int index);
 void DispatchActivate(TForm* form);
 // The user asked to close the window (title bar button).
 void DispatchClose(TForm* form);

@@ -13,6 +13,25 @@ class PropertyOwner {
   ~PropertyOwner() = default;
 };
 
+// A property the owner computes: reading calls Get, assigning calls Set.
+template <class Owner, class T, T (Owner::*Get)() const, void (Owner::*Set)(T)>
+class Computed {
+ public:
+  explicit Computed(Owner* owner) : owner_(owner) {}
+  Computed(const Computed&) = delete;
+  Computed& operator=(const Computed& other) { return *this = other.get(); }
+  Computed& operator=(T value) {
+    (owner_->*Set)(value);
+    return *this;
+  }
+  operator T() const { return (owner_->*Get)(); }
+  T get() const { return (owner_->*Get)(); }
+  T operator->() const requires std::is_pointer_v<T> { return get(); }
+
+ private:
+  Owner* owner_;
+};
+
 template <class T>
 class Prop {
  public:

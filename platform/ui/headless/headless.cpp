@@ -60,6 +60,16 @@ void HeadlessBackend::Click(TControl* control) {
   Flush();
 }
 
+void HeadlessBackend::ClickUpDown(TUpDown* upDown, TUDBtnType button) {
+  ::ClickUpDown(upDown, button);
+  Flush();
+}
+
+void HeadlessBackend::ClickTab(TPageControl* pages, int index) {
+  ::ClickTab(pages, index);
+  Flush();
+}
+
 void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
   // A double click arrives as a click followed by the double click, as on a real display.
   DispatchClick(form, x, y);

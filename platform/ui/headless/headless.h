@@ -44,6 +44,8 @@ class HeadlessBackend : public UiBackend {
   // --- User input, routed as the real backend routes it; repaints afterwards.
   void ClickAt(TForm* form, int x, int y);
   void Click(TControl* control);
+  void ClickUpDown(TUpDown* upDown, TUDBtnType button);
+  void ClickTab(TPageControl* pages, int index);
   void DblClickAt(TForm* form, int x, int y);
   void Activate(TForm* form);
   void CloseByUser(TForm* form);
