@@ -16,6 +16,8 @@ constexpr int kMinWidth = 112;  // the smallest a sizeable window gets
 constexpr int kMinHeight = 27;
 constexpr int kMaxDamageRects = 64;  // past this one bounding box is cheaper than the region
 constexpr int kWheelStep = 48;
+constexpr double kRepeatDelay = 0.4;  // an arrow held this long starts repeating ...
+constexpr double kRepeatInterval = 0.05;  // ... this often
 
 int ClientW(const TForm* form) { return std::max(1, form->ClientWidth()); }
 int ClientH(const TForm* form) { return std::max(1, form->ClientHeight()); }
@@ -43,9 +45,13 @@ FormWindow::FormWindow(TForm* form, FltkBackend::Impl& backend)
   SyncFromModel();
 }
 
-FormWindow::~FormWindow() { Fl::remove_timeout(OnClampDue, this); }
+FormWindow::~FormWindow() {
+  Fl::remove_timeout(OnClampDue, this);
+  Fl::remove_timeout(OnRepeat, this);
+}
 
 void FormWindow::Detach() {
+  Fl::remove_timeout(OnRepeat, this);
   form_ = nullptr;
   pressed_ = nullptr;
   scroll_.clear();
@@ -343,7 +349,7 @@ void FormWindow::draw() {
   Rect view = ViewRect(form_, {0, 0, w(), h()});
   painter_.FillRect(view, form_->Color);
   looks_ = {form_->Color, form_->ScrollX(), form_->ScrollY()};
-  PaintState state{pressedInside_ ? pressed_ : nullptr, backend_.animationFrame};
+  PaintState state{pressedInside_ ? pressed_ : nullptr, pressX_, pressY_, backend_.animationFrame};
   PaintChildren(form_, -form_->ScrollX(), -form_->ScrollY(), view, state);
   // The square between two bars.
   for (const auto& [key, info] : scroll_) {
@@ -380,7 +386,7 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
 
 bool FormWindow::ButtonLike(const TControl* control) {
   return dynamic_cast<const TButton*>(control) || dynamic_cast<const TSpeedButton*>(control) ||
-         dynamic_cast<const TCheckBox*>(control);
+         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control);
 }
 
 bool FormWindow::OnScrollBarCorner(int x, int y) const {
@@ -423,13 +429,45 @@ int FormWindow::HandlePush() {
     DispatchDblClick(form_, x, y);
     return 1;
   }
+  if (auto* upDown = dynamic_cast<TUpDown*>(target)) return PressUpDown(upDown, x, y);
   pressed_ = target;
   pressedInside_ = true;
+  pressX_ = x;
+  pressY_ = y;
   if (ButtonLike(target)) DamageControl(target);
   return 1;
 }
 
+int FormWindow::PressUpDown(TUpDown* upDown, int x, int y) {
+  pressed_ = upDown;
+  pressedInside_ = true;
+  pressX_ = pointerX_ = x;
+  pressY_ = pointerY_ = y;
+  DamageControl(upDown);
+  DispatchClick(form_, x, y);
+  // The handler may have taken the control or the whole form away.
+  if (form_ && pressed_) Fl::add_timeout(kRepeatDelay, OnRepeat, this);
+  return 1;
+}
+
+void FormWindow::OnRepeat(void* data) { static_cast<FormWindow*>(data)->RepeatUpDown(); }
+
+void FormWindow::RepeatUpDown() {
+  auto* upDown = dynamic_cast<TUpDown*>(pressed_);
+  if (!form_ || !upDown) return;
+  int left = 0, top = 0;
+  upDown->PositionInForm(left, top);
+  // Only while the mouse stays on the arrow it pressed.
+  const bool sameArrow = form_->ControlAtPoint(pointerX_, pointerY_) == upDown &&
+                         upDown->ButtonAt(pointerX_ - left, pointerY_ - top) ==
+                             upDown->ButtonAt(pressX_ - left, pressY_ - top);
+  if (sameArrow) DispatchClick(form_, pointerX_, pointerY_);
+  if (form_ && pressed_ == upDown) Fl::repeat_timeout(kRepeatInterval, OnRepeat, this);
+}
+
 int FormWindow::HandleDrag() {
+  pointerX_ = Fl::event_x();
+  pointerY_ = Fl::event_y();
   bool inside = form_ && form_->ControlAtPoint(Fl::event_x(), Fl::event_y()) == pressed_;
   if (inside != pressedInside_) {
     pressedInside_ = inside;
@@ -442,8 +480,10 @@ int FormWindow::HandleRelease() {
   TControl* target = pressed_;
   pressed_ = nullptr;
   pressedInside_ = false;
+  Fl::remove_timeout(OnRepeat, this);
   if (!form_ || !target || Fl::event_button() != FL_LEFT_MOUSE) return 1;
   if (ButtonLike(target)) DamageControl(target);
+  if (dynamic_cast<TUpDown*>(target)) return 1;  // it stepped when pressed
   int x = Fl::event_x(), y = Fl::event_y();
   // A click is a press and a release on the same control, as the class library has it.
   if (form_->ControlAtPoint(x, y) == target) DispatchClick(form_, x, y);

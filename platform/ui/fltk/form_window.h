@@ -66,6 +66,7 @@ class FormWindow : public Fl_Double_Window {
   static void OnClose(Fl_Widget* widget, void* data);
   static void OnBar(Fl_Widget* widget, void* data);
   static void OnClampDue(void* data);
+  static void OnRepeat(void* data);
 
   Rect ClientRect(TWinControl* control, const Rect& bounds) const;
   Rect ViewRect(TWinControl* control, const Rect& client) const;
@@ -85,6 +86,9 @@ class FormWindow : public Fl_Double_Window {
   int HandlePush();
   int HandleDrag();
   int HandleRelease();
+  // An up-down steps when its arrow goes down and again and again while it is held.
+  int PressUpDown(TUpDown* upDown, int x, int y);
+  void RepeatUpDown();
   int HandleWheel();
   void Activate();
   static bool ButtonLike(const TControl* control);
@@ -108,6 +112,8 @@ class FormWindow : public Fl_Double_Window {
 
   TControl* pressed_ = nullptr;  // the control a left press went to, until release
   bool pressedInside_ = false;
+  int pressX_ = 0, pressY_ = 0;  // where it went
+  int pointerX_ = 0, pointerY_ = 0;  // where the mouse is while it is held
 
   bool applying_ = false;                    // resizing from the model, not the user
   std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due

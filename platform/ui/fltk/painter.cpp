@@ -80,6 +80,12 @@ void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& vi
     PaintButtonFace(control, bounds, visible, pressed);
   } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
     PaintCheckBox(*box, bounds, visible);
+  } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
+    PaintRadioButton(*radio, bounds, visible);
+  } else if (auto* upDown = dynamic_cast<TUpDown*>(&control)) {
+    PaintUpDown(*upDown, bounds, visible, state);
+  } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
+    PaintPageControl(*pages, bounds, visible);
   } else if (auto* scroll = dynamic_cast<TScrollBox*>(&control)) {
     PaintScrollBox(*scroll, bounds, visible);
   } else if (auto* progress = dynamic_cast<TProgressBar*>(&control)) {
@@ -143,6 +149,95 @@ void ControlPainter::PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rec
   }
   Rect text{bounds.x + kBox + 4, bounds.y, bounds.w - kBox - 4, bounds.h};
   DrawText(box, box.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, box.Enabled);
+}
+
+void ControlPainter::PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, radio.Color);
+  constexpr int kCircle = 12;
+  const int x = bounds.x, y = bounds.y + (bounds.h - kCircle) / 2;
+  // The classic sunken circle: shadow above left, light below right, white inside.
+  auto halves = [&](int inset, std::uint32_t upper, std::uint32_t lower) {
+    const int d = kCircle - 2 * inset;
+    SetRGB(upper);
+    fl_pie(x + inset, y + inset, d, d, 45, 225);
+    SetRGB(lower);
+    fl_pie(x + inset, y + inset, d, d, 225, 405);
+  };
+  halves(0, Shadow(), Highlight());
+  halves(1, kDarkShadow, Face());
+  SetRGB(radio.Enabled ? ColorToRGB(clWindow) : Face());
+  fl_pie(x + 2, y + 2, kCircle - 4, kCircle - 4, 0, 360);
+  if (radio.Checked) {
+    SetRGB(radio.Enabled ? 0x000000 : Shadow());
+    fl_pie(x + 4, y + 4, 4, 4, 0, 360);
+  }
+  Rect text{bounds.x + kCircle + 5, bounds.y, bounds.w - kCircle - 5, bounds.h};
+  DrawText(radio, radio.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, radio.Enabled);
+}
+
+void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  ClipTo clip(bounds, visible);
+  const bool vertical = upDown.Orientation == udVertical;
+  // The first half is the upper or the left arrow.
+  Rect first = vertical ? Rect{bounds.x, bounds.y, bounds.w, bounds.h / 2} : Rect{bounds.x, bounds.y, bounds.w / 2, bounds.h};
+  Rect second = vertical ? Rect{bounds.x, first.Bottom(), bounds.w, bounds.h - first.h}
+                         : Rect{first.Right(), bounds.y, bounds.w - first.w, bounds.h};
+  const bool pressed = state.pressed == &upDown;
+  const TUDBtnType held = upDown.ButtonAt(state.pressX - bounds.x, state.pressY - bounds.y);
+  auto arrowButton = [&](const Rect& r, TUDBtnType button, int direction) {
+    const bool down = pressed && held == button;
+    Rect inner = down ? Sunken(r) : Raised(r);
+    FillRGB(inner, Face());
+    // A small solid triangle pointing up (0), down (1), left (2) or right (3).
+    const int size = std::max(2, std::min(inner.w, inner.h) / 3);
+    const int cx = inner.x + inner.w / 2 + (down ? 1 : 0), cy = inner.y + inner.h / 2 + (down ? 1 : 0);
+    SetRGB(upDown.Enabled ? 0x000000 : Shadow());
+    switch (direction) {
+      case 0: fl_polygon(cx - size, cy + size / 2, cx + size, cy + size / 2, cx, cy - size / 2 - 1); break;
+      case 1: fl_polygon(cx - size, cy - size / 2, cx + size, cy - size / 2, cx, cy + size / 2 + 1); break;
+      case 2: fl_polygon(cx + size / 2, cy - size, cx + size / 2, cy + size, cx - size / 2 - 1, cy); break;
+      default: fl_polygon(cx - size / 2, cy - size, cx - size / 2, cy + size, cx + size / 2 + 1, cy); break;
+    }
+  };
+  if (vertical) {
+    arrowButton(first, btNext, 0);
+    arrowButton(second, btPrev, 1);
+  } else {
+    arrowButton(first, btPrev, 2);
+    arrowButton(second, btNext, 3);
+  }
+}
+
+void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible) {
+  ClipTo clip(bounds, visible);
+  FillRect(visible, pages.Color);
+  const std::vector<TabPlace> tabs = pages.TabPlaces();
+  const TabPlace page = pages.PageRect();
+  // The frame round the pages, two pixels outside the page rectangle.
+  Rect frame{bounds.x + page.left - 2, bounds.y + page.top - 2, page.width + 4, page.height + 4};
+  FillRGB(Ring(Ring(frame, Highlight(), kDarkShadow), Face(), Shadow()), Face());
+  const int active = pages.ActivePageIndex;
+  auto drawTab = [&](int index) {
+    const TabPlace& t = tabs[index];
+    Rect r{bounds.x + t.left, bounds.y + t.top, t.width, t.height};
+    if (index == active) r = {r.x - 2, r.y - 2, r.w + 4, r.h + 3};  // raised into the frame
+    SetRGB(Face());
+    fl_rectf(r.x, r.y, r.w, r.h);
+    SetRGB(Highlight());
+    fl_rectf(r.x, r.y + 2, 1, r.h - 2);
+    fl_rectf(r.x + 1, r.y + 1, 1, 1);
+    fl_rectf(r.x + 2, r.y, r.w - 4, 1);
+    SetRGB(Shadow());
+    fl_rectf(r.Right() - 2, r.y + 1, 1, r.h - 1);
+    SetRGB(kDarkShadow);
+    fl_rectf(r.Right() - 1, r.y + 2, 1, r.h - 2);
+    DrawText(pages, pages.Pages(index)->Caption, r, visible.Intersect(r), taCenter, tlCenter, false, pages.Enabled);
+  };
+  // The active tab last: it overlaps its neighbours.
+  for (int i = 0; i < static_cast<int>(tabs.size()); ++i)
+    if (i != active) drawTab(i);
+  if (active >= 0 && active < static_cast<int>(tabs.size())) drawTab(active);
 }
 
 void ControlPainter::PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible) {

@@ -6,6 +6,7 @@
 
 struct PaintState {
   const TControl* pressed = nullptr;  // drawn pushed in while the mouse holds it
+  int pressX = 0, pressY = 0;         // where it was pressed, in window coordinates
   int animationFrame = 0;
 };
 
@@ -22,6 +23,9 @@ class ControlPainter {
   void PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible);
   void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down);
   void PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible);
+  void PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible);
+  void PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible);
   void PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible);
   void PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible);
   void PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame);
