@@ -13,15 +13,29 @@ DataSetProperty& DataSetProperty::operator=(TTable* table) {
 
 TDataSource::~TDataSource() {
   if (DataSet.get()) DataSet.get()->DetachDataSource(this);
+  // The links forget this source first, then hear that their data is gone.
+  std::vector<TDataLink*> links;
+  links.swap(links_);
+  for (TDataLink* link : links) link->source_ = nullptr;
+  for (TDataLink* link : links) link->DataSetChanged();
+}
+
+TDataLink::~TDataLink() {
+  if (source_) source_->RemoveLink(this);
 }
 
 TDataSetState TDataSource::State() const { return DataSet.get() ? DataSet->State() : dsInactive; }
 
 void TDataSource::AddLink(TDataLink* link) {
-  if (std::find(links_.begin(), links_.end(), link) == links_.end()) links_.push_back(link);
+  if (!link || link->source_ == this) return;
+  if (link->source_) link->source_->RemoveLink(link);
+  link->source_ = this;
+  links_.push_back(link);
 }
 
 void TDataSource::RemoveLink(TDataLink* link) {
+  if (!link || link->source_ != this) return;
+  link->source_ = nullptr;
   links_.erase(std::remove(links_.begin(), links_.end(), link), links_.end());
 }
 

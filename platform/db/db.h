@@ -154,11 +154,21 @@ class TUnknownField : public TField {
   explicit TUnknownField(std::string fieldName, int size = 0);
 };
 
-// Told about every change a data source sees: open, close, move, edit state, posted values.
+// Told about every change a data source sees: open, close, move, edit state, posted values,
+// and the data source or its table going away. A link belongs to at most one data source.
 class TDataLink {
  public:
-  virtual ~TDataLink() = default;
+  TDataLink() = default;
+  TDataLink(const TDataLink&) = delete;
+  TDataLink& operator=(const TDataLink&) = delete;
+  virtual ~TDataLink();  // leaves its data source
   virtual void DataSetChanged() = 0;
+  // The data source it is registered with; nullptr once that is destroyed.
+  TDataSource* LinkedSource() const { return source_; }
+
+ private:
+  friend class TDataSource;
+  TDataSource* source_ = nullptr;
 };
 
 // `DataSource->DataSet = Table1;` registers the data source with the table.
@@ -189,6 +199,7 @@ class TDataSource {
   DataSetProperty DataSet{this};
 
   TDataSetState State() const;
+  // Adding takes the link from any data source it was on.
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
 
@@ -261,6 +272,9 @@ class TTable {
   Variant FieldValues(const std::string& fieldName) const;
   // Text of any record (0-based, with its edits) without moving the cursor: for grids.
   std::string DisplayText(int recordIndex, const std::string& fieldName) const;
+  // While a grid draws a row, field reads show that record (0-based) instead of the current
+  // one; the cursor does not move and nobody is told. -1 (and Close) goes back to the current.
+  void SetDisplayRecord(int recordIndex) { displayRecord_ = recordIndex; }
 
  private:
   friend class TField;
@@ -294,6 +308,7 @@ class TTable {
   std::vector<unsigned char> editBuffer_;
   bool modified_ = false;
   int current_ = 0;
+  int displayRecord_ = -1;
   bool bof_ = true;
   bool eof_ = true;
 };

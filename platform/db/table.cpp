@@ -64,7 +64,11 @@ void CheckMatches(const TField& field, const FieldDef* def) {
 TTable::TTable() = default;
 
 TTable::~TTable() {
-  for (TDataSource* source : dataSources_) source->DataSet.table_ = nullptr;
+  std::vector<TDataSource*> sources;
+  sources.swap(dataSources_);
+  for (TDataSource* source : sources) source->DataSet.table_ = nullptr;
+  // Bound controls show nothing from now on.
+  for (TDataSource* source : sources) source->NotifyLinks();
 }
 
 void TTable::AdoptPersistentField(std::unique_ptr<TField> field) {
@@ -131,6 +135,7 @@ void TTable::Close() {
   editBuffer_.clear();
   recordCount_ = 0;
   current_ = 0;
+  displayRecord_ = -1;
   bof_ = eof_ = true;
   modified_ = false;
   dynamicFields_.clear();
@@ -240,7 +245,8 @@ unsigned char* TTable::RecordBytes(int index) { return fileBytes_.get() + record
 
 const unsigned char* TTable::CurrentRecordBytes() const {
   if (recordCount_ == 0) return nullptr;
-  return state_ == dsEdit ? editBuffer_.data() : RecordBytes(current_);
+  const int shown = displayRecord_ >= 0 && displayRecord_ < recordCount_ ? displayRecord_ : current_;
+  return state_ == dsEdit && shown == current_ ? editBuffer_.data() : RecordBytes(shown);
 }
 
 unsigned char* TTable::EditBufferBytes() {

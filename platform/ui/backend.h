@@ -24,6 +24,8 @@ class UiBackend {
   // A property of the control changed; repaint it after the running handler returns. Comes for
   // every real change, often many times per control in one handler: keep a set, paint once.
   // May come while the control is still being constructed: only note the pointer.
+  // A control that is a CanvasPaintedControl (grids, data-aware texts) is painted by replaying
+  // its PaintNow(), which may run the program's drawing handlers.
   virtual void ControlChanged(TControl* control) = 0;
   // The control is being destroyed: drop everything that refers to it. A parent's children
   // are destroyed (and reported) before the parent.
@@ -39,6 +41,10 @@ class UiBackend {
   virtual int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) = 0;
   virtual bool ExecuteFileDialog(TOpenDialog& dialog) = 0;
   virtual void ShowError(const std::string& text) = 0;
+
+  // The form print operation (TForm::Print): the client area as painted, one page on the default
+  // printer; throws Exception with a Turkish message when that fails.
+  virtual void PrintForm(TForm* form) = 0;
 
   virtual TextSize MeasureText(const TFont& font, const std::string& text) = 0;
   virtual int ScreenWidth() = 0;

@@ -352,7 +352,7 @@ TUDBtnType TUpDown::ButtonAt(int X, int Y) const {
   return X >= Width / 2 ? btNext : btPrev;
 }
 
-void TUpDown::ClickAt(int X, int Y) { ClickButton(ButtonAt(X, Y)); }
+void TUpDown::MouseClick(int X, int Y) { ClickButton(ButtonAt(X, Y)); }
 
 void TUpDown::ClickButton(TUDBtnType Button) {
   const long long step = Button == btNext ? Increment.get() : -static_cast<long long>(Increment.get());
@@ -463,14 +463,14 @@ void TPageControl::MovePage(TTabSheet* page, int index) {
   Invalidate();
 }
 
-std::vector<TabPlace> TPageControl::TabPlaces() const {
+std::vector<TRect> TPageControl::TabRects() const {
   constexpr int kMargin = 2;     // before the first tab and above the first row
   constexpr int kPadding = 6;    // either side of a caption
   constexpr int kRowExtra = 7;   // a row is this much taller than a line of text
   UiBackend* backend = Backend();
   auto measure = [&](const std::string& text) { return backend ? backend->MeasureText(*Font, text) : TextSize{}; };
   const int rowHeight = measure("A").height + kRowExtra;
-  std::vector<TabPlace> places;
+  std::vector<TRect> rects;
   int x = kMargin, top = kMargin;
   for (const TTabSheet* page : pages_) {
     const int width = measure(page->Caption.get()).width + 2 * kPadding;
@@ -478,34 +478,38 @@ std::vector<TabPlace> TPageControl::TabPlaces() const {
       x = kMargin;
       top += rowHeight;
     }
-    places.push_back({x, top, width, rowHeight});
+    rects.push_back({x, top, x + width, top + rowHeight});
     x += width;
   }
-  return places;
+  return rects;
 }
 
-int TPageControl::TabIndexAt(int X, int Y) const {
-  const std::vector<TabPlace> places = TabPlaces();
-  for (std::size_t i = 0; i < places.size(); ++i)
-    if (places[i].Contains(X, Y)) return static_cast<int>(i);
+TRect TPageControl::TabRect(int index) const {
+  const std::vector<TRect> rects = TabRects();
+  return index >= 0 && index < static_cast<int>(rects.size()) ? rects[index] : TRect{};
+}
+
+int TPageControl::IndexOfTabAt(int X, int Y) const {
+  const std::vector<TRect> rects = TabRects();
+  for (std::size_t i = 0; i < rects.size(); ++i)
+    if (rects[i].Contains(X, Y)) return static_cast<int>(i);
   return -1;
 }
 
-TabPlace TPageControl::PageRect() const {
-  const std::vector<TabPlace> places = TabPlaces();
+TRect TPageControl::PageRect() const {
   int tabsBottom = 0;
-  for (const TabPlace& place : places) tabsBottom = std::max(tabsBottom, place.top + place.height);
-  const int top = places.empty() ? kBorder : tabsBottom + 2;
-  return {kBorder, top, std::max(0, Width - 2 * kBorder), std::max(0, Height - top - kBorder)};
+  for (const TRect& tab : TabRects()) tabsBottom = std::max(tabsBottom, tab.Bottom);
+  const int top = pages_.empty() ? kBorder : tabsBottom + 2;
+  return {kBorder, top, std::max(kBorder, Width - kBorder), std::max(top, Height - kBorder)};
 }
 
 void TPageControl::PlacePages() {
-  const TabPlace r = PageRect();
-  for (TTabSheet* page : pages_) page->SetBounds(r.left, r.top, r.width, r.height);
+  const TRect r = PageRect();
+  for (TTabSheet* page : pages_) page->SetBounds(r.Left, r.Top, r.Width(), r.Height());
 }
 
-void TPageControl::ClickAt(int X, int Y) {
-  const int index = TabIndexAt(X, Y);
+void TPageControl::MouseClick(int X, int Y) {
+  const int index = IndexOfTabAt(X, Y);
   if (index < 0) {
     Click();
     return;
@@ -554,6 +558,31 @@ TProgressBar::TProgressBar(TComponent* AOwner) : TWinControl(AOwner) {
 TAnimate::TAnimate(TComponent* AOwner) : TWinControl(AOwner) {
   Width.SetQuietly(100);
   Height.SetQuietly(80);
+}
+
+// --- TImage ---
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner) {
+  Width.SetQuietly(105);
+  Height.SetQuietly(105);
+}
+
+TImage::~TImage() = default;
+
+TCanvas* TImage::GetCanvas() {
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>();
+    pictureWidth_ = Width;
+    pictureHeight_ = Height;
+    canvas_->OnChange = [this] { Invalidate(); };
+    Invalidate();  // the white picture shows from now on
+  }
+  return canvas_.get();
+}
+
+const DisplayList& TImage::Drawing() const {
+  static const DisplayList kNothing;
+  return canvas_ ? canvas_->Ops() : kNothing;
 }
 
 // --- TTimer ---

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/property.h"
 #include "platform/ui/sysutils.h"
@@ -114,9 +115,10 @@ class TControl : public TComponent, public PropertyOwner {
   // The funnels every user event goes through, whichever backend delivered it.
   virtual void Click();
   virtual void DblClick();
-  // A click at (X, Y) of this control: controls with parts (an up-down's arrows, a page
-  // control's tabs) tell them apart here; the rest take it as Click().
-  virtual void ClickAt(int /*X*/, int /*Y*/) { Click(); }
+  // The same with the point in the control's own coordinates; controls that care where they
+  // were hit (grids) override these, the rest just click.
+  virtual void MouseClick(int /*X*/, int /*Y*/) { Click(); }
+  virtual void MouseDblClick(int /*X*/, int /*Y*/) { DblClick(); }
 
   // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
   // the parent while disabled; a windowed control swallows it.
@@ -261,7 +263,7 @@ class TUpDown : public TWinControl {
 
   // The user's click on one arrow.
   void ClickButton(TUDBtnType Button);
-  void ClickAt(int X, int Y) override;
+  void MouseClick(int X, int Y) override;
   void Click() override {}  // a click that names no arrow does nothing
   // Which arrow a point of the control lies on.
   TUDBtnType ButtonAt(int X, int Y) const;
@@ -293,12 +295,6 @@ class TTabSheet : public TWinControl {
   TPageControl* pageControl_ = nullptr;
 };
 
-// Where a tab lies, in the page control's own coordinates.
-struct TabPlace {
-  int left = 0, top = 0, width = 0, height = 0;
-  bool Contains(int x, int y) const { return x >= left && y >= top && x < left + width && y < top + height; }
-};
-
 // Pages with their tabs along the top; only the active page is visible.
 class TPageControl : public TWinControl {
   TTabSheet* GetActivePage() const { return active_; }
@@ -324,12 +320,14 @@ class TPageControl : public TWinControl {
   TNotifyEvent OnChange;
 
   // A click on a tab makes its page active; elsewhere it is the page control's own click.
-  void ClickAt(int X, int Y) override;
-  // The tabs in page order, laid out from the captions' widths in the control's font.
-  std::vector<TabPlace> TabPlaces() const;
-  int TabIndexAt(int X, int Y) const;
+  void MouseClick(int X, int Y) override;
+  // The tabs in page order, in the control's own coordinates, laid out from the captions'
+  // widths in the control's font.
+  std::vector<TRect> TabRects() const;
+  TRect TabRect(int index) const;
+  int IndexOfTabAt(int X, int Y) const;
   // Where the pages go: below the tabs, kBorder inside the other edges.
-  TabPlace PageRect() const;
+  TRect PageRect() const;
 
  protected:
   void Changed(const void* property) override;
@@ -343,6 +341,30 @@ class TPageControl : public TWinControl {
   void PlacePages();
   std::vector<TTabSheet*> pages_;
   TTabSheet* active_ = nullptr;
+};
+
+// A picture on the form. It has none until its Canvas is first used, which gives it a white
+// picture of the image's size at that moment; everything drawn on the canvas goes into that
+// picture (and stays, cut at its edges) and shows when the image is painted. Without a
+// picture the image paints nothing and what lies below shows through.
+class TImage : public TGraphicControl {
+  TCanvas* GetCanvas();
+
+ public:
+  explicit TImage(TComponent* AOwner);
+  ~TImage() override;
+  ReadOnly<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
+
+  // For backends and tests; none of these makes a picture.
+  bool HasPicture() const { return canvas_ != nullptr; }
+  int PictureWidth() const { return pictureWidth_; }
+  int PictureHeight() const { return pictureHeight_; }
+  // What was drawn on the picture, oldest first; empty without one.
+  const DisplayList& Drawing() const;
+
+ private:
+  std::unique_ptr<TCanvas> canvas_;
+  int pictureWidth_ = 0, pictureHeight_ = 0;
 };
 
 class TControlScrollBar : public PropertyOwner {

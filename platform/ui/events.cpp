@@ -1,6 +1,7 @@
 #include "platform/ui/events.h"
 
 #include "platform/ui/backend.h"
+#include "platform/ui/canvas.h"
 
 namespace {
 
@@ -13,18 +14,27 @@ TControl* Target(TForm* form, int x, int y) {
   return form->ControlAtPoint(x, y);
 }
 
+// (x, y) of the form's client area in the control's own coordinates.
+TPoint LocalPoint(const TControl* control, int x, int y) {
+  int left = 0, top = 0;
+  control->PositionInForm(left, top);
+  return {x - left, y - top};
+}
+
 }  // namespace
 
 void DispatchClick(TForm* form, int x, int y) {
   TControl* target = Target(form, x, y);
   if (!target) return;
-  int left = 0, top = 0;
-  if (target != form) target->PositionInForm(left, top);
-  Application->HandleEvent([&] { target->ClickAt(x - left, y - top); });
+  const TPoint at = LocalPoint(target, x, y);
+  Application->HandleEvent([&] { target->MouseClick(at.X, at.Y); });
 }
 
 void DispatchDblClick(TForm* form, int x, int y) {
-  if (TControl* target = Target(form, x, y)) Application->HandleEvent([&] { target->DblClick(); });
+  TControl* target = Target(form, x, y);
+  if (!target) return;
+  const TPoint at = LocalPoint(target, x, y);
+  Application->HandleEvent([&] { target->MouseDblClick(at.X, at.Y); });
 }
 
 void ClickControl(TControl* control) {
@@ -56,10 +66,9 @@ void ClickUpDown(TUpDown* upDown, TUDBtnType button) {
 
 void ClickTab(TPageControl* pages, int index) {
   if (!pages) return;
-  const std::vector<TabPlace> places = pages->TabPlaces();
-  if (index < 0 || index >= static_cast<int>(places.size())) return;
-  const TabPlace& tab = places[index];
-  ClickControlAt(pages, tab.left + tab.width / 2, tab.top + tab.height / 2);
+  if (index < 0 || index >= pages->PageCount()) return;
+  const TRect tab = pages->TabRect(index);
+  ClickControlAt(pages, tab.Left + tab.Width() / 2, tab.Top + tab.Height() / 2);
 }
 
 void DispatchActivate(TForm* form) {

@@ -80,6 +80,12 @@ void TForm::Close() {
 
 bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
 
+void TForm::Print() {
+  UiBackend* backend = Backend();
+  if (!backend) throw Exception("Yazdırılamadı: pencere sistemi yok.");
+  backend->PrintForm(this);
+}
+
 void TForm::CenterOnDesktop() {
   Left = std::max(0, (Screen->Width() - Width) / 2);
   Top = std::max(0, (Screen->Height() - Height) / 2);

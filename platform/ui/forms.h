@@ -26,6 +26,8 @@ class TForm : public TScrollingWinControl {
   TNotifyEvent OnCreate;    // run once by DoCreate: CreateForm calls it after the constructor
   TNotifyEvent OnActivate;  // the form became the active window
   TNotifyEvent OnShow;      // the form is becoming visible
+  // Screen pixels per inch the form was designed at; a printed pixel is 1/PixelsPerInch inch.
+  int PixelsPerInch = 96;
 
   int ClientWidth() const override;
   int ClientHeight() const override;
@@ -40,6 +42,10 @@ class TForm : public TScrollingWinControl {
   // The main form ends the program; any other form hides.
   void Close();
   bool Active() const;
+  // Prints an image of the client area as it is painted now (hidden controls absent, whatever
+  // lies outside cut off) as one page on the default printer, its top-left corner at the top-left
+  // corner of the page's printable area. Failure throws Exception.
+  void Print();
 
   // Centres the form on the desktop now (poDesktopCenter on first show does the same).
   void CenterOnDesktop();

@@ -32,6 +32,21 @@ class Computed {
   Owner* owner_;
 };
 
+// A property the owner hands out on reading, and may create then (an image's canvas).
+template <class Owner, class T, T (Owner::*Get)()>
+class ReadOnly {
+ public:
+  explicit ReadOnly(Owner* owner) : owner_(owner) {}
+  ReadOnly(const ReadOnly&) = delete;
+  ReadOnly& operator=(const ReadOnly&) = delete;
+  operator T() const { return (owner_->*Get)(); }
+  T get() const { return (owner_->*Get)(); }
+  T operator->() const requires std::is_pointer_v<T> { return get(); }
+
+ private:
+  Owner* owner_;
+};
+
 template <class T>
 class Prop {
  public:

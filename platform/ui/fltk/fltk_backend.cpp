@@ -9,6 +9,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/page_printer.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -90,6 +91,7 @@ void FltkBackend::Impl::Activate(TForm* form) {
 void FltkBackend::Impl::Forget(const TControl* control) {
   changed.erase(const_cast<TControl*>(control));
   animating.erase(control);
+  painter.Forget(control);
   stack.erase(std::remove(stack.begin(), stack.end(), control), stack.end());
   for (FormWindow* window : live) window->Forget(control);
 }
@@ -196,6 +198,20 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
   for (const auto& line : lines) size.width = std::max(size.width, width(line));
   size.height = metrics.Height() * static_cast<int>(lines.size());
   return size;
+}
+
+void FltkBackend::PrintForm(TForm* form) {
+  RgbImage image;
+  if (FormWindow* window = impl_->WindowOf(form)) {
+    window->RenderClientArea(image.width, image.height, image.pixels);
+  } else {
+    // Never shown: a window of its own, painted but never mapped, does the painting.
+    FormWindow scratch(form, *impl_);
+    scratch.RenderClientArea(image.width, image.height, image.pixels);
+    scratch.Detach();
+  }
+  const std::string& caption = form->Caption;
+  PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
 }
 
 int FltkBackend::ScreenWidth() { return Fl::w(); }

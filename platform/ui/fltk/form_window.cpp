@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/ui/events.h"
+#include "platform/ui/grids.h"
 #include "platform/ui/fltk/fltk_impl.h"
 
 namespace {
@@ -106,6 +107,7 @@ void FormWindow::ApplyStayOnTop() {
 // Inside the border; the children are still placed from the control's own top-left corner, as
 // the model places them for routing clicks, so the border only clips them.
 Rect FormWindow::ClientRect(TWinControl* control, const Rect& bounds) const {
+  if (dynamic_cast<TCustomGrid*>(control)) return bounds.Inset(TCustomGrid::kBorderWidth);
   auto* box = dynamic_cast<TScrollBox*>(control);
   return box && box->BorderStyle != bsNone ? bounds.Inset(2) : bounds;
 }
@@ -360,12 +362,41 @@ void FormWindow::draw() {
   draw_children();
 }
 
+void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned char>& rgb) {
+  // The model may have changed in the running handler: size and scroll bars as it has them now.
+  SyncFromModel();
+  if (form_) LayoutScrollBars();
+  Rect view = form_ ? ViewRect(form_, {0, 0, w(), h()}) : Rect{};
+  width = std::max(1, view.w);
+  height = std::max(1, view.h);
+  rgb.assign(static_cast<std::size_t>(width) * height * 3, 0xFF);
+  if (!form_) return;
+  Fl_Offscreen pixmap = fl_create_offscreen(width, height);
+  fl_begin_offscreen(pixmap);
+  recordPeers_ = false;
+  try {
+    painter_.FillRect({0, 0, width, height}, form_->Color);
+    PaintState state;
+    state.animationFrame = backend_.animationFrame;
+    PaintChildren(form_, -form_->ScrollX(), -form_->ScrollY(), {0, 0, width, height}, state);
+    fl_read_image(rgb.data(), 0, 0, width, height);
+  } catch (...) {  // a self-drawing control's handler failed: leave the display as it was
+    recordPeers_ = true;
+    fl_end_offscreen();
+    fl_delete_offscreen(pixmap);
+    throw;
+  }
+  recordPeers_ = true;
+  fl_end_offscreen();
+  fl_delete_offscreen(pixmap);
+}
+
 void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, const Rect& clip,
                                const PaintState& state) {
   for (TControl* child : parent->ChildList()) {
     Rect bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
     Rect visible = child->Visible ? bounds.Intersect(clip) : Rect{};
-    Peer(child).painted = visible;
+    if (recordPeers_) Peer(child).painted = visible;
     if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) {
       painter_.Paint(*child, bounds, visible, state);
       // One started before its window existed is only noticed here.
@@ -386,7 +417,8 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
 
 bool FormWindow::ButtonLike(const TControl* control) {
   return dynamic_cast<const TButton*>(control) || dynamic_cast<const TSpeedButton*>(control) ||
-         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control);
+         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control) ||
+         dynamic_cast<const TRadioButton*>(control) || dynamic_cast<const TPageControl*>(control);
 }
 
 bool FormWindow::OnScrollBarCorner(int x, int y) const {

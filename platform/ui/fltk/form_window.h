@@ -50,6 +50,10 @@ class FormWindow : public Fl_Double_Window {
   void flush() override;
   void resize(int x, int y, int w, int h) override;
 
+  // The client area as painted now, into `rgb` (three bytes a pixel, rows from the top): the form's
+  // colour and its visible controls; scroll bars are not part of it.
+  void RenderClientArea(int& width, int& height, std::vector<unsigned char>& rgb);
+
   // The visible rectangle of a control in window coordinates, clipped by its parents.
   Rect VisibleRect(TControl* control) const;
 
@@ -91,6 +95,7 @@ class FormWindow : public Fl_Double_Window {
   void RepeatUpDown();
   int HandleWheel();
   void Activate();
+  // A quick second press on these is one more click, not a double click.
   static bool ButtonLike(const TControl* control);
 
   TForm* form_;
@@ -112,6 +117,7 @@ class FormWindow : public Fl_Double_Window {
 
   TControl* pressed_ = nullptr;  // the control a left press went to, until release
   bool pressedInside_ = false;
+  bool recordPeers_ = true;  // off while painting into a picture that is not the window
   int pressX_ = 0, pressY_ = 0;  // where it went
   int pointerX_ = 0, pointerY_ = 0;  // where the mouse is while it is held
 

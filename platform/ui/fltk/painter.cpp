@@ -1,9 +1,13 @@
 #include "platform/ui/fltk/painter.h"
 
+#include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
+
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+
+#include "platform/ui/fltk/canvas_replay.h"
 
 namespace {
 
@@ -64,14 +68,65 @@ TTextLayout PanelLayout(TVerticalAlignment a) {
 
 }  // namespace
 
+// The picture's pixels; a drawing op is replayed into them once.
+struct ControlPainter::PictureCache {
+  Fl_Offscreen pixmap = 0;
+  int width = 0, height = 0;
+  std::size_t drawn = 0;  // operations already in the pixels
+  ~PictureCache() {
+    if (pixmap) fl_delete_offscreen(pixmap);
+  }
+};
+
+ControlPainter::ControlPainter(FontTable& fonts) : fonts_(fonts) {}
+
+ControlPainter::~ControlPainter() = default;
+
+void ControlPainter::Forget(const TControl* control) { pictures_.erase(control); }
+
+ControlPainter::PictureCache& ControlPainter::UpdatedPicture(const TImage& image) {
+  std::unique_ptr<PictureCache>& cache = pictures_[&image];
+  const DisplayList& ops = image.Drawing();
+  const int width = image.PictureWidth(), height = image.PictureHeight();
+  if (!cache || cache->width != width || cache->height != height || ops.size() < cache->drawn) {
+    cache = std::make_unique<PictureCache>();
+    cache->pixmap = fl_create_offscreen(width, height);
+    cache->width = width;
+    cache->height = height;
+    fl_begin_offscreen(cache->pixmap);
+    FillRGB({0, 0, width, height}, 0xFFFFFF);
+    fl_end_offscreen();
+  }
+  if (cache->drawn < ops.size()) {
+    fl_begin_offscreen(cache->pixmap);
+    ReplayDisplayList(ops.data() + cache->drawn, ops.data() + ops.size(), 0, 0, {0, 0, width, height}, fonts_);
+    fl_end_offscreen();
+    cache->drawn = ops.size();
+  }
+  return *cache;
+}
+
+void ControlPainter::PaintImage(TImage& image, const Rect& bounds, const Rect& visible) {
+  if (!image.HasPicture()) return;  // nothing drawn yet: what lies below shows
+  Rect shown = Rect{bounds.x, bounds.y, image.PictureWidth(), image.PictureHeight()}.Intersect(visible);
+  if (shown.Empty()) return;
+  PictureCache& picture = UpdatedPicture(image);
+  fl_copy_offscreen(shown.x, shown.y, shown.w, shown.h, picture.pixmap, shown.x - bounds.x, shown.y - bounds.y);
+}
+
 void ControlPainter::FillRect(const Rect& r, TColor color) {
   if (color != clNone) FillRGB(r, ColorToRGB(color));
 }
 
 void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
   bool pressed = state.pressed == &control;
-  if (auto* label = dynamic_cast<TLabel*>(&control)) {
+  if (auto* painted = dynamic_cast<CanvasPaintedControl*>(&control)) {
+    // Grids and data-aware texts draw themselves; their drawing is made now, as they are shown.
+    ReplayDisplayList(painted->PaintNow(), bounds.x, bounds.y, visible, fonts_);
+  } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
     PaintLabel(*label, bounds, visible);
+  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
+    PaintImage(*image, bounds, visible);
   } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
     PaintPanel(*panel, bounds, visible);
   } else if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) {
@@ -212,15 +267,15 @@ void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect
 void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible) {
   ClipTo clip(bounds, visible);
   FillRect(visible, pages.Color);
-  const std::vector<TabPlace> tabs = pages.TabPlaces();
-  const TabPlace page = pages.PageRect();
+  const std::vector<TRect> tabs = pages.TabRects();
+  const TRect page = pages.PageRect();
   // The frame round the pages, two pixels outside the page rectangle.
-  Rect frame{bounds.x + page.left - 2, bounds.y + page.top - 2, page.width + 4, page.height + 4};
+  Rect frame{bounds.x + page.Left - 2, bounds.y + page.Top - 2, page.Width() + 4, page.Height() + 4};
   FillRGB(Ring(Ring(frame, Highlight(), kDarkShadow), Face(), Shadow()), Face());
   const int active = pages.ActivePageIndex;
   auto drawTab = [&](int index) {
-    const TabPlace& t = tabs[index];
-    Rect r{bounds.x + t.left, bounds.y + t.top, t.width, t.height};
+    const TRect& t = tabs[index];
+    Rect r{bounds.x + t.Left, bounds.y + t.Top, t.Width(), t.Height()};
     if (index == active) r = {r.x - 2, r.y - 2, r.w + 4, r.h + 3};  // raised into the frame
     SetRGB(Face());
     fl_rectf(r.x, r.y, r.w, r.h);

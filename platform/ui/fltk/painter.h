@@ -1,5 +1,8 @@
 #pragma once
 // Draws one control of the widget model with FLTK's drawing calls, in window coordinates.
+#include <memory>
+#include <unordered_map>
+
 #include "platform/ui/controls.h"
 #include "platform/ui/fltk/fonts.h"
 #include "platform/ui/fltk/layout.h"
@@ -12,13 +15,22 @@ struct PaintState {
 
 class ControlPainter {
  public:
-  explicit ControlPainter(FontTable& fonts) : fonts_(fonts) {}
+  explicit ControlPainter(FontTable& fonts);
+  ~ControlPainter();
+  ControlPainter(const ControlPainter&) = delete;
+  ControlPainter& operator=(const ControlPainter&) = delete;
 
   // `bounds` is the control's rectangle, `visible` the part of it its parents let show.
   void Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
   void FillRect(const Rect& r, TColor color);
+  // The control is going away: drop what is kept for it.
+  void Forget(const TControl* control);
 
  private:
+  struct PictureCache;
+  // An image's picture as pixels, brought up to date with what was drawn since.
+  PictureCache& UpdatedPicture(const TImage& image);
+  void PaintImage(TImage& image, const Rect& bounds, const Rect& visible);
   void PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible);
   void PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible);
   void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down);
@@ -35,4 +47,5 @@ class ControlPainter {
                 TAlignment alignment, TTextLayout layout, bool wordWrap, bool enabled);
 
   FontTable& fonts_;
+  std::unordered_map<const TControl*, std::unique_ptr<PictureCache>> pictures_;
 };

@@ -103,12 +103,26 @@ void HeadlessBackend::Flush() {
   if (dirty_.empty()) return;
   ++repaints_;
   lastRepaintSize_ = static_cast<int>(dirty_.size());
-  dirty_.clear();
+  // Controls that draw themselves record their drawing now, as a real paint would run them;
+  // what they change while drawing waits for the next pass.
+  std::unordered_set<TControl*> painting;
+  painting.swap(dirty_);
+  for (TControl* control : painting)
+    if (auto* painted = dynamic_cast<CanvasPaintedControl*>(control); painted && control->Showing())
+      painted->PaintNow();
+}
+
+void HeadlessBackend::MarkSelfPainted(TWinControl* parent) {
+  for (TControl* child : parent->ChildList()) {
+    if (dynamic_cast<CanvasPaintedControl*>(child)) dirty_.insert(child);
+    if (auto* windowed = dynamic_cast<TWinControl*>(child)) MarkSelfPainted(windowed);
+  }
 }
 
 // --- Windows
 
 void HeadlessBackend::ShowForm(TForm* form) {
+  MarkSelfPainted(form);  // drawn at the next flush, as a window's first paint draws all
   RemoveFromStack(form);
   stack_.push_back(form);
   auto count = std::find_if(showCounts_.begin(), showCounts_.end(),
@@ -167,6 +181,52 @@ bool HeadlessBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   files_.pop_front();
   if (answer.chosen) dialog.FileName = answer.fileName;
   return answer.chosen;
+}
+
+// --- Printing
+
+namespace {
+
+struct Box {
+  int x, y, w, h;
+  Box Intersect(const Box& o) const {
+    const int left = std::max(x, o.x), top = std::max(y, o.y);
+    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+  }
+  bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+void CollectPrinted(TWinControl* parent, int originX, int originY, const Box& clip,
+                    std::vector<HeadlessBackend::PrintedControl>& out) {
+  for (TControl* child : parent->ChildList()) {
+    if (!child->Visible) continue;
+    const Box bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
+    const Box shown = bounds.Intersect(clip);
+    if (shown.Empty()) continue;
+    out.push_back({child, shown.x, shown.y, shown.w, shown.h, child->Color, child->Font->Color, child->Caption});
+    if (auto* windowed = dynamic_cast<TWinControl*>(child))
+      CollectPrinted(windowed, bounds.x - windowed->ScrollX(), bounds.y - windowed->ScrollY(), shown, out);
+  }
+}
+
+}  // namespace
+
+const HeadlessBackend::PrintedControl* HeadlessBackend::PrintRecord::Find(const TControl* control) const {
+  for (const PrintedControl& printed : controls)
+    if (printed.control == control) return &printed;
+  return nullptr;
+}
+
+void HeadlessBackend::PrintForm(TForm* form) {
+  if (!printFailures_.empty()) {
+    const std::string message = printFailures_.front();
+    printFailures_.pop_front();
+    throw Exception(message);
+  }
+  PrintRecord record{form, form->ClientWidth(), form->ClientHeight(), form->PixelsPerInch, form->Color, {}};
+  CollectPrinted(form, -form->ScrollX(), -form->ScrollY(), {0, 0, record.width, record.height}, record.controls);
+  prints_.push_back(std::move(record));
 }
 
 // --- Metrics

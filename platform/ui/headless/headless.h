@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/backend.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/events.h"
 
 class HeadlessBackend : public UiBackend {
@@ -41,6 +42,26 @@ class HeadlessBackend : public UiBackend {
   const std::vector<FileDialogRecord>& FileDialogs() const { return fileDialogs_; }
   const std::vector<std::string>& UnexpectedDialogs() const { return unexpected_; }
 
+  // --- Printing: each TForm::Print is recorded instead of printed, with what the page shows:
+  // every control visible at that moment, in paint order, cut to its parents and the client area.
+  struct PrintedControl {
+    TControl* control;
+    int left, top, width, height;  // in the client area
+    TColor color, fontColor;
+    std::string caption;
+  };
+  struct PrintRecord {
+    TForm* form;
+    int width, height, pixelsPerInch;
+    TColor color;
+    std::vector<PrintedControl> controls;
+    // The control as printed, or nullptr when it was not on the page.
+    const PrintedControl* Find(const TControl* control) const;
+  };
+  const std::vector<PrintRecord>& Prints() const { return prints_; }
+  // The next print fails with this message, as a missing printer would.
+  void FailNextPrint(const std::string& message) { printFailures_.push_back(message); }
+
   // --- User input, routed as the real backend routes it; repaints afterwards.
   void ClickAt(TForm* form, int x, int y);
   void Click(TControl* control);
@@ -58,7 +79,9 @@ class HeadlessBackend : public UiBackend {
   int LastRepaintSize() const { return lastRepaintSize_; }  // controls painted by the last pass
   bool RepaintPending(TControl* control) const { return dirty_.count(control) != 0; }
   int PendingRepaints() const { return static_cast<int>(dirty_.size()); }
-  // The event loop's paint step: paints every changed control at once.
+  // The event loop's paint step: paints every changed control at once. Controls that draw
+  // themselves (grids, data-aware texts) run their drawing here; tests read it from their
+  // Canvas->Ops().
   void Flush();
 
   // --- Windows: shown forms from bottom to top, and how often each was shown.
@@ -85,6 +108,7 @@ class HeadlessBackend : public UiBackend {
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   void ShowError(const std::string& text) override { errors_.push_back(text); }
+  void PrintForm(TForm* form) override;
   // Deterministic metrics: 0.6 of the pixel height per character, pixel height + 2 high.
   TextSize MeasureText(const TFont& font, const std::string& text) override;
   int ScreenWidth() override { return screenWidth_; }
@@ -96,6 +120,7 @@ class HeadlessBackend : public UiBackend {
     std::string fileName;
   };
   bool RunPosted();
+  void MarkSelfPainted(TWinControl* parent);
   void RemoveFromStack(TForm* form);
 
   std::int64_t now_ = 0;
@@ -104,6 +129,8 @@ class HeadlessBackend : public UiBackend {
   std::deque<std::function<void()>> posted_;
   std::vector<std::string> messages_, errors_, unexpected_;
   std::vector<DialogRecord> dialogs_;
+  std::vector<PrintRecord> prints_;
+  std::deque<std::string> printFailures_;
   std::vector<FileDialogRecord> fileDialogs_;
   std::unordered_set<TControl*> dirty_;
   int repaintRequests_ = 0, repaints_ = 0, lastRepaintSize_ = 0;

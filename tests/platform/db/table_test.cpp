@@ -394,11 +394,14 @@ TEST_F(TableTest, DataSourceAndTableMayGoInEitherOrder) {
     table->Open();
   }
   EXPECT_EQ(source->DataSet.get(), nullptr);
+  EXPECT_EQ(link.count, 3) << "set, opened, and the table's going";
   auto table = MakeTable();
   source->DataSet = table.get();
   source.reset();
+  EXPECT_EQ(link.count, 5) << "set, and the data source's going";
+  EXPECT_EQ(link.LinkedSource(), nullptr);
   table->Open();  // tells nobody
-  EXPECT_EQ(link.count, 3);
+  EXPECT_EQ(link.count, 5);
 }
 
 }  // namespace

@@ -63,13 +63,13 @@ TEST_F(PageControl, ClickingATabSwitchesPagesAndTheActiveTabDoesNothing) {
 TEST_F(PageControl, PagesFillTheControlBelowTheirTabsAndFollowItsSize) {
   auto tabsBottom = [&] {
     int bottom = 0;
-    for (const TabPlace& tab : pages->TabPlaces()) bottom = std::max(bottom, tab.top + tab.height);
+    for (const TRect& tab : pages->TabRects()) bottom = std::max(bottom, tab.Bottom);
     return bottom;
   };
-  const std::vector<TabPlace> tabs = pages->TabPlaces();
+  const std::vector<TRect> tabs = pages->TabRects();
   ASSERT_EQ(tabs.size(), 4u);
-  EXPECT_EQ(tabs[1].left, tabs[0].left + tabs[0].width) << "side by side while they fit";
-  EXPECT_GT(tabs[3].top, tabs[0].top) << "the last one needs a second row";
+  EXPECT_EQ(tabs[1].Left, tabs[0].Right) << "side by side while they fit";
+  EXPECT_GT(tabs[3].Top, tabs[0].Top) << "the last one needs a second row";
   auto bounds = [](TControl* c) { return std::vector<int>{c->Left, c->Top, c->Width, c->Height}; };
   for (int i = 1; i < 4; ++i) EXPECT_EQ(bounds(sheets[i]), bounds(sheets[0]));
   EXPECT_GE(sheets[0]->Top, tabsBottom());
@@ -80,7 +80,7 @@ TEST_F(PageControl, PagesFillTheControlBelowTheirTabsAndFollowItsSize) {
   // One row when rows are not allowed: the pages grow upwards.
   const int twoRowsTop = sheets[0]->Top;
   pages->MultiLine = false;
-  EXPECT_EQ(pages->TabPlaces()[3].top, pages->TabPlaces()[0].top);
+  EXPECT_EQ(pages->TabRect(3).Top, pages->TabRect(0).Top);
   EXPECT_LT(sheets[0]->Top, twoRowsTop);
   // Narrower: more rows, and every tab still takes its click.
   pages->MultiLine = true;

@@ -1,5 +1,9 @@
 #include "fltk_fixture.h"
 
+#include <filesystem>
+
+#include "pdf_page.h"
+
 namespace {
 
 constexpr TColor kCouponArea = 0xCEFDFB;  // drawn as #FBFDCE
@@ -89,8 +93,8 @@ TEST_F(FltkControlsTest, ATabClickShowsItsPage) {
   int cx = 0, cy = 0;
   PageCentre(cx, cy);
   EXPECT_TRUE(ShowsColour(form, cx, cy, 0xFFFF00));
-  const TabPlace tab = pages->TabPlaces()[1];
-  ClickAt(form, 180 + tab.left + tab.width / 2, 10 + tab.top + tab.height / 2);
+  const TRect tab = pages->TabRect(1);
+  ClickAt(form, 180 + tab.Left + tab.Width() / 2, 10 + tab.Top + tab.Height() / 2);
   EXPECT_TRUE(Eventually([&] { return pages->ActivePage == sheets[1]; }));
   EXPECT_TRUE(ShowsColour(form, cx, cy, 0x00FFFF));
 }
@@ -126,6 +130,112 @@ TEST_F(FltkControlsTest, BlackAnimatesAreBlackRectanglesToThePixel) {
       {20 + 4 + 16 + 5, 170 + 4 + 9 + 2, background, "a hidden mark is not there"},
   };
   for (const Probe& p : probes) EXPECT_TRUE(ShowsColour(form, p.x, p.y, p.rgb)) << p.why;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FltkTest, ImagesShowTheirPictureAndNothingBeforeIt) {
+  auto* form = NewForm(300, 200);
+  form->Color = clSilver;
+  auto* below = Add<TImage>(form, 10, 10, 200, 100);
+  auto* above = Add<TImage>(form, 10, 10, 200, 100);  // topmost, still without a picture
+  TCanvas* canvas = below->Canvas;
+  below->Width = 250;  // the picture stays 200 wide
+  canvas->Brush->Color = clRed;
+  canvas->FillRect({20, 20, 40, 30});
+  ShowAndWait(form);
+  const std::uint32_t silver = ColorToRGB(clSilver);
+  EXPECT_TRUE(ShowsColour(form, 10 + 5, 10 + 5, 0xFFFFFF)) << "white picture";
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000)) << "seen through the image above";
+  EXPECT_TRUE(ShowsColour(form, 10 + 220, 10 + 5, silver)) << "outside the picture";
+  // Drawing after the first paint shows too, over what was there.
+  canvas->Pen->Color = clBlue;
+  canvas->Pen->Width = 3;
+  canvas->MoveTo(30, 10);
+  canvas->LineTo(30, 90);
+  EXPECT_TRUE(ShowsColour(form, 10 + 30, 10 + 25, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFF0000));
+  // Once the upper image has its picture, it covers the lower one.
+  above->Canvas->Pen->Color = clBlack;
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFFFFFF));
+}
+
+}  // namespace
+
+namespace {
+
+// The coupon print: a white coupon area with black marks, the side panel hidden, a mark hidden,
+// and a panel reaching past the window's edge.
+class FltkPrintTest : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    path = (std::filesystem::temp_directory_path() / ("zuv-form-" + std::to_string(getpid()) + ".pdf")).string();
+    setenv("ZUV_PRINT_FILE", path.c_str(), 1);
+    form = NewForm(300, 200);
+    form->Color = clWhite;
+    form->AutoScroll = false;  // no scroll bars taking room from the client area
+    auto* area = Add<TPanel>(form, 100, 20, 150, 100);
+    area->BevelOuter = bvNone;
+    area->Color = clWhite;
+    for (int i = 0; i < 3; ++i) {
+      marks[i] = Add<TAnimate>(area, 10 + 20 * i, 10, 12, 5);
+      marks[i]->Color = clBlack;
+    }
+    marks[1]->Visible = false;
+    auto* side = Add<TPanel>(form, 5, 5, 80, 150);
+    side->Color = clRed;
+    side->Visible = false;
+    auto* beyond = Add<TPanel>(form, 260, 150, 100, 100);
+    beyond->BevelOuter = bvNone;
+    beyond->Color = clBlue;
+  }
+  void TearDown() override {
+    unsetenv("ZUV_PRINT_FILE");
+    std::filesystem::remove(path);
+    FltkTest::TearDown();
+  }
+
+  std::string path;
+  TForm* form = nullptr;
+  TAnimate* marks[3] = {};
+};
+
+TEST_F(FltkPrintTest, ThePageIsTheClientAreaAsPainted) {
+  ShowAndWait(form);
+  form->Print();
+  const PdfPageContents page = ReadPdfPage(ReadWholeFile(path));
+  ASSERT_EQ(page.width, 300);
+  ASSERT_EQ(page.height, 200);
+  ASSERT_FALSE(page.pixels.empty());
+  struct Probe {
+    int x, y;
+    unsigned rgb;
+    const char* why;
+  };
+  const Probe probes[] = {
+      {110, 30, 0x000000, "a mark's top-left pixel"},
+      {121, 34, 0x000000, "its bottom-right pixel"},
+      {122, 30, 0xFFFFFF, "beside it"},
+      {135, 32, 0xFFFFFF, "a hidden mark is not printed"},
+      {150, 32, 0x000000, "the mark after it is"},
+      {20, 20, 0xFFFFFF, "a hidden panel is not printed"},
+      {299, 199, 0x0000FF, "a panel is printed up to the window's edge"},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(page.Pixel(p.x, p.y), p.rgb) << p.why;
+  EXPECT_NEAR(page.placement[0], 300 * 0.75, 1e-3) << "96 pixels to the inch";
+}
+
+TEST_F(FltkPrintTest, AFormNeverShownPrintsToo) {
+  form->Print();
+  const PdfPageContents page = ReadPdfPage(ReadWholeFile(path));
+  ASSERT_EQ(page.width, 300);
+  ASSERT_FALSE(page.pixels.empty());
+  EXPECT_EQ(page.Pixel(110, 30), 0x000000u);
+  EXPECT_FALSE(form->Visible);
 }
 
 }  // namespace
