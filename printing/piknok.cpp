@@ -53,6 +53,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   Button1->Font->Name = "Arial";
   Button1->Font->Height = -12;
   Button1->Font->Style = fsBold;
+  Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
   Label1 = new TLabel(this);
   Label1->Name = "Label1";
   Label1->Parent = Panel[2];
@@ -65,4 +66,17 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   Label1->Font->Color = clBlack;
   Label1->Font->Charset = TURKISH_CHARSET;
   Label1->Caption = kInstructions;
+}
+
+void TForm2::Button1Click(TObject*) { PrintDotPitchBar(); }
+
+// The text and the button stay off the page; they come back also after a failed print.
+void TForm2::PrintDotPitchBar() {
+  struct Restore {
+    TPanel* panel;
+    ~Restore() { panel->Visible = true; }
+  };
+  Panel[2]->Visible = false;
+  Restore restore{Panel[2]};
+  Print();
 }

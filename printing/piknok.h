@@ -15,6 +15,8 @@ class TForm2 : public TForm {
   TButton* Button1 = nullptr;
   TLabel* Label1 = nullptr;
 
+  void Button1Click(TObject* Sender);  // "Yazdır"
+  void PrintDotPitchBar();
 };
 
 extern TForm2* Form2;

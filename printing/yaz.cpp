@@ -406,6 +406,7 @@ void TForm1::CreateDialogs() {
 
 void TForm1::BindHandlers() {
   Timer1->OnTimer = [this](TObject* sender) { Timer1Timer(sender); };
+  Button[1]->OnClick = [this](TObject*) { PrintCoupon(); };
   Button[2]->OnClick = [this](TObject* sender) { Button2Click(sender); };
   Button[3]->OnClick = [this](TObject* sender) { Button3Click(sender); };
   Button[4]->OnClick = [this](TObject* sender) { Button4Click(sender); };

@@ -77,6 +77,7 @@ class TForm1 : public TForm {
   void FillCouponTable();
   void ShowAllMarks();
   void ShowCouponMarks();
+  void PrintCoupon();
 
   // --- Layout settings files (yaz_files.cpp) ---
   void Button3Click(TObject* Sender);  // "Sabit Kaydet"

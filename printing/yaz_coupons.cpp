@@ -47,3 +47,22 @@ void TForm1::ShowCouponMarks() {
       if (v >= 1 && v <= 49) Animate[MarkOf(c, v)]->Visible = true;
     }
 }
+
+// The page is the window's client area as painted: a white coupon area with its visible marks,
+// and the coupon label unless it is red. The window is put back also when the print fails; the
+// failure then goes on to the error box.
+void TForm1::PrintCoupon() {
+  struct Restore {
+    TForm1* form;
+    ~Restore() {
+      form->Panel[2]->Visible = true;
+      form->CouponLabel()->Visible = true;
+      form->Panel[1]->Color = kCouponAreaColor;
+    }
+  };
+  Panel[1]->Color = clWhite;
+  if (CouponLabel()->Font->Color == clRed) CouponLabel()->Visible = false;
+  Panel[2]->Visible = false;
+  Restore restore{this};
+  Print();
+}
