@@ -32,7 +32,7 @@ void ResetPrintingState() {
 namespace {
 
 constexpr const char* kSizeFile = "zuvmar2.dll";
-constexpr const char* kHelpFile = "help1.chm";
+constexpr const char* kHelpFile = "help1.html";  // a page the desktop can show
 constexpr TColor kSidePanelColor = 0xC2D9FE;
 constexpr TColor kSettingsPanelColor = 0xDFE9FD;
 constexpr TColor kTileColor = 0xBFBFFF;  // light red
