@@ -7,6 +7,7 @@
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/ui/form_building.h"
 #include "shared/window_size.h"
 
 TForm2* Form2 = nullptr;
@@ -27,14 +28,6 @@ constexpr int kSelectorPitch = 16;
 const char* const kMonthNames[12] = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs", "Haziran",
                                      "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
-void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyles style = fsBold,
-             int charset = DEFAULT_CHARSET) {
-  font->Name = name;
-  font->Height = height;
-  font->Color = color;
-  font->Style = style;
-  font->Charset = charset;
-}
 
 
 void Centre(TLabel* label, bool down = true) {
@@ -92,21 +85,15 @@ void TForm2::CreateTable() {
 
 TLabel* TForm2::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                          const std::string& caption) {
-  auto* label = new TLabel(this);
-  label->Name = "Label" + IntToStr(number);
-  label->Parent = parent;
+  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
   label->AutoSize = false;
-  label->SetBounds(left, top, width, height);
   label->Caption = caption;
   Label[number] = label;
   return label;
 }
 
 TPanel* TForm2::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel" + IntToStr(number);
-  panel->Parent = parent;
-  panel->SetBounds(left, top, width, height);
+  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
   panel->Color = color;
   Panel[number] = panel;
   return panel;
@@ -114,30 +101,15 @@ TPanel* TForm2::NewPanel(int number, TWinControl* parent, int left, int top, int
 
 // The draw list follows the main window's table, which is why that window is built first.
 void TForm2::CreateDrawGrid() {
-  DBGrid1 = new TDBGrid(this);
-  DBGrid1->Name = "DBGrid1";
-  DBGrid1->Parent = this;
-  DBGrid1->SetBounds(3, 260, 295, 365);
+  DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 3, 260, 295, 365);
   DBGrid1->Color = 0xCEFDFB;
   DBGrid1->FixedColor = clWhite;
   DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
-  struct Column {
-    const char* field;
-    TAlignment alignment;
-    int width;  // 0: the grid's default
-    TColor text;
-  };
-  const Column columns[] = {{"ÇEKILIS", taRightJustify, 70, clBlue}, {"TARIH", taRightJustify, 0, clGreen},
-                            {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
-                            {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
-                            {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText}};
-  for (const Column& spec : columns) {
-    TColumn* column = DBGrid1->Columns->Add();
-    column->FieldName = spec.field;
-    column->Alignment = spec.alignment;
-    if (spec.width) column->Width = spec.width;
-    SetFont(column->Font, "Tahoma", -9, spec.text);
-  }
+  AddDrawListColumns(*DBGrid1, -9,
+                     {{"ÇEKILIS", taRightJustify, 70, clBlue}, {"TARIH", taRightJustify, 0, clGreen},
+                      {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
+                      {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
+                      {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText}});
   if (Form1) DBGrid1->DataSource = Form1->DataSource1.get();
 }
 

@@ -1,5 +1,7 @@
 #include "main/draw_table.h"
 
+#include "platform/ui/form_building.h"
+
 #include "platform/os/paths.h"
 
 void PointAtDrawTable(TTable& table) {
@@ -17,4 +19,14 @@ void DeclareDrawRecord(TTable& table) {
 void DeclareStatsFields(TTable& table) {
   for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) table.AddField<TSmallintField>(name);
   table.AddField<TDateField>("TARIH");
+}
+
+void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns) {
+  for (const DrawListColumn& wanted : columns) {
+    TColumn* column = grid.Columns->Add();
+    column->FieldName = wanted.field;
+    column->Alignment = wanted.alignment;
+    if (wanted.width) column->Width = wanted.width;
+    SetFont(column->Font, "Tahoma", fontHeight, wanted.text);
+  }
 }

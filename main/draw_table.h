@@ -1,7 +1,10 @@
 #pragma once
 // The draw table "sayisal.db" in the install folder, and the fields through which the two windows
 // read it.
+#include <initializer_list>
+
 #include "platform/db/db.h"
+#include "platform/db/dbctrls.h"
 
 // The name the windows open; the update window writes "sayisal.DB", the same file.
 constexpr const char* kDrawTableName = "sayisal.db";
@@ -22,3 +25,13 @@ template <class F>
 F* DeclaredField(const TTable& table, const char* name) {
   return static_cast<F*>(table.FieldByName(name));
 }
+
+// One column of a draw list: its field, alignment, width (0: the grid's default) and text colour,
+// all in bold Tahoma of the given height.
+struct DrawListColumn {
+  const char* field;
+  TAlignment alignment;
+  int width;
+  TColor text;
+};
+void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns);

@@ -2,6 +2,7 @@
 
 #include "main/draw_table.h"
 #include "platform/os/paths.h"
+#include "platform/ui/form_building.h"
 #include "shared/window_size.h"
 
 TForm1* Form1 = nullptr;
@@ -13,16 +14,7 @@ namespace {
 const char* const kColumnCaptions[kColumns] = {"A Kolonu", "B Kolonu", "C Kolonu", "D Kolonu",
                                                "E Kolonu", "F Kolonu", "G Kolonu", "H Kolonu"};
 
-void SetFont(TFont* font, const char* name, int height, TColor color, TFontStyles style = fsBold) {
-  font->Name = name;
-  font->Height = height;
-  font->Color = color;
-  font->Style = style;
-}
 
-void SetFont(TControl* control, const char* name, int height, TColor color, TFontStyles style = fsBold) {
-  SetFont(control->Font, name, height, color, style);
-}
 
 void SetLook(TControl* control, TColor background, TColor text) {
   control->Color = background;
@@ -91,11 +83,8 @@ void TForm1::CreateDrawTable() {
 
 TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                          const std::string& caption) {
-  auto* label = new TLabel(this);
-  label->Name = "Label" + IntToStr(number);
-  label->Parent = parent;
+  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
   label->AutoSize = false;
-  label->SetBounds(left, top, width, height);
   label->Caption = caption;
   Label[number] = label;
   return label;
@@ -138,10 +127,7 @@ void TForm1::CreateTopRow() {
 }
 
 TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel" + IntToStr(number);
-  panel->Parent = parent;
-  panel->SetBounds(left, top, width, height);
+  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
   Panel[number] = panel;
   return panel;
 }
@@ -211,33 +197,18 @@ void TForm1::CreateRandomSwitches() {
 
 // No titles, no indicator, no editing; every column in bold Tahoma, "SS" white on black.
 void TForm1::CreateDrawGrid() {
-  DBGrid1 = new TDBGrid(this);
-  DBGrid1->Name = "DBGrid1";
-  DBGrid1->Parent = this;
-  DBGrid1->SetBounds(671, 24, 319, 206);
+  DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 671, 24, 319, 206);
   DBGrid1->Color = 0xCEFDFB;
   DBGrid1->FixedColor = 0xCEFDFB;
   DBGrid1->TabStop = false;
   DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
 
-  struct Column {
-    const char* field;
-    TAlignment alignment;
-    int width;
-    TColor text;
-  };
-  const Column columns[] = {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
-                            {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
-                            {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
-                            {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
-                            {"SS", taCenter, 20, clWhite}};
-  for (const Column& spec : columns) {
-    TColumn* column = DBGrid1->Columns->Add();
-    column->FieldName = spec.field;
-    column->Alignment = spec.alignment;
-    column->Width = spec.width;
-    SetFont(column->Font, "Tahoma", -11, spec.text);
-  }
+  AddDrawListColumns(*DBGrid1, -11,
+                     {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
+                      {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
+                      {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
+                      {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
+                      {"SS", taCenter, 20, clWhite}});
   DBGrid1->Columns->Items(8)->Color = clBlack;
   DBGrid1->DataSource = DataSource1.get();
 }

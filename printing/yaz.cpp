@@ -5,6 +5,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/ui/form_building.h"
 #include "printing/piknok.h"
 #include "shared/coupon_handoff.h"
 #include "shared/window_size.h"
@@ -37,12 +38,6 @@ constexpr TColor kSidePanelColor = 0xC2D9FE;
 constexpr TColor kSettingsPanelColor = 0xDFE9FD;
 constexpr TColor kTileColor = 0xBFBFFF;  // light red
 
-void SetFont(TControl* control, const char* name, int height, TColor color, TFontStyles style = fsBold) {
-  control->Font->Name = name;
-  control->Font->Height = height;
-  control->Font->Color = color;
-  control->Font->Style = style;
-}
 
 }  // namespace
 
@@ -82,11 +77,8 @@ void TForm1::CreateWindowParts() {
 
 TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                          const std::string& caption) {
-  auto* label = new TLabel(this);
-  label->Name = "Label" + IntToStr(number);
-  label->Parent = parent;
+  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
   label->AutoSize = false;
-  label->SetBounds(left, top, width, height);
   label->Caption = caption;
   Label[number] = label;
   return label;
@@ -121,10 +113,7 @@ TLabel* TForm1::NewTile(int number, TWinControl* parent, int left, int top, int 
 }
 
 TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  auto* panel = new TPanel(this);
-  panel->Name = "Panel" + IntToStr(number);
-  panel->Parent = parent;
-  panel->SetBounds(left, top, width, height);
+  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
   panel->Color = color;
   Panel[number] = panel;
   return panel;
