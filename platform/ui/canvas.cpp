@@ -4,16 +4,16 @@
 
 #include "platform/ui/backend.h"
 
-FontSpec SpecOf(const TFont& font) {
+FontState FontStateOf(const TFont& font) {
   return {font.Name, font.Height, font.Color, font.Style, font.Charset};
 }
 
-void ApplySpec(const FontSpec& spec, TFont& font) {
-  font.Name = spec.name;
-  font.Height = spec.height;
-  font.Color = spec.color;
-  font.Style = spec.style;
-  font.Charset = spec.charset;
+void ApplyFontState(const FontState& state, TFont& font) {
+  font.Name = state.name;
+  font.Height = state.height;
+  font.Color = state.color;
+  font.Style = state.style;
+  font.Charset = state.charset;
 }
 
 // --- TCanvas ---
@@ -69,7 +69,7 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   op.rect = {x, y, x + width, y + TextHeight(text)};
   op.origin = {x, y};
   op.text = text;
-  op.font = SpecOf(*Font);
+  op.font = FontStateOf(*Font);
   PenPos = {x + width, y};
   Record(std::move(op));
 }
@@ -80,7 +80,7 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const std::string& text)
   op.origin = {x, y};
   op.text = text;
   op.clipped = true;
-  op.font = SpecOf(*Font);
+  op.font = FontStateOf(*Font);
   Record(std::move(op));
 }
 

@@ -49,17 +49,17 @@ class TBrush : public PropertyOwner {
 };
 
 // A font as it was when something was drawn with it.
-struct FontSpec {
+struct FontState {
   std::string name;
   int height = 0;
   TColor color = clBlack;
   TFontStyles style = 0;
   int charset = DEFAULT_CHARSET;
-  bool operator==(const FontSpec&) const = default;
+  bool operator==(const FontState&) const = default;
 };
-FontSpec SpecOf(const TFont& font);
-// Sets every property of `font` to the spec (for backends that select fonts by TFont).
-void ApplySpec(const FontSpec& spec, TFont& font);
+FontState FontStateOf(const TFont& font);
+// Sets every property of `font` to the recorded state (for backends that select fonts by TFont).
+void ApplyFontState(const FontState& state, TFont& font);
 
 enum class CanvasOpKind {
   FillRect,   // rect in brush.color (never with a clear brush: nothing is recorded then)
@@ -80,7 +80,7 @@ struct CanvasOp {
   TColor penColor = clBlack;
   int penWidth = 1;
   TPenStyle penStyle = psSolid;  // as drawn: a pen wider than 1 draws solid whatever its Style
-  FontSpec font;
+  FontState font;
   // Text and Rectangle fill their rect with brushColor first unless the brush is clear.
   bool Opaque() const { return brushStyle != bsClear; }
 };

@@ -75,7 +75,7 @@ class Replayer {
     if (op.clipped) fl_push_clip(dx_ + op.rect.Left, dy_ + op.rect.Top, op.rect.Width(), op.rect.Height());
     if (!(op.font == current_)) {
       current_ = op.font;
-      ApplySpec(op.font, font_);
+      ApplyFontState(op.font, font_);
     }
     const LineMetrics metrics = fonts_.Select(font_);
     SetColor(op.font.color);
@@ -93,7 +93,7 @@ class Replayer {
   int dx_, dy_;
   FontTable& fonts_;
   TFont font_;
-  FontSpec current_;
+  FontState current_;
 };
 
 }  // namespace
