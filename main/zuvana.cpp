@@ -137,7 +137,7 @@ TLabel* TForm1::NewMarkLabel(int number, TWinControl* parent, int left, int top,
                              const std::string& caption, TColor background, TColor text) {
   TLabel* label = NewLabel(number, parent, left, top, width, height, caption);
   label->Alignment = taCenter;
-  SetFont(label, "Arial", -11, text);
+  SetFont(label, "Arial", -11, text, fsBold, TURKISH_CHARSET);
   label->Color = background;
   return label;
 }
@@ -145,11 +145,9 @@ TLabel* TForm1::NewMarkLabel(int number, TWinControl* parent, int left, int top,
 // The numbers 1..49 as Label(first + n) in the free look, nine to a line, and at the end of
 // the last line the block's red label (a column header or "Temizle") as Label(lastNumber).
 void TForm1::CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption) {
-  for (int n = 1; n <= kNumbers; ++n) {
-    TLabel* number = NewMarkLabel(first + n, block, 2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14,
-                                  IntToStr(n), FreeNumberColor, clRed);
-    number->Font->Charset = TURKISH_CHARSET;
-  }
+  for (int n = 1; n <= kNumbers; ++n)
+    NewMarkLabel(first + n, block, 2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14, IntToStr(n),
+                 FreeNumberColor, clRed);
   NewMarkLabel(lastNumber, block, 82, 82, 62, 14, lastCaption, clRed, clWhite);
 }
 
