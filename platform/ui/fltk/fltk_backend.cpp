@@ -132,7 +132,10 @@ void FltkBackend::ShowForm(TForm* form) {
   }
   bool mapping = !window->shown();
   window->show();  // maps it, or raises an open one
-  if (mapping) impl_->awaitingExpose.push_back(window);
+  if (mapping) {
+    impl_->awaitingExpose.push_back(window);
+    window->MarkSplash();
+  }
   window->ApplyStayOnTop();
   auto& stack = impl_->stack;
   stack.erase(std::remove(stack.begin(), stack.end(), form), stack.end());

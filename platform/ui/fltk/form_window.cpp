@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 
@@ -80,25 +81,43 @@ void FormWindow::SyncFromModel() {
   if (shown() && form_->FormStyle != appliedStyle_) ApplyStayOnTop();
 }
 
-// FLTK 1.3 has no call for it: ask the window manager through the EWMH client message. Without a
-// window manager nobody listens, which is harmless.
-void FormWindow::ApplyStayOnTop() {
-  if (!form_ || !shown()) return;
-  appliedStyle_ = form_->FormStyle;
+namespace {
+
+// FLTK 1.3 has no call for window-manager states: ask through the EWMH client message on the
+// root window. Without a window manager nobody listens, which is harmless.
+void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
   Display* display = fl_display;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.send_event = True;
   event.xclient.display = display;
-  event.xclient.window = fl_xid(this);
+  event.xclient.window = window;
   event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = appliedStyle_ == fsStayOnTop ? 1 : 0;  // add or remove
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, "_NET_WM_STATE_ABOVE", False));
+  event.xclient.data.l[0] = add ? 1 : 0;
+  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, first, False));
+  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(display, second, False)) : 0;
   event.xclient.data.l[3] = 1;  // from a normal application
   XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(display);
+}
+
+}  // namespace
+
+void FormWindow::ApplyStayOnTop() {
+  if (!form_ || !shown()) return;
+  appliedStyle_ = form_->FormStyle;
+  AskWmState(fl_xid(this), appliedStyle_ == fsStayOnTop, "_NET_WM_STATE_ABOVE");
+}
+
+void FormWindow::MarkSplash() {
+  if (!form_ || !shown() || form_->BorderStyle != bsNone) return;
+  Display* display = fl_display;
+  Atom splash = XInternAtom(display, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+  XChangeProperty(display, fl_xid(this), XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(&splash), 1);
+  AskWmState(fl_xid(this), true, "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER");
 }
 
 // ---------------------------------------------------------------------------------------------

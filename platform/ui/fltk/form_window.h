@@ -37,6 +37,8 @@ class FormWindow : public Fl_Double_Window {
   // Caption, size, place and stacking from the model.
   void SyncFromModel();
   void ApplyStayOnTop();
+  // A borderless form is a splash: kept off the task bar and pager. Call once it is mapped.
+  void MarkSplash();
   // A property of `control` changed: repaint where it was and where it is now.
   void DamageControl(TControl* control);
   // The form itself changed: repaint all only when what it paints changed.

@@ -1,5 +1,7 @@
 #include "fltk_fixture.h"
 
+#include <X11/Xatom.h>
+
 namespace {
 
 constexpr TColor kFreeNumber = 0xF4CEFD;  // drawn as #FDCEF4
@@ -267,4 +269,30 @@ TEST_F(FltkTest, AnActiveAnimationMovesAndAStoppedOneShowsNothing) {
   EXPECT_TRUE(Eventually([&] { return row() != first; }));
   busy->Active = false;
   EXPECT_TRUE(Eventually([&] { return row() == std::vector<std::uint32_t>(80, 0xFFFFFF); }));
+}
+
+// A borderless window is the splash: the window manager is told so and keeps it off the task
+// bar; a bordered one keeps its task-bar entry.
+TEST_F(FltkTest, ABorderlessWindowIsMarkedAsASplash) {
+  const Atom type = XInternAtom(x, "_NET_WM_WINDOW_TYPE", False);
+  const Atom splash = XInternAtom(x, "_NET_WM_WINDOW_TYPE_SPLASH", False);
+  auto windowType = [&](TForm* form) -> Atom {
+    Atom actual = None, result = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, WindowOf(form), type, 0, 1, False, XA_ATOM, &actual, &format, &count, &after,
+                           &data) == Success && data) {
+      if (count == 1) result = *reinterpret_cast<Atom*>(data);
+      XFree(data);
+    }
+    return result;
+  };
+  auto* splashForm = NewForm(200, 100);
+  splashForm->BorderStyle = bsNone;
+  ShowAndWait(splashForm);
+  auto* mainForm = NewForm(200, 100);
+  ShowAndWait(mainForm);
+  EXPECT_EQ(windowType(splashForm), splash);
+  EXPECT_NE(windowType(mainForm), splash);
 }
