@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +30,36 @@ std::string WithSeparator(std::string s) {
   for (char& ch : s)
     if (ch == '.') ch = DecimalSeparator();
   return s;
+}
+
+// |value| with `decimals` places, "-" in front unless it rounds to zero. Like the class library,
+// it rounds half away from zero on the value's 18 significant decimal digits, not on a binary
+// product (0.3655 is stored as 0.36549999...: "0.365", where value * 1000 would give 366).
+std::string RoundedFixed(double value, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.17e", std::fabs(value));
+  const std::string sig = std::string(1, buf[0]) + std::string(buf + 2, 17);
+  const int intDigits = std::atoi(std::strchr(buf, 'e') + 1) + 1;  // digits before the point
+  const int keep = intDigits + decimals;  // significant digits that stay
+  std::string kept;                       // round(|value| * 10^decimals)
+  if (keep <= 0) {
+    kept = keep == 0 && sig[0] >= '5' ? "1" : "0";
+  } else {
+    kept = keep <= 18 ? sig.substr(0, keep) : sig + std::string(keep - 18, '0');
+    if (keep < 18 && sig[keep] >= '5') {
+      int i = keep - 1;
+      while (i >= 0 && kept[i] == '9') kept[i--] = '0';
+      if (i >= 0)
+        ++kept[i];
+      else
+        kept.insert(kept.begin(), '1');
+    }
+  }
+  if (static_cast<int>(kept.size()) <= decimals) kept.insert(0, decimals + 1 - kept.size(), '0');
+  const bool zero = kept.find_first_not_of('0') == std::string::npos;
+  std::string text = (value < 0 && !zero ? "-" : "") + kept.substr(0, kept.size() - decimals);
+  if (decimals > 0) text += "." + kept.substr(kept.size() - decimals);
+  return text;
 }
 
 }  // namespace
@@ -78,16 +109,7 @@ std::string FormatFloat(const std::string& format, double value) {
     }
   }
   bool thousands = format.find(',') != std::string::npos;
-  char buf[512];
-  // Halves round away from zero, which printf alone does not do.
-  double scale = std::pow(10.0, decimals);
-  double rounded = std::round(value * scale) / scale;
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-  std::string s = buf;
-  if (s == "-0" || s.rfind("-0.", 0) == 0) {  // no negative zero after rounding
-    bool allZero = s.find_first_not_of("-0.") == std::string::npos;
-    if (allZero) s.erase(0, 1);
-  }
+  std::string s = RoundedFixed(value, decimals);
   size_t point = s.find('.');
   std::string intPart = point == std::string::npos ? s : s.substr(0, point);
   std::string frac = point == std::string::npos ? "" : s.substr(point + 1);
