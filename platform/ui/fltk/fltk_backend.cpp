@@ -6,6 +6,7 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
@@ -238,4 +239,17 @@ void FltkBackend::PaintPending() {
   impl_->ProcessChanges();
   Fl::flush();
   XSync(fl_display, False);
+}
+
+int RunOnRealWindows(const char* program, int (*start)()) {
+  try {
+    FltkBackend backend;
+    SetBackend(&backend);
+    const int result = start();
+    ResetApplication();
+    return result;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, e.what());
+    return 1;
+  }
 }

@@ -47,3 +47,8 @@ class FltkBackend final : public UiBackend {
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// A program's entry on real windows: installs the backend, runs `start` (the program's WinMain)
+// and ends the application while the backend still hears of its windows. Without a display the
+// reason goes to stderr under `program`'s name and the result is 1.
+int RunOnRealWindows(const char* program, int (*start)());
