@@ -10,7 +10,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
-#include "platform/ui/fltk/page_printer.h"
+#include "platform/os/page_printer.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -205,7 +205,7 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
 }
 
 void FltkBackend::PrintForm(TForm* form) {
-  RgbImage image;
+  os::RgbImage image;
   if (FormWindow* window = impl_->WindowOf(form)) {
     window->RenderClientArea(image.width, image.height, image.pixels);
   } else {
@@ -215,7 +215,11 @@ void FltkBackend::PrintForm(TForm* form) {
     scratch.Detach();
   }
   const std::string& caption = form->Caption;
-  PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
+  try {
+    os::PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
+  } catch (const os::PrintError& e) {
+    throw Exception(e.what());
+  }
 }
 
 int FltkBackend::ScreenWidth() { return Fl::w(); }

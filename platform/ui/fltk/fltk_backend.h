@@ -28,7 +28,7 @@ class FltkBackend final : public UiBackend {
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   void ShowError(const std::string& text) override;
-  // Paints the form offscreen and prints the picture (page_printer.h).
+  // Paints the form offscreen and prints the picture (platform/os/page_printer.h).
   void PrintForm(TForm* form) override;
 
   TextSize MeasureText(const TFont& font, const std::string& text) override;

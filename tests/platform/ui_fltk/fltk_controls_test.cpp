@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "pdf_page.h"
+#include "tests/support/pdf_page.h"
 
 namespace {
 

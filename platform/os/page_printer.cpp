@@ -1,18 +1,19 @@
-#include "platform/ui/fltk/page_printer.h"
+#include "page_printer.h"
 
 #include <cups/cups.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "platform/ui/sysutils.h"
-
+namespace os {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
@@ -28,7 +29,7 @@ std::string Deflate(const std::vector<unsigned char>& data) {
   uLongf size = compressBound(static_cast<uLong>(data.size()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, data.data(), static_cast<uLong>(data.size()), 6) != Z_OK)
-    throw Exception("Yazdırılacak sayfa hazırlanamadı.");
+    throw PrintError("Yazdırılacak sayfa hazırlanamadı.");
   out.resize(size);
   return out;
 }
@@ -61,31 +62,76 @@ class PdfWriter {
   std::vector<std::size_t> offsets_{0};
 };
 
-// The default printer's sheet and margins, as CUPS reports them for its default media.
-PageGeometry GeometryOf(const char* printer) {
-  PageGeometry page = PageGeometry::A4();
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer, nullptr);
-  if (!dest) return page;
-  if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-    cups_size_t size{};
-    if (cupsGetDestMediaDefault(CUPS_HTTP_DEFAULT, dest, info, 0, &size) && size.width > 0 && size.length > 0) {
-      // CUPS counts in hundredths of a millimetre.
-      page.width = size.width / 100.0 * kPointsPerMm;
-      page.height = size.length / 100.0 * kPointsPerMm;
-      page.printableLeft = size.left / 100.0 * kPointsPerMm;
-      page.printableTop = size.top / 100.0 * kPointsPerMm;
-    }
-    cupsFreeDestInfo(info);
+// CUPS measures paper in hundredths of a millimetre.
+double Points(int hundredthsOfMm) { return std::max(0, hundredthsOfMm) / 100.0 * kPointsPerMm; }
+
+int IntegerIn(ipp_t* collection, const char* name) {
+  ipp_attribute_t* attribute = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
+  return attribute ? ippGetInteger(attribute, 0) : 0;
+}
+
+// A media-col value: {media-size={x-dimension y-dimension} media-left-margin media-top-margin ...};
+// a paper left unnamed is named by its size.
+bool ReadMediaCol(ipp_attribute_t* mediaCol, PageGeometry& page) {
+  if (!mediaCol || ippGetValueTag(mediaCol) != IPP_TAG_BEGIN_COLLECTION) return false;
+  ipp_t* col = ippGetCollection(mediaCol, 0);
+  ipp_attribute_t* size = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
+  if (!size) return false;
+  const int width = IntegerIn(ippGetCollection(size, 0), "x-dimension");
+  const int height = IntegerIn(ippGetCollection(size, 0), "y-dimension");
+  if (width <= 0 || height <= 0) return false;
+  page.width = Points(width);
+  page.height = Points(height);
+  page.printableLeft = Points(IntegerIn(col, "media-left-margin"));
+  page.printableTop = Points(IntegerIn(col, "media-top-margin"));
+  if (page.media.empty())
+    if (pwg_media_t* named = pwgMediaForSize(width, height)) page.media = named->pwg;
+  return true;
+}
+
+// The paper named `media` as the queue describes it, margins included.
+bool ReadNamedMedia(cups_dest_t* dest, cups_dinfo_t* info, const char* media, PageGeometry& page) {
+  cups_size_t size{};
+  if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
+      size.width <= 0 || size.length <= 0)
+    return false;
+  page.width = Points(size.width);
+  page.height = Points(size.length);
+  page.printableLeft = Points(size.left);
+  page.printableTop = Points(size.top);
+  return true;
+}
+
+bool SameSize(const std::string& media, const PageGeometry& page) {
+  const pwg_media_t* named = pwgMediaForPWG(media.c_str());
+  return named && std::abs(Points(named->width) - page.width) < 2 && std::abs(Points(named->length) - page.height) < 2;
+}
+
+// The user's default paper (lpoptions) wins; else the queue's media-default, with the margins of
+// its media-col-default when that is the same paper (a queue may leave the two out of step, or
+// media-default empty). cupsGetDestMediaDefault is not asked: without a user default it answers
+// Letter whatever the queue holds.
+bool ReadDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info, PageGeometry& page) {
+  const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
+  ipp_attribute_t* media = chosen ? nullptr : cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+  const char* named = chosen ? chosen : media ? ippGetString(media, 0, nullptr) : nullptr;
+  const std::string name = named ? named : "";
+  PageGeometry queue;
+  if (!chosen && ReadMediaCol(cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col"), queue) &&
+      (name.empty() || SameSize(name, queue))) {
+    page = queue;
+    if (!name.empty()) page.media = name;
+    return true;
   }
-  cupsFreeDests(1, dest);
-  return page;
+  page.media = name;
+  return !name.empty() && ReadNamedMedia(dest, info, name.c_str(), page);
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   file.write(data.data(), static_cast<std::streamsize>(data.size()));
   file.close();
-  if (!file) throw Exception("Yazdırılacak sayfa yazılamadı: " + path);
+  if (!file) throw PrintError("Yazdırılacak sayfa yazılamadı: " + path);
 }
 
 // Removes the job's file once CUPS has taken it.
@@ -94,7 +140,7 @@ class TemporaryFile {
   explicit TemporaryFile(const std::string& data) {
     std::string pattern = (std::filesystem::temp_directory_path() / "zuv-print-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw Exception("Yazdırılacak sayfa için geçici dosya açılamadı.");
+    if (fd < 0) throw PrintError("Yazdırılacak sayfa için geçici dosya açılamadı.");
     close(fd);
     path_ = pattern;
     WriteFile(path_, data);
@@ -110,7 +156,18 @@ class TemporaryFile {
 
 }  // namespace
 
-PageGeometry PageGeometry::A4() { return {210 * kPointsPerMm, 297 * kPointsPerMm, 0, 0}; }
+PageGeometry PageGeometry::A4() { return {210 * kPointsPerMm, 297 * kPointsPerMm, 0, 0, {}}; }
+
+PageGeometry PrinterPage(const std::string& printer) {
+  PageGeometry page;
+  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
+  if (!dest) return PageGeometry::A4();
+  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+  const bool known = info && ReadDefaultMedia(dest, info, page);
+  if (info) cupsFreeDestInfo(info);
+  cupsFreeDests(1, dest);
+  return known ? page : PageGeometry::A4();
+}
 
 std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry& page) {
   const double scale = 72.0 / (pixelsPerInch > 0 ? pixelsPerInch : 96);
@@ -134,18 +191,22 @@ std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
-    throw Exception("Yazdırılacak bir görüntü yok.");
+    throw PrintError("Yazdırılacak bir görüntü yok.");
   if (const char* file = std::getenv("ZUV_PRINT_FILE"); file && *file) {
     WriteFile(file, PdfPage(image, pixelsPerInch, PageGeometry::A4()));
     return;
   }
   const char* printer = cupsGetDefault();
-  if (!printer) throw Exception("Varsayılan yazıcı bulunamadı.");
+  if (!printer) throw PrintError("Varsayılan yazıcı bulunamadı.");
   const std::string name = printer;  // the next CUPS call may reuse the buffer
-  TemporaryFile job(PdfPage(image, pixelsPerInch, GeometryOf(name.c_str())));
+  const PageGeometry page = PrinterPage(name);
+  TemporaryFile job(PdfPage(image, pixelsPerInch, page));
   cups_option_t* options = nullptr;
   int count = cupsAddOption("print-scaling", "none", 0, &options);  // one pixel, one pixel's size
+  if (!page.media.empty()) count = cupsAddOption("media", page.media.c_str(), count, &options);
   const int id = cupsPrintFile(name.c_str(), job.Path().c_str(), title.empty() ? "Form" : title.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (id == 0) throw Exception("Yazdırılamadı: " + std::string(cupsLastErrorString()));
+  if (id == 0) throw PrintError("Yazdırılamadı: " + std::string(cupsLastErrorString()));
 }
+
+}  // namespace os

@@ -1,0 +1,166 @@
+#pragma once
+// A CUPS server of one test's own: its own folders and socket, reached by clients through
+// $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
+// own. Needs root, as the cups-pdf backend does; nothing of the machine's own CUPS is touched but
+// one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its settings from there only), removed
+// again afterwards. Several can run at once.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+class PrivateCups {
+ public:
+  static constexpr const char* kCupsd = "/usr/sbin/cupsd";
+  static constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
+  static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
+  static constexpr const char* kLpstat = "/usr/bin/lpstat";
+  static constexpr const char* kModel = "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
+
+  // What is missing for a private server with a PDF queue; empty when everything is there.
+  static std::string Missing() {
+    for (const char* file : {kCupsd, kLpadmin, kLpstat, kBackend, "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+      if (!std::filesystem::exists(file)) return file;
+    if (geteuid() != 0) return "root (the cups-pdf backend runs only for root)";
+    return {};
+  }
+
+  PrivateCups() : tag_("zuvtest" + std::to_string(getpid())) {
+    namespace fs = std::filesystem;
+    for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out"}) fs::create_directory(Path(dir));
+    fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(Path("tmp"), fs::perms::all | fs::perms::sticky_bit);
+    Write("etc/cups-files.conf", "ServerRoot " + Path("etc") + "\nRequestRoot " + Path("spool") + "\nCacheDir " +
+                                     Path("cache") + "\nStateDir " + Path("state") + "\nTempDir " + Path("tmp") +
+                                     "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
+                                     "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
+    Write("etc/cupsd.conf", "Listen " + Socket() +
+                                "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType "
+                                "None\n"
+                                "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow "
+                                "all\n</Limit>\n</Policy>\n"
+                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
+    std::ofstream(BackendConf()) << "Out " << Path("out") << "\nAnonDirName " << Path("out") << "\nGrp lp\n";
+    setenv("CUPS_SERVER", Socket().c_str(), 1);
+    cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    cupsd_ = Spawn({kCupsd, "-f", "-c", Path("etc/cupsd.conf"), "-s", Path("etc/cups-files.conf")});
+    if (!WaitUntil([&] { return Listening(); }))
+      throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
+                               dir_.Read("log/error_log"));
+    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
+        Run({kLpadmin, "-d", "PDF"}) != 0)
+      throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  ~PrivateCups() {
+    if (cupsd_ > 0) {
+      kill(cupsd_, SIGTERM);
+      waitpid(cupsd_, nullptr, 0);
+    }
+    std::remove(BackendConf().c_str());
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  std::string Socket() const { return Path("cups.sock"); }
+
+  // The exit status of a program run against this server (-1 when it could not be started).
+  int Run(const std::vector<std::string>& args) const {
+    const pid_t pid = Spawn(args);
+    int status = 0;
+    if (pid <= 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // The next PDF the queue writes, once its job is over; empty when none came in time.
+  std::string WaitForPdf() {
+    std::string found;
+    WaitUntil([&] {
+      for (const auto& entry : std::filesystem::directory_iterator(Path("out")))
+        if (entry.path().extension() == ".pdf" && !taken_.contains(entry.path().string()))
+          found = entry.path().string();
+      return !found.empty() && NoJobsLeft();
+    });
+    if (!found.empty()) taken_.insert(found);
+    return found;
+  }
+
+ private:
+  bool Listening() const {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket = Socket();
+    if (socket.size() >= sizeof address.sun_path) return false;
+    socket.copy(address.sun_path, socket.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool connected = fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) close(fd);
+    return connected;
+  }
+
+  bool NoJobsLeft() const {
+    const std::string listing = Path("jobs.txt");
+    const pid_t pid = Spawn({kLpstat, "-o", "PDF"}, listing);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return std::filesystem::exists(listing) && std::filesystem::file_size(listing) == 0;
+  }
+
+  template <typename Done>
+  static bool WaitUntil(Done done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < end) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+  }
+
+  // Output goes to `output` (or the log folder), never to the test's own.
+  pid_t Spawn(const std::vector<std::string>& args, const std::string& output = {}) const {
+    const std::string out = output.empty() ? Path("log/tools.txt") : output;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(),
+                                     O_WRONLY | O_CREAT | (output.empty() ? O_APPEND : O_TRUNC), 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, Path("log/tools.txt").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+  }
+
+  void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+  std::string BackendConf() const { return "/etc/cups/cups-pdf-" + tag_ + ".conf"; }
+
+  TempDir dir_;
+  std::string tag_;
+  pid_t cupsd_ = -1;
+  std::set<std::string> taken_;
+};
