@@ -1,5 +1,7 @@
 #include "printing/piknok.h"
 
+#include "printing/unscrolled_print.h"
+
 TForm2* Form2 = nullptr;
 
 namespace {
@@ -78,5 +80,5 @@ void TForm2::PrintDotPitchBar() {
   };
   Panel[2]->Visible = false;
   Restore restore{Panel[2]};
-  Print();
+  PrintUnscrolled(*this);
 }

@@ -1,4 +1,5 @@
 // Which coupon the preview shows, its marks, and printing the preview.
+#include "printing/unscrolled_print.h"
 #include "printing/yaz.h"
 
 void TForm1::FillCouponTable() {
@@ -48,9 +49,9 @@ void TForm1::ShowCouponMarks() {
     }
 }
 
-// The page is the window's client area as painted: a white coupon area with its visible marks,
-// and the coupon label unless it is red. The window is put back also when the print fails; the
-// failure then goes on to the error box.
+// The page is the window's client area as painted from its origin: a white coupon area with its
+// visible marks, and the coupon label unless it is red. The window is put back also when the
+// print fails; the failure then goes on to the error box.
 void TForm1::PrintCoupon() {
   struct Restore {
     TForm1* form;
@@ -64,5 +65,5 @@ void TForm1::PrintCoupon() {
   if (CouponLabel()->Font->Color == clRed) CouponLabel()->Visible = false;
   Panel[2]->Visible = false;
   Restore restore{this};
-  Print();
+  PrintUnscrolled(*this);
 }

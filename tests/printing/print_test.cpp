@@ -40,6 +40,30 @@ TEST_F(Printing, ThePageShowsTheWhiteCouponAreaWithTheCouponsMarksAndLabel) {
   ExpectWindowRestored();
 }
 
+// As on a window smaller than its contents, scrolled to reach the side panel.
+TEST_F(Printing, AScrolledWindowPrintsTheCouponAreaAtItsPlace) {
+  struct Scroll {
+    int x, y;
+  };
+  for (const Scroll scroll : {Scroll{228, 0}, Scroll{0, 15}, Scroll{228, 15}}) {
+    form().HorzScrollBar->Position = scroll.x;
+    form().VertScrollBar->Position = scroll.y;
+    Click(form().Button[1]);
+    const auto* area = LastPage().Find(form().Panel[1]);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->left, 220) << scroll.x << "," << scroll.y;
+    EXPECT_EQ(area->top, 31) << scroll.x << "," << scroll.y;
+    ASSERT_NE(LastPage().Find(form().Animate[1]), nullptr);
+    EXPECT_EQ(LastPage().Find(form().Animate[1])->left, 220 + form().Animate[1]->Left);
+    EXPECT_EQ(LastPage().Find(form().Animate[1])->top, 31 + form().Animate[1]->Top);
+    EXPECT_EQ(form().HorzScrollBar->Position, scroll.x) << "the window stays where the user scrolled it";
+    EXPECT_EQ(form().VertScrollBar->Position, scroll.y);
+  }
+  ui->FailNextPrint("Yazıcı bulunamadı");
+  Click(form().Button[1]);
+  EXPECT_EQ(form().HorzScrollBar->Position, 228) << "also after a failed print";
+}
+
 TEST_F(Printing, ARedCouponLabelIsLeftOffThePage) {
   form().PageControl1->ActivePage = form().TabSheet[2];
   Click(form().CheckBox1);
@@ -75,6 +99,20 @@ TEST_F(Printing, TheDotPitchWindowPrintsOnlyItsBar) {
   Click(Form2->Button1);
   EXPECT_TRUE(Form2->Panel[2]->Visible);
   EXPECT_EQ(ui->Errors().size(), 1u);
+}
+
+TEST_F(Printing, AScrolledDotPitchWindowPrintsItsBarAtItsPlace) {
+  Click(form().Button[7]);
+  Form2->HorzScrollBar->Position = 30;
+  Form2->VertScrollBar->Position = 8;  // the button still in view
+  Click(Form2->Button1);
+  ASSERT_EQ(ui->Prints().size(), 1u);
+  const auto* bar = LastPage().Find(Form2->Animate1);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->left, 255 + 84);
+  EXPECT_EQ(bar->top, 8 + 16);
+  EXPECT_EQ(bar->height, 700);
+  EXPECT_EQ(Form2->VertScrollBar->Position, 8);
 }
 
 }  // namespace
