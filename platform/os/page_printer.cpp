@@ -107,17 +107,21 @@ bool SameSize(const std::string& media, const PageGeometry& page) {
   return named && std::abs(Points(named->width) - page.width) < 2 && std::abs(Points(named->length) - page.height) < 2;
 }
 
-// The user's default paper (lpoptions) wins; else the queue's media-default, with the margins of
-// its media-col-default when that is the same paper (a queue may leave the two out of step, or
-// media-default empty). cupsGetDestMediaDefault is not asked: without a user default it answers
-// Letter whatever the queue holds.
+// A paper the destination names (the user's lpoptions, the queue's media option) wins; else the
+// queue's media-default, with the margins of its media-col-default when that is the same paper (a
+// queue may leave the two out of step, or media-default empty). cupsGetDestMediaDefault is not
+// asked: without a media option it answers Letter whatever the queue holds.
 bool ReadDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info, PageGeometry& page) {
-  const char* chosen = cupsGetOption("media", dest->num_options, dest->options);
-  ipp_attribute_t* media = chosen ? nullptr : cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
-  const char* named = chosen ? chosen : media ? ippGetString(media, 0, nullptr) : nullptr;
+  const char* chosen = cupsGetOption("media", dest->num_options, dest->options);  // may be set but empty
+  if (chosen && *chosen && ReadNamedMedia(dest, info, chosen, page)) {
+    page.media = chosen;
+    return true;
+  }
+  ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
+  const char* named = media ? ippGetString(media, 0, nullptr) : nullptr;
   const std::string name = named ? named : "";
   PageGeometry queue;
-  if (!chosen && ReadMediaCol(cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col"), queue) &&
+  if (ReadMediaCol(cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col"), queue) &&
       (name.empty() || SameSize(name, queue))) {
     page = queue;
     if (!name.empty()) page.media = name;

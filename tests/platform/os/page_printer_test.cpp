@@ -148,19 +148,20 @@ class PrintThroughCups : public ::testing::Test {
 
 TEST_F(PrintThroughCups, TheMarksLandFromThePrintableCornerOnTheQueuesOwnPaper) {
   struct Case {
-    std::vector<std::string> settings;  // the queue's default paper, as an administrator sets it
+    std::vector<std::string> settings;  // lpadmin's settings of the queue's default paper
     const char* media;                  // as the job names it
     int width, height;                  // the sheet at 96 pixels per inch
   };
   const Case cases[] = {
-      {{"PageSize=A4"}, "iso_a4_210x297mm", 794, 1123},
-      {{"PageSize=Letter"}, "na_letter_8.5x11in", 816, 1056},
-      {{"PageSize=A4", "media-default=na_letter_8.5x11in"}, "na_letter_8.5x11in", 816, 1056},
+      {{"-o", "PageSize=A4"}, "iso_a4_210x297mm", 794, 1123},
+      {{"-o", "PageSize=Letter"}, "na_letter_8.5x11in", 816, 1056},
+      {{"-o", "PageSize=A4", "-o", "media-default=na_letter_8.5x11in"}, "na_letter_8.5x11in", 816, 1056},
+      {{"-R", "media-default", "-o", "PageSize=Letter"}, "na_letter_8.5x11in", 816, 1056},
   };
   for (const Case& c : cases) {
     const std::string name = c.settings.back();
     std::vector<std::string> lpadmin{PrivateCups::kLpadmin, "-p", "PDF"};
-    for (const std::string& setting : c.settings) lpadmin.insert(lpadmin.end(), {"-o", setting});
+    lpadmin.insert(lpadmin.end(), c.settings.begin(), c.settings.end());
     ASSERT_EQ(cups->Run(lpadmin), 0) << name;
     EXPECT_EQ(PrinterPage("PDF").media, c.media) << name;
     PrintImage(MarkedPicture(), 96, "Kupon");
