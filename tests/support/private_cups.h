@@ -52,35 +52,31 @@ class PrivateCups {
                                      Path("cache") + "\nStateDir " + Path("state") + "\nTempDir " + Path("tmp") +
                                      "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
-    Write("etc/cupsd.conf", "Listen " + Socket() +
-                                "\nLogLevel info\nBrowsing No\nWebInterface No\nDefaultAuthType "
-                                "None\n"
-                                "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow "
-                                "all\n</Limit>\n</Policy>\n"
-                                "<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-    std::ofstream(BackendConf()) << "Out " << Path("out") << "\nAnonDirName " << Path("out") << "\nGrp lp\n";
-    setenv("CUPS_SERVER", Socket().c_str(), 1);
-    cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
-    unsetenv("PRINTER");
-    unsetenv("LPDEST");
-    cupsd_ = Spawn({kCupsd, "-f", "-c", Path("etc/cupsd.conf"), "-s", Path("etc/cups-files.conf")});
-    if (!WaitUntil([&] { return Listening(); }))
-      throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
-                               dir_.Read("log/error_log"));
-    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
-        Run({kLpadmin, "-d", "PDF"}) != 0)
-      throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+    // Anyone on the socket may do anything: the server lives only as long as the test.
+    Write("etc/cupsd.conf", "Listen " + Socket() + "\n" + R"(LogLevel info
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Policy default>
+<Limit All>
+Order allow,deny
+Allow all
+</Limit>
+</Policy>
+<Location />
+Order allow,deny
+Allow all
+</Location>
+)");
+    try {
+      Start();
+    } catch (...) {
+      Stop();
+      throw;
+    }
   }
 
-  ~PrivateCups() {
-    if (cupsd_ > 0) {
-      kill(cupsd_, SIGTERM);
-      waitpid(cupsd_, nullptr, 0);
-    }
-    std::remove(BackendConf().c_str());
-    unsetenv("CUPS_SERVER");
-    cupsSetServer(nullptr);
-  }
+  ~PrivateCups() { Stop(); }
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;
 
@@ -109,6 +105,32 @@ class PrivateCups {
   }
 
  private:
+  void Start() {
+    std::ofstream(BackendConf()) << "Out " << Path("out") << "\nAnonDirName " << Path("out") << "\nGrp lp\n";
+    setenv("CUPS_SERVER", Socket().c_str(), 1);
+    cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
+    unsetenv("PRINTER");
+    unsetenv("LPDEST");
+    cupsd_ = Spawn({kCupsd, "-f", "-c", Path("etc/cupsd.conf"), "-s", Path("etc/cups-files.conf")});
+    if (!WaitUntil([&] { return Listening(); }))
+      throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
+                               dir_.Read("log/error_log"));
+    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
+        Run({kLpadmin, "-d", "PDF"}) != 0)
+      throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  void Stop() {
+    if (cupsd_ > 0) {
+      kill(cupsd_, SIGTERM);
+      waitpid(cupsd_, nullptr, 0);
+      cupsd_ = -1;
+    }
+    std::remove(BackendConf().c_str());
+    unsetenv("CUPS_SERVER");
+    cupsSetServer(nullptr);
+  }
+
   bool Listening() const {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
