@@ -11,7 +11,7 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 namespace {
 

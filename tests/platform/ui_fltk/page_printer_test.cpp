@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "pdf_page.h"
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 namespace {
 
