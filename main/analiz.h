@@ -10,7 +10,7 @@
 
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/ui/vcl.h"
 
 class TForm2 : public TForm {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 
 // The name the windows open; the update window writes "sayisal.DB", the same file.
 constexpr const char* kDrawTableName = "sayisal.db";

@@ -11,7 +11,7 @@
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 

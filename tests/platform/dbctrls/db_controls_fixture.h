@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/vcl.h"
 #include "tests/support/painted_cells.h"
