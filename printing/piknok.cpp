@@ -1,7 +1,5 @@
 #include "printing/piknok.h"
 
-TForm2* Form2 = nullptr;
-
 namespace {
 
 const char* const kInstructions =
