@@ -75,17 +75,6 @@ void TForm2::CreateTable() {
   Table1->Open();
 }
 
-TLabel* TForm2::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  return NewNumberedLabel(this, number, parent, left, top, width, height, caption);
-}
-
-TPanel* TForm2::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  TPanel* panel = NewNumberedPanel(this, number, parent, left, top, width, height);
-  panel->Color = color;
-  return panel;
-}
-
 // The draw list follows the main window's table, which is why that window is built first.
 void TForm2::CreateDrawGrid() {
   DBGrid1 = NewControl<TDBGrid>(this, this, "DBGrid1", 3, 260, 295, 365);

@@ -12,9 +12,10 @@
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 
-class TForm2 : public TForm, public DrawNumberFields {
+class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TForm2> {
  public:
   explicit TForm2(TComponent* AOwner);
 
@@ -86,9 +87,6 @@ class TForm2 : public TForm, public DrawNumberFields {
   void CreateDrawPanel();
   void CreateChartArea();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption = "");
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color);
   TDBText* NewDBText(int number, const char* field, int left, int top, int width, int height);
   void CreateSelectors(TPanel* panel, int base, bool enabled);
 

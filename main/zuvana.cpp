@@ -65,11 +65,6 @@ void TForm1::CreateDrawTable() {
   IdHTTP1 = std::make_unique<TIdHTTP>();
 }
 
-TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  return NewNumberedLabel(this, number, parent, left, top, width, height, caption);
-}
-
 void TForm1::CreateTopRow() {
   const char* captions[] = {"Aç", "Kaydet", "Rasgele", "Yazdır", "Güncelle",
                             "İstatistik", "Kombinasyon", "Hakkında", "Yardım"};
@@ -104,10 +99,6 @@ void TForm1::CreateTopRow() {
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->Name = "SaveDialog1";
   SetUpCouponDialogs();
-}
-
-TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
-  return NewNumberedPanel(this, number, parent, left, top, width, height);
 }
 
 // Fixed-size text on a coloured ground in Arial bold: headers, "Temizle", modes, scans, cells.

@@ -14,9 +14,10 @@
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
 #include "platform/net/idhttp.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 
-class TForm1 : public TForm, public DrawNumberFields {
+class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TForm1> {
  public:
   explicit TForm1(TComponent* AOwner);
 
@@ -160,11 +161,8 @@ class TForm1 : public TForm, public DrawNumberFields {
   void CreateLetters();
   void ShowStartState();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption);
   TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                        const std::string& caption, TColor background, TColor text);
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height);
   TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
   void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
 

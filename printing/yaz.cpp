@@ -66,11 +66,6 @@ void TForm1::CreateWindowParts() {
   BindHandlers();
 }
 
-TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  return NewNumberedLabel(this, number, parent, left, top, width, height, caption);
-}
-
 // Bold blue text that sizes itself: the headings and arrow captions of the settings pages.
 TLabel* TForm1::NewCaption(int number, TWinControl* parent, int left, int top, const std::string& caption) {
   TLabel* label = NewLabel(number, parent, left, top, 0, 0, caption);
@@ -97,12 +92,6 @@ TLabel* TForm1::NewTile(int number, TWinControl* parent, int left, int top, int 
   tile->Alignment = taCenter;
   tile->Layout = tlCenter;
   return tile;
-}
-
-TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  TPanel* panel = NewNumberedPanel(this, number, parent, left, top, width, height);
-  panel->Color = color;
-  return panel;
 }
 
 // Placed by ArrangeSidePanel.

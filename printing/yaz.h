@@ -8,6 +8,7 @@
 #include "printing/calibration.h"
 #include "printing/coupon_layout.h"
 #include "printing/printer_profile.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 #include "shared/coupon_grid.h"
 
@@ -45,7 +46,7 @@ extern decltype(PrintingProgramState::MarkNumbers)& MarkNumbers;
 extern std::int32_t& WindowWidth;
 extern std::int32_t& WindowHeight;
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public NumberedControls<TForm1> {
  public:
   explicit TForm1(TComponent* AOwner);
 
@@ -119,13 +120,10 @@ class TForm1 : public TForm {
   void ConfigureUpDowns();
   void CreateDialogs();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption);
   TLabel* NewCaption(int number, TWinControl* parent, int left, int top, const std::string& caption);
   TLabel* NewReadout(int number, TWinControl* parent, int left, int top);
   TLabel* NewTile(int number, TWinControl* parent, int left, int top, int width, int height,
                   const std::string& caption, const char* fontName, int fontHeight);
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color);
   TButton* NewButton(int number, TWinControl* parent, const std::string& caption);
   TUpDown* NewUpDown(int number, TWinControl* parent, int left, int top, int width, int height);
   TTabSheet* NewPage(int number, const std::string& caption);

@@ -42,20 +42,31 @@ T* NewControl(TComponent* owner, TWinControl* parent, const std::string& name, i
 }
 
 // Label<number> and Panel<number> of a form that keeps its controls by resource number, in its
-// public arrays Label and Panel. A numbered label keeps the size it is given.
+// public arrays Label and Panel: a form derives from NumberedControls<itself>. A numbered label
+// keeps the size it is given; a panel gets the colour, when one is given.
 template <class Form>
-TLabel* NewNumberedLabel(Form* form, int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  auto* label = NewControl<TLabel>(form, parent, "Label" + IntToStr(number), left, top, width, height);
-  label->AutoSize = false;
-  label->Caption = caption;
-  form->Label[number] = label;
-  return label;
-}
+class NumberedControls {
+ protected:
+  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                   const std::string& caption = "") {
+    Form* form = static_cast<Form*>(this);
+    auto* label = NewControl<TLabel>(form, parent, "Label" + IntToStr(number), left, top, width, height);
+    label->AutoSize = false;
+    label->Caption = caption;
+    form->Label[number] = label;
+    return label;
+  }
 
-template <class Form>
-TPanel* NewNumberedPanel(Form* form, int number, TWinControl* parent, int left, int top, int width, int height) {
-  auto* panel = NewControl<TPanel>(form, parent, "Panel" + IntToStr(number), left, top, width, height);
-  form->Panel[number] = panel;
-  return panel;
-}
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
+    Form* form = static_cast<Form*>(this);
+    auto* panel = NewControl<TPanel>(form, parent, "Panel" + IntToStr(number), left, top, width, height);
+    form->Panel[number] = panel;
+    return panel;
+  }
+
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
+    TPanel* panel = NewPanel(number, parent, left, top, width, height);
+    panel->Color = color;
+    return panel;
+  }
+};
