@@ -10,9 +10,6 @@
 #include "platform/ui/form_building.h"
 #include "shared/window_size.h"
 
-TForm2* Form2 = nullptr;
-std::int32_t StatsSavedWidth = 0;
-std::int32_t StatsSavedHeight = 0;
 
 namespace {
 
@@ -73,30 +70,9 @@ void TForm2::CreateTable() {
   Table1->Name = "Table1";
   PointAtDrawTable(*Table1);
   DeclareStatsFields(*Table1);
-  Table1R1 = DeclaredField<TSmallintField>(*Table1, "R1");
-  Table1R2 = DeclaredField<TSmallintField>(*Table1, "R2");
-  Table1R3 = DeclaredField<TSmallintField>(*Table1, "R3");
-  Table1R4 = DeclaredField<TSmallintField>(*Table1, "R4");
-  Table1R5 = DeclaredField<TSmallintField>(*Table1, "R5");
-  Table1R6 = DeclaredField<TSmallintField>(*Table1, "R6");
+  FindDrawNumberFields(*Table1);
   Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
   Table1->Open();
-}
-
-TLabel* TForm2::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
-  label->AutoSize = false;
-  label->Caption = caption;
-  Label[number] = label;
-  return label;
-}
-
-TPanel* TForm2::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
-  panel->Color = color;
-  Panel[number] = panel;
-  return panel;
 }
 
 // The draw list follows the main window's table, which is why that window is built first.
@@ -322,20 +298,3 @@ void TForm2::Timer1Timer(TObject*) {
 
 // "Yardım": the statistics window's own help page, beside the program's.
 void TForm2::Label315Click(TObject*) { os::ShellOpen(os::InstallPath(kHelpFile)); }
-
-void ResetStatisticsState() {
-  StatsSavedWidth = StatsSavedHeight = 0;
-  DrawCountReal = 0;
-  DrawsSinceSeen.fill(1.0);
-  NumberFrequency.fill(0);
-  FrequencyReal.fill(0);
-  MeanFrequency = 0;
-  YipScore = 0;
-  ListNumber = ListCount = ListRow = 0;
-  std::fill(std::begin(GroupPick), std::end(GroupPick), 0);
-  GroupPickCount = GroupMatches = GroupSize = GroupHits = 0;
-  GroupDraw.fill(0);
-  SelectedMonth = 0;
-  MonthCount.fill(0);
-  CompanionCount.fill(0);
-}

@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "main/draw_table.h"
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 
-class TForm2 : public TForm {
+class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TForm2> {
  public:
   explicit TForm2(TComponent* AOwner);
 
@@ -27,13 +29,7 @@ class TForm2 : public TForm {
   TTimer* Timer1 = nullptr;
 
   // Its own view of the draw table, apart from the main window's; no control shows it.
-  std::unique_ptr<TTable> Table1;
-  TSmallintField* Table1R1 = nullptr;
-  TSmallintField* Table1R2 = nullptr;
-  TSmallintField* Table1R3 = nullptr;
-  TSmallintField* Table1R4 = nullptr;
-  TSmallintField* Table1R5 = nullptr;
-  TSmallintField* Table1R6 = nullptr;
+  std::unique_ptr<TTable> Table1;  // Table1R1 .. Table1R6 from DrawNumberFields
   TDateField* Table1TARIH = nullptr;
 
   // Draws whose R1 is not 55, counted while the window is built; the version check compares it.
@@ -91,9 +87,6 @@ class TForm2 : public TForm {
   void CreateDrawPanel();
   void CreateChartArea();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption = "");
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color);
   TDBText* NewDBText(int number, const char* field, int left, int top, int width, int height);
   void CreateSelectors(TPanel* panel, int base, bool enabled);
 
@@ -107,38 +100,39 @@ class TForm2 : public TForm {
   DrawNumbers MainTableDraw() const;
 };
 
-extern TForm2* Form2;
+// The window's globals, references into the main program's state (program_state.h).
+extern TForm2*& Form2;
 // The window's size as last read from or written to "zuvmar4.dll".
-extern std::int32_t StatsSavedWidth;
-extern std::int32_t StatsSavedHeight;
+extern std::int32_t& StatsSavedWidth;
+extern std::int32_t& StatsSavedHeight;
 
 // Start-up statistics, computed once while the window is built (number n in place n).
-extern double DrawCountReal;
-extern RealByNumber DrawsSinceSeen;
-extern ByNumber NumberFrequency;
-extern RealByNumber FrequencyReal;
-extern double MeanFrequency;
-extern double YipScore;
+extern double& DrawCountReal;
+extern RealByNumber& DrawsSinceSeen;
+extern ByNumber& NumberFrequency;
+extern RealByNumber& FrequencyReal;
+extern double& MeanFrequency;
+extern double& YipScore;
 
 // Frequency list: the row being written and what goes into it; ListRow is 0 between fills.
-extern std::int16_t ListNumber;
-extern std::int16_t ListCount;
-extern std::int16_t ListRow;
+extern std::int16_t& ListNumber;
+extern std::int16_t& ListCount;
+extern std::int16_t& ListRow;
 
 // Group analysis.
-extern std::int16_t GroupPick[kPlaces];  // ascending, 0 = empty place, at the end
-extern std::int16_t GroupPickCount;
-extern DrawNumbers GroupDraw;
-extern std::int16_t GroupMatches;
-extern std::int16_t GroupSize;
-extern std::int16_t GroupHits;
+extern std::int16_t (&GroupPick)[kPlaces];  // ascending, 0 = empty place, at the end
+extern std::int16_t& GroupPickCount;
+extern DrawNumbers& GroupDraw;
+extern std::int16_t& GroupMatches;
+extern std::int16_t& GroupSize;
+extern std::int16_t& GroupHits;
 
 // Monthly counts: the chosen month (0: none yet) and its counts, number n in place n - 1.
-extern std::int16_t SelectedMonth;
-extern ByPlace MonthCount;
+extern std::int16_t& SelectedMonth;
+extern ByPlace& MonthCount;
 
 // The counts of the companion chart drawn last, number n in place n - 1.
-extern ByPlace CompanionCount;
+extern ByPlace& CompanionCount;
 
 // Every global of the statistics window back to its value at program start.
 void ResetStatisticsState();

@@ -5,8 +5,6 @@
 #include "main/number_chart.h"
 #include "main/zuvana.h"
 
-ByPlace CompanionCount{};
-
 namespace {
 constexpr int kChartImages = 50;
 }  // namespace

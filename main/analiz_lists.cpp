@@ -5,27 +5,9 @@
 #include "main/analiz.h"
 #include "main/zuvana.h"
 #include "platform/db/dates.h"
-
-std::int16_t ListNumber = 0;
-std::int16_t ListCount = 0;
-std::int16_t ListRow = 0;
-
-std::int16_t GroupPick[kPlaces] = {};
-std::int16_t GroupPickCount = 0;
-DrawNumbers GroupDraw{};
-std::int16_t GroupMatches = 0;
-std::int16_t GroupSize = 0;
-std::int16_t GroupHits = 0;
-
-std::int16_t SelectedMonth = 0;
-ByPlace MonthCount{};
+#include "platform/ui/form_building.h"
 
 namespace {
-
-void SetLook(TControl* control, TColor background, TColor text) {
-  control->Color = background;
-  control->Font->Color = text;
-}
 
 constexpr TColor kGroupPicked = clPurple;
 

@@ -4,17 +4,6 @@
 #include "main/analiz.h"
 #include "main/number_chart.h"
 
-double DrawCountReal = 0;
-RealByNumber DrawsSinceSeen = [] {
-  RealByNumber since;
-  since.fill(1.0);  // the walk only adds to it
-  return since;
-}();
-ByNumber NumberFrequency{};
-RealByNumber FrequencyReal{};
-double MeanFrequency = 0;
-double YipScore = 0;
-
 void TForm2::ComputeStartupStatistics() {
   const std::vector<DrawNumbers> draws = ReadOwnTable();
   DrawCountReal = CountRealDraws(draws);

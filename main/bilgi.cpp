@@ -1,7 +1,5 @@
 #include "main/bilgi.h"
 
-TForm4* Form4 = nullptr;
-
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form4";
   Caption = "Hakkında";

@@ -8,4 +8,4 @@ class TForm4 : public TForm {
   TLabel* Label2 = nullptr;
 };
 
-extern TForm4* Form4;
+extern TForm4*& Form4;  // in the main program's state (program_state.h)

@@ -4,40 +4,65 @@
 #include <cstdint>
 
 #include "platform/ui/graphics.h"
+#include "shared/coupon_grid.h"
 
-constexpr int kCoupons = 20;
-constexpr int kColumns = 8;
-constexpr int kPlaces = 6;
 constexpr int kBankoSlots = 4;
 constexpr int kNumbers = 49;
 
 // Background of a free number (blue F4, green CE, red FD).
 constexpr TColor FreeNumberColor = 0xF4CEFD;
 
-// Coupon sheet, coupon index 0..19 first.
-extern std::int16_t CouponColumns[kCoupons][kColumns][kPlaces + 1];  // word 6: hit count
-extern std::int16_t CouponBanko[kCoupons][kBankoSlots];
-extern std::int16_t CouponExcluded[kCoupons][kNumbers];  // place n - 1 holds n when excluded
-extern std::int16_t CouponColumnOn[kCoupons][kColumns];
-extern std::int16_t CouponRandomOn[kCoupons][kColumns];
-extern std::int16_t CouponPickCount[kCoupons][kColumns];
+// Coupon sheet, coupon index 0..19 first; then the working set of the selected coupon and the
+// check panel. One part of the main program's state (program_state.h).
+struct CouponSheet {
+  std::int16_t CouponColumns[kCoupons][kColumns][kPlaces + 1]{};  // word 6: hit count
+  std::int16_t CouponBanko[kCoupons][kBankoSlots]{};
+  std::int16_t CouponExcluded[kCoupons][kNumbers]{};  // place n - 1 holds n when excluded
+  std::int16_t CouponColumnOn[kCoupons][kColumns]{};  // all 1 at start
+  std::int16_t CouponRandomOn[kCoupons][kColumns]{};  // all 1 at start
+  std::int16_t CouponPickCount[kCoupons][kColumns]{};
 
-// Working set of the selected coupon.
-extern std::int16_t ColumnPicks[kColumns][kPlaces];
-extern std::int16_t ColumnPickCount[kColumns];
-extern std::int16_t ColumnOn[kColumns];
-extern std::int16_t BankoList[kBankoSlots];
-extern std::int16_t ExcludedList[kNumbers];
-extern std::int16_t BankoCount;
-extern std::int16_t ExcludedCount;
+  // Working set of the selected coupon.
+  std::int16_t ColumnPicks[kColumns][kPlaces]{};
+  std::int16_t ColumnPickCount[kColumns]{};
+  std::int16_t ColumnOn[kColumns]{};
+  std::int16_t BankoList[kBankoSlots]{};
+  std::int16_t ExcludedList[kNumbers]{};
+  std::int16_t BankoCount = 0;
+  std::int16_t ExcludedCount = 0;
 
-// Check panel: the picked check numbers, ascending with empty places (0) at the end, and how
-// many check labels are picked.
-extern std::int16_t CheckNumbers[kPlaces];
-extern std::int16_t CheckCount;
-// The six numbers compared with the check numbers (a coupon column or a draw) and the result.
-extern std::int16_t CheckCandidate[kPlaces];
-extern std::int16_t CheckHits;
+  // Check panel: the picked check numbers, ascending with empty places (0) at the end, and how
+  // many check labels are picked.
+  std::int16_t CheckNumbers[kPlaces]{};
+  std::int16_t CheckCount = 0;
+  // The six numbers compared with the check numbers (a coupon column or a draw) and the result.
+  std::int16_t CheckCandidate[kPlaces]{};
+  std::int16_t CheckHits = 0;
+
+  constexpr CouponSheet() {
+    for (int k = 0; k < kCoupons; ++k)
+      for (int c = 0; c < kColumns; ++c) CouponColumnOn[k][c] = CouponRandomOn[k][c] = 1;
+  }
+};
+
+// The names the code uses, references into the main program's state.
+extern decltype(CouponSheet::CouponColumns)& CouponColumns;
+extern decltype(CouponSheet::CouponBanko)& CouponBanko;
+extern decltype(CouponSheet::CouponExcluded)& CouponExcluded;
+extern decltype(CouponSheet::CouponColumnOn)& CouponColumnOn;
+extern decltype(CouponSheet::CouponRandomOn)& CouponRandomOn;
+extern decltype(CouponSheet::CouponPickCount)& CouponPickCount;
+extern decltype(CouponSheet::ColumnPicks)& ColumnPicks;
+extern decltype(CouponSheet::ColumnPickCount)& ColumnPickCount;
+extern decltype(CouponSheet::ColumnOn)& ColumnOn;
+extern decltype(CouponSheet::BankoList)& BankoList;
+extern decltype(CouponSheet::ExcludedList)& ExcludedList;
+extern std::int16_t& BankoCount;
+extern std::int16_t& ExcludedCount;
+extern decltype(CouponSheet::CheckNumbers)& CheckNumbers;
+extern std::int16_t& CheckCount;
+extern decltype(CouponSheet::CheckCandidate)& CheckCandidate;
+extern std::int16_t& CheckHits;
 
 // Back to the values at program start (tests build a fresh main window after this).
 void ResetCouponSheet();

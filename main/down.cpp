@@ -14,8 +14,6 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 
-TForm3* Form3 = nullptr;
-std::int16_t LocalDrawCount = 0;
 
 namespace {
 

@@ -50,6 +50,7 @@ class TForm3 : public TForm {
   std::int64_t received_ = 0;
 };
 
-extern TForm3* Form3;
+// References into the main program's state (program_state.h).
+extern TForm3*& Form3;
 // Records of the main window's table, counted at the start of each check.
-extern std::int16_t LocalDrawCount;
+extern std::int16_t& LocalDrawCount;

@@ -30,3 +30,12 @@ void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<Dra
     SetFont(column->Font, "Tahoma", fontHeight, wanted.text);
   }
 }
+
+void DrawNumberFields::FindDrawNumberFields(const TTable& table) {
+  Table1R1 = DeclaredField<TSmallintField>(table, "R1");
+  Table1R2 = DeclaredField<TSmallintField>(table, "R2");
+  Table1R3 = DeclaredField<TSmallintField>(table, "R3");
+  Table1R4 = DeclaredField<TSmallintField>(table, "R4");
+  Table1R5 = DeclaredField<TSmallintField>(table, "R5");
+  Table1R6 = DeclaredField<TSmallintField>(table, "R6");
+}

@@ -4,7 +4,7 @@
 #include <initializer_list>
 
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 
 // The name the windows open; the update window writes "sayisal.DB", the same file.
 constexpr const char* kDrawTableName = "sayisal.db";
@@ -19,6 +19,19 @@ void DeclareDrawRecord(TTable& table);
 
 // The statistics window's: R1..R6 and TARIH.
 void DeclareStatsFields(TTable& table);
+
+// The persistent fields of R1..R6, declared by both windows; each window derives from this.
+struct DrawNumberFields {
+  TSmallintField* Table1R1 = nullptr;
+  TSmallintField* Table1R2 = nullptr;
+  TSmallintField* Table1R3 = nullptr;
+  TSmallintField* Table1R4 = nullptr;
+  TSmallintField* Table1R5 = nullptr;
+  TSmallintField* Table1R6 = nullptr;
+
+  // Once `table`'s fields are declared.
+  void FindDrawNumberFields(const TTable& table);
+};
 
 // The field `name` of `table`, as the class the declaration gave it.
 template <class F>

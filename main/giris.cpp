@@ -1,7 +1,5 @@
 #include "main/giris.h"
 
-TForm5* Form5 = nullptr;
-
 namespace {
 
 // A bevel-less panel 2 pixels inside its parent: the rings of the frame.

@@ -15,4 +15,4 @@ class TForm5 : public TForm {
   void FormCreate(TObject* Sender);
 };
 
-extern TForm5* Form5;
+extern TForm5*& Form5;  // in the main program's state (program_state.h)

@@ -1,6 +1,6 @@
 #include "main/number_chart.h"
 
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 const std::int16_t ChartOriginX = 40;
 const std::int16_t ChartBaseY = 220;

@@ -5,28 +5,7 @@
 #include "main/down.h"
 #include "main/giris.h"
 #include "main/zuvana.h"
-
-namespace {
-
-// Anything that is not an Exception is shown as an empty one, like the start-up always did.
-template <class F>
-bool Guarded(F&& step) {
-  try {
-    try {
-      step();
-      return true;
-    } catch (const Exception&) {
-      throw;
-    } catch (...) {
-      throw Exception();
-    }
-  } catch (const Exception& e) {
-    Application->ShowException(e);
-  }
-  return false;
-}
-
-}  // namespace
+#include "shared/start_guard.h"
 
 void CreateWindows() {
   Application->CreateForm(Form1);
@@ -52,18 +31,4 @@ bool StartUp() {
 int WinMain() {
   if (StartUp()) Guarded([] { Application->Run(); });
   return 0;
-}
-
-void ResetProgramState() {
-  ResetCouponSheet();
-  Form1 = nullptr;
-  Form2 = nullptr;
-  Form3 = nullptr;
-  Form4 = nullptr;
-  Form5 = nullptr;
-  SavedWidth = SavedHeight = 0;
-  ResetStatisticsState();
-  VersionFetchCount = 0;
-  RemoteDrawNumber = 0;
-  LocalDrawCount = 0;
 }

@@ -5,21 +5,10 @@
 #include "platform/ui/form_building.h"
 #include "shared/window_size.h"
 
-TForm1* Form1 = nullptr;
-std::int32_t SavedWidth = 0;
-std::int32_t SavedHeight = 0;
-
 namespace {
 
 const char* const kColumnCaptions[kColumns] = {"A Kolonu", "B Kolonu", "C Kolonu", "D Kolonu",
                                                "E Kolonu", "F Kolonu", "G Kolonu", "H Kolonu"};
-
-
-
-void SetLook(TControl* control, TColor background, TColor text) {
-  control->Color = background;
-  control->Font->Color = text;
-}
 
 }  // namespace
 
@@ -57,12 +46,7 @@ void TForm1::CreateDrawTable() {
   PointAtDrawTable(*Table1);
   Table1->CachedUpdates = true;
   DeclareDrawRecord(*Table1);
-  Table1R1 = DeclaredField<TSmallintField>(*Table1, "R1");
-  Table1R2 = DeclaredField<TSmallintField>(*Table1, "R2");
-  Table1R3 = DeclaredField<TSmallintField>(*Table1, "R3");
-  Table1R4 = DeclaredField<TSmallintField>(*Table1, "R4");
-  Table1R5 = DeclaredField<TSmallintField>(*Table1, "R5");
-  Table1R6 = DeclaredField<TSmallintField>(*Table1, "R6");
+  FindDrawNumberFields(*Table1);
   Table1SS = DeclaredField<TSmallintField>(*Table1, "SS");
   Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
   Table1EKILIS = DeclaredField<TStringField>(*Table1, "ÇEKILIS");
@@ -79,15 +63,6 @@ void TForm1::CreateDrawTable() {
   DataSource1->DataSet = Table1.get();
   Table1->Open();
   IdHTTP1 = std::make_unique<TIdHTTP>();
-}
-
-TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
-  label->AutoSize = false;
-  label->Caption = caption;
-  Label[number] = label;
-  return label;
 }
 
 void TForm1::CreateTopRow() {
@@ -124,12 +99,6 @@ void TForm1::CreateTopRow() {
   SaveDialog1 = new TSaveDialog(this);
   SaveDialog1->Name = "SaveDialog1";
   SetUpCouponDialogs();
-}
-
-TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
-  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
-  Panel[number] = panel;
-  return panel;
 }
 
 // Fixed-size text on a coloured ground in Arial bold: headers, "Temizle", modes, scans, cells.

@@ -10,12 +10,14 @@
 
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
+#include "main/draw_table.h"
 #include "platform/db/db.h"
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/net/idhttp.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TForm1> {
  public:
   explicit TForm1(TComponent* AOwner);
 
@@ -37,12 +39,7 @@ class TForm1 : public TForm {
   std::unique_ptr<TDataSource> DataSource1;
   // The draw list on DataSource1; its "SS" column shows the draw scan's counts.
   TDBGrid* DBGrid1 = nullptr;
-  TSmallintField* Table1R1 = nullptr;
-  TSmallintField* Table1R2 = nullptr;
-  TSmallintField* Table1R3 = nullptr;
-  TSmallintField* Table1R4 = nullptr;
-  TSmallintField* Table1R5 = nullptr;
-  TSmallintField* Table1R6 = nullptr;
+  // Persistent fields (Table1R1 .. Table1R6 from DrawNumberFields).
   TSmallintField* Table1SS = nullptr;
   TDateField* Table1TARIH = nullptr;
   TStringField* Table1EKILIS = nullptr;
@@ -164,11 +161,8 @@ class TForm1 : public TForm {
   void CreateLetters();
   void ShowStartState();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption);
   TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                        const std::string& caption, TColor background, TColor text);
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height);
   TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
   void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
 
@@ -187,10 +181,11 @@ class TForm1 : public TForm {
   bool SixCheckNumbersOrSay();
 };
 
-extern TForm1* Form1;
+// References into the main program's state (program_state.h).
+extern TForm1*& Form1;
 // The window's size as last read from or written to "zuvmar1.dll".
-extern std::int32_t SavedWidth;
-extern std::int32_t SavedHeight;
+extern std::int32_t& SavedWidth;
+extern std::int32_t& SavedHeight;
 // The version check: requests made so far, and the draw number the last one read (0: failed).
-extern std::int16_t VersionFetchCount;
-extern std::int16_t RemoteDrawNumber;
+extern std::int16_t& VersionFetchCount;
+extern std::int16_t& RemoteDrawNumber;

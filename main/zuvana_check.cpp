@@ -2,13 +2,9 @@
 // the look of the labels: a check number is picked exactly when its label's background is
 // clGreen and free exactly when its text is clRed; CheckNumbers and CheckCount follow the labels.
 #include "main/zuvana.h"
+#include "platform/ui/form_building.h"
 
 namespace {
-
-void SetTextThenBackground(TControl* label, TColor text, TColor background) {
-  label->Font->Color = text;
-  label->Color = background;
-}
 
 const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
 

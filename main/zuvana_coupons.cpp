@@ -9,15 +9,11 @@
 #include "main/random_fill.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
+#include "platform/ui/form_building.h"
 
 namespace {
 
 constexpr const char* kColumnLetters = "ABCDEFGH";
-
-void SetLook(TControl* control, TColor background, TColor text) {
-  control->Color = background;
-  control->Font->Color = text;
-}
 
 std::string OpenFailureText(const CouponFileStatus& status, const std::string& path) {
   std::string why;

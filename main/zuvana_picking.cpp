@@ -6,20 +6,7 @@
 //   Tag of a grid number: 1 while it is a plain pick of a switched-on column and so keeps its
 //                 banko-panel number hidden.
 #include "main/zuvana.h"
-
-namespace {
-
-void SetLook(TControl* label, TColor background, TColor text) {
-  label->Color = background;
-  label->Font->Color = text;
-}
-
-void SetTextThenBackground(TControl* label, TColor text, TColor background) {
-  label->Font->Color = text;
-  label->Color = background;
-}
-
-}  // namespace
+#include "platform/ui/form_building.h"
 
 // --- Picking grids
 

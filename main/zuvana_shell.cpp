@@ -12,9 +12,6 @@
 #include "shared/coupon_handoff.h"
 #include "shared/window_size.h"
 
-std::int16_t VersionFetchCount = 0;
-std::int16_t RemoteDrawNumber = 0;
-
 namespace {
 
 constexpr const char* kSizeFile = "zuvmar1.dll";

@@ -2,8 +2,6 @@
 
 #include "printing/unscrolled_print.h"
 
-TForm2* Form2 = nullptr;
-
 namespace {
 
 const char* const kInstructions =

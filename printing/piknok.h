@@ -19,4 +19,4 @@ class TForm2 : public TForm {
   void PrintDotPitchBar();
 };
 
-extern TForm2* Form2;
+extern TForm2*& Form2;  // in the printing program's state (yaz.h)

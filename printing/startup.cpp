@@ -2,6 +2,7 @@
 
 #include "printing/piknok.h"
 #include "printing/yaz.h"
+#include "shared/start_guard.h"
 
 void CreateWindows() {
   Application->CreateForm(Form1);
@@ -9,25 +10,13 @@ void CreateWindows() {
 }
 
 int WinMain() {
-  try {
-    try {
-      Application->Initialize();
-      Application->MainFormOnTaskBar = true;
-      CreateWindows();
-      Application->Run();
-    } catch (const Exception&) {
-      throw;
-    } catch (...) {
-      throw Exception();  // anything else is shown as an empty error
-    }
-  } catch (const Exception& e) {
-    Application->ShowException(e);
-  }
+  Guarded([] {
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    CreateWindows();
+    Application->Run();
+  });
   return 0;
 }
 
-void ResetProgramState() {
-  ResetPrintingState();
-  Form1 = nullptr;
-  Form2 = nullptr;
-}
+void ResetProgramState() { PrintingProgram = PrintingProgramState{}; }

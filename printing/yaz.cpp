@@ -1,6 +1,5 @@
 #include "printing/yaz.h"
 
-#include <cstring>
 #include <filesystem>
 
 #include "platform/os/paths.h"
@@ -10,25 +9,17 @@
 #include "shared/coupon_handoff.h"
 #include "shared/window_size.h"
 
-TForm1* Form1 = nullptr;
-
-PrinterProfile Profile;
-GridOffsetTable GridOffsets{};
-double MmPerPixel = 0;
-std::int16_t Coupons[kCoupons][kColumns][7] = {};
-std::int16_t TableNumbers[kSlots][kColumns] = {};
-std::int16_t MarkNumbers[kSlots][kColumns] = {};
-std::int32_t WindowWidth = 0, WindowHeight = 0;
-
-void ResetPrintingState() {
-  Profile = PrinterProfile{};
-  GridOffsets = {};
-  MmPerPixel = 0;
-  std::memset(Coupons, 0, sizeof Coupons);
-  std::memset(TableNumbers, 0, sizeof TableNumbers);
-  std::memset(MarkNumbers, 0, sizeof MarkNumbers);
-  WindowWidth = WindowHeight = 0;
-}
+PrintingProgramState PrintingProgram;
+TForm1*& Form1 = PrintingProgram.Form1;
+TForm2*& Form2 = PrintingProgram.Form2;
+PrinterProfile& Profile = PrintingProgram.Profile;
+GridOffsetTable& GridOffsets = PrintingProgram.GridOffsets;
+double& MmPerPixel = PrintingProgram.MmPerPixel;
+decltype(PrintingProgramState::Coupons)& Coupons = PrintingProgram.Coupons;
+decltype(PrintingProgramState::TableNumbers)& TableNumbers = PrintingProgram.TableNumbers;
+decltype(PrintingProgramState::MarkNumbers)& MarkNumbers = PrintingProgram.MarkNumbers;
+std::int32_t& WindowWidth = PrintingProgram.WindowWidth;
+std::int32_t& WindowHeight = PrintingProgram.WindowHeight;
 
 namespace {
 
@@ -75,15 +66,6 @@ void TForm1::CreateWindowParts() {
   BindHandlers();
 }
 
-TLabel* TForm1::NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                         const std::string& caption) {
-  auto* label = NewControl<TLabel>(this, parent, "Label" + IntToStr(number), left, top, width, height);
-  label->AutoSize = false;
-  label->Caption = caption;
-  Label[number] = label;
-  return label;
-}
-
 // Bold blue text that sizes itself: the headings and arrow captions of the settings pages.
 TLabel* TForm1::NewCaption(int number, TWinControl* parent, int left, int top, const std::string& caption) {
   TLabel* label = NewLabel(number, parent, left, top, 0, 0, caption);
@@ -110,13 +92,6 @@ TLabel* TForm1::NewTile(int number, TWinControl* parent, int left, int top, int 
   tile->Alignment = taCenter;
   tile->Layout = tlCenter;
   return tile;
-}
-
-TPanel* TForm1::NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
-  auto* panel = NewControl<TPanel>(this, parent, "Panel" + IntToStr(number), left, top, width, height);
-  panel->Color = color;
-  Panel[number] = panel;
-  return panel;
 }
 
 // Placed by ArrangeSidePanel.
@@ -208,7 +183,7 @@ void TForm1::CreateCouponTable() {
     SetFont(letter, "Tahoma", -11, clWhite);
     letter->Color = clBlue;
     letter->Alignment = taCenter;
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kPlaces; ++s) {
       TLabel* cell = NewLabel(43 + 6 * c + s, table, 24 + 18 * s, 20 + 16 * c, 16, 14, "");
       SetFont(cell, "Arial", -11, clBlack);
       cell->Color = clWhite;
@@ -264,8 +239,10 @@ void TForm1::CreateDotPitchPage() {
   title->AutoSize = false;
   title->SetBounds(15, 5, 300, 23);
   title->Alignment = taCenter;
-  NewUpDown(22, pitch, 10, 40, 30, 50);
-  TLabel* readout = NewLabel(155, pitch, 50, 40, 130, 45, "");
+  CreateCalibrationControls(CalibrationPlace::kDotPitchPanel, pitch);
+  // The dot pitch is shown large, in the place of the table's millimetre readout.
+  const CalibrationLabel& shown = CalibrationOf(kDotPitchUpDown).mm;
+  TLabel* readout = NewLabel(shown.number, pitch, shown.left, shown.top, 130, 45, "");
   SetFont(readout, "Times New Roman", -27, clRed);
   readout->Transparent = true;
   TButton* learn = NewButton(7, pitch, "Monitör Nokta\nAralığını Öğren");  // wrapped to fit
@@ -277,14 +254,7 @@ void TForm1::CreateDotPitchPage() {
   sizeTitle->AutoSize = false;
   sizeTitle->SetBounds(15, 10, 300, 23);
   sizeTitle->Alignment = taCenter;
-  NewCaption(162, size, 100, 45, "Kutu Eni");
-  NewUpDown(24, size, 100, 65, 50, 30);
-  NewReadout(156, size, 156, 65);
-  NewReadout(157, size, 156, 80);
-  NewCaption(163, size, 8, 118, "Kutu Boyu");
-  NewUpDown(23, size, 65, 100, 30, 50);
-  NewReadout(158, size, 30, 151);
-  NewReadout(159, size, 30, 170);
+  CreateCalibrationControls(CalibrationPlace::kMarkSizePanel, size);
   auto* sample = new TAnimate(this);
   sample->Name = "Animate401";
   sample->Parent = size;
@@ -302,24 +272,7 @@ void TForm1::CreateCouponPage() {
   SetFont(number, "Tahoma", -11, clRed, 0);
   number->Transparent = true;
   number->AutoSize = true;
-
-  NewCaption(150, page, 15, 75, "Boyu");
-  NewUpDown(20, page, 50, 60, 30, 50);
-  NewReadout(1, page, 15, 115);
-  NewReadout(21, page, 15, 130);
-  NewCaption(151, page, 80, 11, "Genişliği");
-  NewUpDown(21, page, 80, 30, 50, 30);
-  NewReadout(22, page, 140, 30);
-  NewReadout(149, page, 140, 44);
-
-  NewCaption(153, page, 220, 45, "Yukarı - Aşağı");
-  NewUpDown(1, page, 245, 60, 30, 50);
-  NewReadout(2, page, 245, 116);
-  NewReadout(24, page, 245, 130);
-  NewCaption(152, page, 12, 308, "Sağa - Sola");
-  NewUpDown(2, page, 80, 300, 50, 30);
-  NewReadout(3, page, 133, 300);
-  NewReadout(23, page, 133, 315);
+  CreateCalibrationControls(CalibrationPlace::kCouponPage, page);
 
   CheckBox1 = new TCheckBox(this);
   CheckBox1->Name = "CheckBox1";
@@ -336,17 +289,7 @@ void TForm1::CreateBlockPage() {
   for (int c = 0; c < kColumns; ++c)
     NewTile(91 + c, page, c % 2 == 0 ? 220 : 140, 70 + 70 * (c / 2), 70, 60, std::string(1, letters[c]),
             "Tahoma", -48);
-  NewCaption(32, page, 215, 10, "Sağa - Sola");
-  NewUpDown(3, page, 220, 29, 50, 30);
-  NewReadout(17, page, 155, 28);
-  NewReadout(27, page, 155, 43);
-  NewCaption(31, page, 56, 121, "Yukarı - Aşağı");
-  const int upDownTops[] = {140, 210, 280}, pixelTops[] = {151, 217, 289}, mmTops[] = {167, 236, 308};
-  for (int i = 0; i < 3; ++i) {
-    NewUpDown(4 + i, page, 90, upDownTops[i], 30, 50);
-    NewReadout(18 + i, page, 15, pixelTops[i]);
-    NewReadout(28 + i, page, 15, mmTops[i]);
-  }
+  CreateCalibrationControls(CalibrationPlace::kBlockPage, page);
 }
 
 // Number columns and rows: a picture of one column block with a control by each.
@@ -357,22 +300,20 @@ void TForm1::CreateRowColumnPage() {
     NewTile(98 + n, page, 280 - 37 * k, 61 + 35 * (r - 1), 30, 25, IntToStr(n), "Times New Roman", -24);
   }
   NewTile(148, page, 95, 306, 30, 25, "X", "Times New Roman", -24);
+  CreateCalibrationControls(CalibrationPlace::kRowColumnPage, page);
+}
 
-  NewCaption(175, page, 63, 35, "Sola - Sağa");
-  // UpDown11 .. UpDown7 stand over the columns 37-45 .. 1-9, left to right.
-  const int pixelLabels[] = {25, 8, 7, 6, 5}, mmLabels[] = {166, 165, 164, 34, 33};
-  for (int i = 0; i <= 4; ++i) {
-    const int x = 132 + 37 * i;
-    NewUpDown(11 - i, page, x, 11 - i == 9 ? 37 : 36, 30, 20);
-    NewReadout(pixelLabels[i], page, x, 5);
-    NewReadout(mmLabels[i], page, x, 20);
-  }
-  NewCaption(176, page, 2, 77, "Yukarı - Aşağı");
-  for (int r = 2; r <= 9; ++r) {
-    const int y = 96 + 35 * (r - 2);
-    NewUpDown(10 + r, page, 57, y, 25, 28);
-    NewReadout(7 + r, page, 1, y);
-    NewReadout(165 + r, page, 1, 109 + 35 * (r - 2));
+// Each up-down of the container with its caption (if any) and its readouts, in the table's order.
+void TForm1::CreateCalibrationControls(CalibrationPlace place, TWinControl* parent) {
+  for (const CalibrationControl& control : kCalibration) {
+    if (control.place != place) continue;
+    if (control.caption.number != 0)
+      NewCaption(control.caption.number, parent, control.caption.left, control.caption.top, control.caption.text);
+    NewUpDown(control.upDown, parent, control.left, control.top, control.width, control.height);
+    // The dot pitch's readout is its own kind of label, built by its page.
+    if (control.upDown == kDotPitchUpDown) continue;
+    for (const CalibrationLabel* readout : {&control.pixel, &control.mm})
+      NewReadout(readout->number, parent, readout->left, readout->top);
   }
 }
 
@@ -423,7 +364,7 @@ void TForm1::ArrangeSidePanel() {
   for (int c = 0; c < kColumns; ++c) {
     Label[35 + c]->Left = 4;
     Label[35 + c]->Top = 20 + 16 * c;
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kPlaces; ++s) {
       TableCell(c, s)->Left = 24 + 18 * s;
       TableCell(c, s)->Top = 20 + 16 * c;
     }
@@ -453,7 +394,7 @@ void TForm1::ReadCouponHandoff() {
   }
   for (int k = 0; k < kCoupons; ++k)
     for (int c = 0; c < kColumns; ++c)
-      for (int s = 0; s < kSlots; ++s) Coupons[k][c][s] = (*numbers)[k][c][s];
+      for (int s = 0; s < kPlaces; ++s) Coupons[k][c][s] = (*numbers)[k][c][s];
 }
 
 // Without a usable fixed settings file the window starts from the factory layout; the file itself

@@ -5,29 +5,48 @@
 #include <array>
 #include <cstdint>
 
+#include "printing/calibration.h"
 #include "printing/coupon_layout.h"
 #include "printing/printer_profile.h"
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
+#include "shared/coupon_grid.h"
 
-constexpr int kCoupons = 20;
-constexpr int kColumns = 8;
-constexpr int kSlots = 6;
 constexpr TColor kCouponAreaColor = 0xCEFDFB;
 
-// Program-wide state, as every part of the window shares it; ResetPrintingState clears it.
-extern PrinterProfile Profile;
-extern GridOffsetTable GridOffsets;
-extern double MmPerPixel;
-// The handed-over coupons [coupon][column A..H][word]; words 0..5 are the numbers, word 6 unused.
-extern std::int16_t Coupons[kCoupons][kColumns][7];
-// The coupon on display, [slot][column]: what the table shows and what the marks show.
-extern std::int16_t TableNumbers[kSlots][kColumns];
-extern std::int16_t MarkNumbers[kSlots][kColumns];
-// The window's size as last read from or written to its size file.
-extern std::int32_t WindowWidth, WindowHeight;
-void ResetPrintingState();
+class TForm1;
+class TForm2;
 
-class TForm1 : public TForm {
+// Everything the printing program keeps from one event to the next, with its values at start.
+// The names the code uses are references into PrintingProgram, so starting over is assigning a
+// fresh PrintingProgramState.
+struct PrintingProgramState {
+  PrinterProfile Profile;
+  GridOffsetTable GridOffsets{};
+  double MmPerPixel = 0;
+  // The handed-over coupons [coupon][column A..H][word]; words 0..5 are the numbers, word 6 unused.
+  std::int16_t Coupons[kCoupons][kColumns][7]{};
+  // The coupon on display, [slot][column]: what the table shows and what the marks show.
+  std::int16_t TableNumbers[kPlaces][kColumns]{};
+  std::int16_t MarkNumbers[kPlaces][kColumns]{};
+  // The window's size as last read from or written to its size file.
+  std::int32_t WindowWidth = 0;
+  std::int32_t WindowHeight = 0;
+  TForm1* Form1 = nullptr;
+  TForm2* Form2 = nullptr;  // the dot-pitch window (piknok.h)
+};
+
+extern PrintingProgramState PrintingProgram;
+extern PrinterProfile& Profile;
+extern GridOffsetTable& GridOffsets;
+extern double& MmPerPixel;
+extern decltype(PrintingProgramState::Coupons)& Coupons;
+extern decltype(PrintingProgramState::TableNumbers)& TableNumbers;
+extern decltype(PrintingProgramState::MarkNumbers)& MarkNumbers;
+extern std::int32_t& WindowWidth;
+extern std::int32_t& WindowHeight;
+
+class TForm1 : public TForm, public NumberedControls<TForm1> {
  public:
   explicit TForm1(TComponent* AOwner);
 
@@ -97,16 +116,14 @@ class TForm1 : public TForm {
   void CreateCouponPage();
   void CreateBlockPage();
   void CreateRowColumnPage();
+  void CreateCalibrationControls(CalibrationPlace place, TWinControl* parent);
   void ConfigureUpDowns();
   void CreateDialogs();
   void BindHandlers();
-  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                   const std::string& caption);
   TLabel* NewCaption(int number, TWinControl* parent, int left, int top, const std::string& caption);
   TLabel* NewReadout(int number, TWinControl* parent, int left, int top);
   TLabel* NewTile(int number, TWinControl* parent, int left, int top, int width, int height,
                   const std::string& caption, const char* fontName, int fontHeight);
-  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color);
   TButton* NewButton(int number, TWinControl* parent, const std::string& caption);
   TUpDown* NewUpDown(int number, TWinControl* parent, int left, int top, int width, int height);
   TTabSheet* NewPage(int number, const std::string& caption);
@@ -123,4 +140,4 @@ class TForm1 : public TForm {
   bool SaveProfileTo(const std::string& path);
 };
 
-extern TForm1* Form1;
+extern TForm1*& Form1;

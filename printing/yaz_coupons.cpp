@@ -5,22 +5,22 @@
 void TForm1::FillCouponTable() {
   // A 0 is written in white, so the cell looks empty.
   for (int c = 0; c < kColumns; ++c)
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kPlaces; ++s) {
       TableCell(c, s)->Font->Color = clBlack;
       if (TableNumbers[s][c] == 0) TableCell(c, s)->Font->Color = clWhite;
     }
   for (int c = 0; c < kColumns; ++c)
-    for (int s = 0; s < kSlots; ++s) TableCell(c, s)->Caption = IntToStr(TableNumbers[s][c]);
+    for (int s = 0; s < kPlaces; ++s) TableCell(c, s)->Caption = IntToStr(TableNumbers[s][c]);
 }
 
 void TForm1::ShowCoupon(int k) {
   const std::string name = IntToStr(k) + ". Kupon";
   Panel[5]->Caption = name;
-  for (int s = 0; s < kSlots; ++s)
+  for (int s = 0; s < kPlaces; ++s)
     for (int c = 0; c < kColumns; ++c) TableNumbers[s][c] = Coupons[k - 1][c][s];
   FillCouponTable();
   CouponLabel()->Caption = name;
-  for (int s = 0; s < kSlots; ++s)
+  for (int s = 0; s < kPlaces; ++s)
     for (int c = 0; c < kColumns; ++c) MarkNumbers[s][c] = Coupons[k - 1][c][s];
   ShowCouponMarks();
 }
@@ -43,7 +43,7 @@ void TForm1::ShowAllMarks() {
 void TForm1::ShowCouponMarks() {
   for (int m = 1; m <= kMarks; ++m) Animate[m]->Visible = false;
   for (int c = 0; c < kColumns; ++c)
-    for (int s = 0; s < kSlots; ++s) {
+    for (int s = 0; s < kPlaces; ++s) {
       const int v = MarkNumbers[s][c];
       if (v >= 1 && v <= 49) Animate[MarkOf(c, v)]->Visible = true;
     }

@@ -4,55 +4,7 @@
 
 namespace {
 
-constexpr int kDotPitchUpDown = 22;
-
-// The readouts of each up-down: a pixel readout shows its position, a millimetre readout the
-// value it holds times MmPerPixel. The number-column readouts stand side by side, so only the
-// right-most one carries its unit.
-struct Readouts {
-  int pixelLabel;
-  const char* pixelUnit;
-  int mmLabel;
-  const char* mmUnit;
-};
-
-Readouts ReadoutsOf(int upDown) {
-  switch (upDown) {
-    case 1: return {2, " pixel", 24, " mm"};
-    case 2: return {3, " pixel", 23, " mm"};
-    case 3: return {17, " pixel", 27, " mm"};
-    case 4: case 5: case 6: return {upDown + 14, " pixel", upDown + 24, " mm"};
-    case 7: return {5, " px", 33, " mm"};
-    case 8: return {6, "", 34, ""};
-    case 9: return {7, "", 164, ""};
-    case 10: return {8, "", 165, ""};
-    case 11: return {25, "", 166, ""};
-    case 20: return {1, " pixel", 21, " mm"};
-    case 21: return {22, " pixel", 149, " mm"};
-    case 23: return {158, " pixel", 159, " mm"};
-    case 24: return {156, " pixel", 157, " mm"};
-    default: return {upDown - 3, " pixel", upDown + 155, " mm"};  // 12..19: the number rows
-  }
-}
-
-// The profile value behind each up-down.
-std::int16_t& HeldValue(int upDown) {
-  auto& grid = Profile.LayoutGrid;
-  switch (upDown) {
-    case 1: return Profile.CouponTop;
-    case 2: return Profile.CouponLeft;
-    case 3: return grid[5];
-    case 4: return grid[20];
-    case 5: return grid[29];
-    case 6: return grid[38];
-    case 20: return Profile.CouponHeight;
-    case 21: return Profile.CouponWidth;
-    case 22: return Profile.DotPitch;
-    case 23: return Profile.BoxHeight;
-    case 24: return Profile.BoxWidth;
-    default: return upDown <= 11 ? grid[11 - upDown] : grid[upDown];  // 7..11 columns, 12..19 rows
-  }
-}
+std::int16_t& HeldValue(int upDown) { return HeldValue(Profile, CalibrationOf(upDown)); }
 
 // The orders in which a whole profile is written onto the controls.
 constexpr int kPositionOrder[] = {11, 10, 9, 8, 7, 3, 12, 13, 14, 15, 16, 17, 18, 19,
@@ -64,18 +16,17 @@ constexpr int kPixelReadoutOrder[] = {1, 2, 20, 21, 24, 23, 11, 10, 9, 8, 7, 12,
 
 }  // namespace
 
+// A pixel readout shows its up-down's position, a millimetre readout the value it holds times
+// MmPerPixel; the dot pitch's shows MmPerPixel itself.
 void TForm1::WritePixelReadout(int upDown) {
-  const Readouts r = ReadoutsOf(upDown);
-  Label[r.pixelLabel]->Caption = IntToStr(UpDown[upDown]->Position) + r.pixelUnit;
+  const CalibrationLabel& readout = CalibrationOf(upDown).pixel;
+  Label[readout.number]->Caption = IntToStr(UpDown[upDown]->Position) + readout.text;
 }
 
 void TForm1::WriteMmReadout(int upDown) {
-  if (upDown == kDotPitchUpDown) {
-    Label[155]->Caption = FormatFloat("0.000", MmPerPixel) + " mm";
-    return;
-  }
-  const Readouts r = ReadoutsOf(upDown);
-  Label[r.mmLabel]->Caption = FormatFloat("0.00", HeldValue(upDown) * MmPerPixel) + r.mmUnit;
+  const CalibrationControl& control = CalibrationOf(upDown);
+  const double shown = upDown == kDotPitchUpDown ? MmPerPixel : HeldValue(Profile, control) * MmPerPixel;
+  Label[control.mm.number]->Caption = FormatFloat(upDown == kDotPitchUpDown ? "0.000" : "0.00", shown) + control.mm.text;
 }
 
 void TForm1::WriteMmReadouts() {

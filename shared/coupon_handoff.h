@@ -10,15 +10,14 @@
 #include <string>
 #include <string_view>
 
-constexpr int kHandoffCoupons = 20;
-constexpr int kHandoffColumns = 8;
-constexpr int kHandoffPlaces = 6;
-constexpr std::size_t kCouponHandoffBytes = 2 * kHandoffCoupons * kHandoffColumns * kHandoffPlaces;
+#include "shared/coupon_grid.h"
+
+constexpr std::size_t kCouponHandoffBytes = 2 * kCoupons * kColumns * kPlaces;
 constexpr const char* kCouponHandoffFile = "yaz.tmp";
 
 // [coupon 0..19][column 0..7][place 0..5]; 0 is an empty place.
 using HandoffNumbers =
-    std::array<std::array<std::array<std::int16_t, kHandoffPlaces>, kHandoffColumns>, kHandoffCoupons>;
+    std::array<std::array<std::array<std::int16_t, kPlaces>, kColumns>, kCoupons>;
 
 std::string EncodeCouponHandoff(const HandoffNumbers& numbers);
 // nullopt when fewer than 1920 bytes are there.

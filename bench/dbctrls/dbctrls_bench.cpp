@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/ui/headless/headless.h"
 #include "tools/drawtable/draw_table_writer.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/db/variant.h"
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftDate };
 enum TDataSetState { dsInactive, dsBrowse, dsEdit };

@@ -11,7 +11,7 @@
 #include "platform/db/paradox_c.h"
 #include "platform/db/paradox_values.h"
 #include "platform/os/codepage.h"
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 namespace paradox {
 namespace {

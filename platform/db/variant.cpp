@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 Variant Variant::FromInteger(long long value) {
   Variant v;

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 enum TWorkMode { wmRead, wmWrite };
 

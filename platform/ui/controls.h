@@ -12,7 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/property.h"
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 class TObject {
  public:

@@ -18,6 +18,18 @@ inline void SetFont(TControl* control, const char* name, int height, TColor colo
   SetFont(control->Font, name, height, color, style, charset);
 }
 
+// A control's background, then its text colour. Some handlers change the text first; the order
+// is kept because a peer is told of each change as it happens.
+inline void SetLook(TControl* control, TColor background, TColor text) {
+  control->Color = background;
+  control->Font->Color = text;
+}
+
+inline void SetTextThenBackground(TControl* control, TColor text, TColor background) {
+  control->Font->Color = text;
+  control->Color = background;
+}
+
 // A control owned by `owner`, named and placed in `parent`.
 template <class T>
 T* NewControl(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width,
@@ -28,3 +40,33 @@ T* NewControl(TComponent* owner, TWinControl* parent, const std::string& name, i
   control->SetBounds(left, top, width, height);
   return control;
 }
+
+// Label<number> and Panel<number> of a form that keeps its controls by resource number, in its
+// public arrays Label and Panel: a form derives from NumberedControls<itself>. A numbered label
+// keeps the size it is given; a panel gets the colour, when one is given.
+template <class Form>
+class NumberedControls {
+ protected:
+  TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
+                   const std::string& caption = "") {
+    Form* form = static_cast<Form*>(this);
+    auto* label = NewControl<TLabel>(form, parent, "Label" + IntToStr(number), left, top, width, height);
+    label->AutoSize = false;
+    label->Caption = caption;
+    form->Label[number] = label;
+    return label;
+  }
+
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
+    Form* form = static_cast<Form*>(this);
+    auto* panel = NewControl<TPanel>(form, parent, "Panel" + IntToStr(number), left, top, width, height);
+    form->Panel[number] = panel;
+    return panel;
+  }
+
+  TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {
+    TPanel* panel = NewPanel(number, parent, left, top, width, height);
+    panel->Color = color;
+    return panel;
+  }
+};

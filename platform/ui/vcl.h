@@ -6,4 +6,4 @@
 #include "platform/ui/forms.h"
 #include "platform/ui/graphics.h"
 #include "platform/ui/grids.h"
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"

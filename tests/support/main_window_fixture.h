@@ -22,6 +22,22 @@ class MainWindowTest : public ::testing::Test {
   TForm1& form() { return *Form1; }
   void Click(TControl* control) { ui->Click(control); }
 
+  // What an earlier coupon scan leaves behind: "4" in green and yellow in every hit cell.
+  void ShowHitCounts() {
+    for (int k = 1; k <= kCoupons; ++k) {
+      for (int c = 0; c < kColumns; ++c) {
+        form().HitCell(k, c)->Caption = "4";
+        form().HitCell(k, c)->Color = clGreen;
+        form().HitCell(k, c)->Font->Color = clYellow;
+        CouponColumns[k - 1][c][6] = 4;
+      }
+    }
+  }
+  bool HitShown(int k, int c) {
+    return form().HitCell(k, c)->Color == clGreen && form().HitCell(k, c)->Font->Color == clYellow &&
+           form().HitCell(k, c)->Caption == "4" && CouponColumns[k - 1][c][6] == 4;
+  }
+
   TempInstall install;
   std::unique_ptr<HeadlessBackend> ui;
 };

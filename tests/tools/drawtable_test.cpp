@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/db/db.h"
+#include "tests/support/temp_dir.h"
 #include "tools/drawtable/draw_csv.h"
 #include "tools/drawtable/draw_table_writer.h"
 
@@ -56,17 +57,10 @@ TEST(DrawCsvTest, ABadLineNamesItsNumber) {
 
 class DrawTableWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "drawtable-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-  }
-  std::string File(const std::string& name) const { return (fs::path(folder) / name).string(); }
+  std::string File(const std::string& name) const { return temp.Path(name); }
 
-  std::string folder;
+  TempDir temp;
+  std::string folder = temp.Path();
 };
 
 TEST_F(DrawTableWriterTest, WritesTheDrawRecordKeyedWithItsIndex) {

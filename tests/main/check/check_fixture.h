@@ -82,21 +82,6 @@ class CheckTest : public MainWindowTest {
     return form().CheckLabel(n)->Color == FreeNumberColor && form().CheckLabel(n)->Font->Color == clRed;
   }
 
-  // What an earlier scan leaves behind: "4" in green and yellow in every hit cell.
-  void ShowHitCounts() {
-    for (int k = 1; k <= 20; ++k) {
-      for (int c = 0; c < 8; ++c) {
-        form().HitCell(k, c)->Caption = "4";
-        form().HitCell(k, c)->Color = clGreen;
-        form().HitCell(k, c)->Font->Color = clYellow;
-        CouponColumns[k - 1][c][6] = 4;
-      }
-    }
-  }
-  bool HitShown(int k, int c) {
-    return form().HitCell(k, c)->Color == clGreen && form().HitCell(k, c)->Font->Color == clYellow &&
-           form().HitCell(k, c)->Caption == "4" && CouponColumns[k - 1][c][6] == 4;
-  }
   bool AllHitCellsHidden() {
     for (int k = 1; k <= 20; ++k)
       for (int c = 0; c < 8; ++c)

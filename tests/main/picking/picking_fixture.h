@@ -56,21 +56,6 @@ class PickingTest : public MainWindowTest {
     return first;
   }
 
-  // What a coupon scan leaves behind: a visible count in every hit cell of every coupon.
-  void ShowHitCounts() {
-    for (int k = 1; k <= 20; ++k) {
-      for (int c = 0; c < 8; ++c) {
-        form().HitCell(k, c)->Caption = "4";
-        form().HitCell(k, c)->Color = clGreen;
-        form().HitCell(k, c)->Font->Color = clYellow;
-        CouponColumns[k - 1][c][6] = 4;
-      }
-    }
-  }
-  bool HitShown(int k, int c) {
-    return form().HitCell(k, c)->Color == clGreen && form().HitCell(k, c)->Font->Color == clYellow &&
-           CouponColumns[k - 1][c][6] == 4;
-  }
   bool HitHidden(int k, int c) {
     return form().HitCell(k, c)->Color == clBlack && form().HitCell(k, c)->Font->Color == clBlack &&
            CouponColumns[k - 1][c][6] == 0;

@@ -53,7 +53,8 @@ TEST_F(PrintHandoff, AFileThatCannotBeWrittenIsReportedAndNothingStarts) {
   Click(form().Button[4]);
   EXPECT_EQ(ui->Messages(),
             std::vector<std::string>{"Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol ediniz."});
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // Anything started would have been started by the click; wait until it is done.
+  ASSERT_TRUE(WaitFor([] { return !StartedProgramsRunning(); }));
   EXPECT_FALSE(install.Exists("printed"));
 }
 

@@ -3,17 +3,17 @@
 // small stand-in programs that leave a mark when started.
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/http_server.h"
 #include "tests/support/main_window_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 #include "tools/drawtable/draw_table_writer.h"
 
 inline std::string ReadBytes(const std::string& path) {
@@ -40,27 +40,15 @@ struct TableBytes {
   std::string db, px;
 };
 inline TableBytes DrawTableBytes(int count) {
-  std::string dir = (std::filesystem::temp_directory_path() / "zuvtableXXXXXX").string();
-  if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary folder");
-  WriteDrawTable(dir, count);
-  TableBytes bytes{ReadBytes(dir + "/sayisal.DB"), ReadBytes(dir + "/sayisal.PX")};
-  std::filesystem::remove_all(dir);
-  return bytes;
+  const TempDir dir;
+  WriteDrawTable(dir.Path(), count);
+  return {ReadBytes(dir.Path("sayisal.DB")), ReadBytes(dir.Path("sayisal.PX"))};
 }
 
 // An executable script at `path` that writes `body`'s output into `marker` when started.
 inline void WriteScript(const std::string& path, const std::string& body) {
   std::ofstream(path, std::ios::trunc) << "#!/bin/sh\n" << body << "\n";
   ::chmod(path.c_str(), 0755);
-}
-
-// Started programs run on their own; give them a moment.
-inline bool WaitForFile(const std::string& path) {
-  for (int i = 0; i < 200; ++i) {
-    if (std::filesystem::exists(path)) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return false;
 }
 
 class ShellTest : public MainWindowTest {

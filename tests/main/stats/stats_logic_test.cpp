@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 #include "platform/db/dates.h"
 #include "tests/platform/db/px_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -17,18 +18,12 @@ using Bytes = std::vector<unsigned char>;
 class DamagedTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dbdamaged-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
     std::vector<fixture::Row> rows;
     for (int i = 1; i <= 30; ++i)
       rows.push_back(fixture::DrawRow(2001, 1 + i % 12, 1 + i % 28, std::to_string(i), {i, 7, 13, 21, 34, 49}));
     // Small blocks, so that the chain has several links to damage.
     fixture::WriteTable(Path(), fixture::DrawFields(), rows, {.keyFields = 1, .maxTableSize = 1});
     good = fixture::ReadBytes(Path());
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(folder, ec);
   }
   std::string Path() const { return (fs::path(folder) / "sayisal.DB").string(); }
 
@@ -79,7 +74,8 @@ class DamagedTableTest : public ::testing::Test {
   size_t HeaderSize() const { return good[2] | (good[3] << 8); }
   size_t BlockAt(unsigned number) const { return HeaderSize() + (number - 1) * 0x400; }
 
-  std::string folder;
+  TempDir temp;
+  std::string folder = temp.Path();
   Bytes good;
 };
 

@@ -7,27 +7,11 @@
 #include "platform/db/dates.h"
 #include "platform/db/paradox_c.h"
 #include "tests/platform/db/px_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "dbtest-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string File(const std::string& name) const { return (fs::path(path_) / name).string(); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // Four draws in date order.
 std::vector<fixture::Row> FourDraws() {
@@ -57,7 +41,7 @@ class TableTest : public ::testing::Test {
  protected:
   void WriteDraws(const std::vector<fixture::Row>& rows, const std::string& name = "sayisal.DB",
                   const fixture::Options& options = {}) {
-    fixture::WriteTable(folder.File(name), fixture::DrawFields(), rows, options);
+    fixture::WriteTable(folder.Path(name), fixture::DrawFields(), rows, options);
   }
   std::unique_ptr<TTable> MakeTable(const std::string& name = "sayisal.db") {
     auto table = std::make_unique<TTable>();
@@ -71,7 +55,7 @@ class TableTest : public ::testing::Test {
     return values;
   }
 
-  TempFolder folder;
+  TempDir folder;
 };
 
 TEST_F(TableTest, ReadsATableWrittenByPxlib) {
@@ -108,7 +92,7 @@ TEST_F(TableTest, EmptyFieldsReadZeroAndEmptyText) {
 TEST_F(TableTest, ReadsEveryValueTypeAndTurkishText) {
   std::vector<fixture::Field> fields = {{"Ad", pxfAlpha, 20}, {"Kısa", pxfShort, 2}, {"Uzun", pxfLong, 4},
                                         {"Sayı", pxfNumber, 8}, {"Gün", pxfDate, 4}};
-  fixture::WriteTable(folder.File("turler.db"), fields,
+  fixture::WriteTable(folder.Path("turler.db"), fields,
                       {{std::string("ĞÜŞİÖÇ ğüşıöç"), -12L, -70000L, -2.5, dates::ParadoxDayFromCivil({1899, 12, 30})},
                        {std::string(), 32767L, 2147483647L, 0.0, dates::ParadoxDayFromCivil({2024, 2, 29})}});
   auto table = MakeTable("turler");
@@ -130,7 +114,7 @@ TEST_F(TableTest, ReadsEveryValueTypeAndTurkishText) {
 TEST_F(TableTest, KeyedTableFollowsTheBlockChainNotTheFileOrder) {
   // Blocks of 1 KiB hold four draws each: 23 draws take six blocks.
   WriteDraws(NumberedDraws(23), "sayisal.DB", {.keyFields = 1, .maxTableSize = 1});
-  std::string path = folder.File("sayisal.DB");
+  std::string path = folder.Path("sayisal.DB");
   fixture::StoreBlocksReversed(path);
   std::vector<int> expected;
   for (int i = 1; i <= 23; ++i) expected.push_back(i);
@@ -147,7 +131,7 @@ TEST_F(TableTest, KeyedTableFollowsTheBlockChainNotTheFileOrder) {
 TEST_F(TableTest, OpensKeyedTablesWithTheirIndexAndUnkeyedOnesWithout) {
   WriteDraws(FourDraws(), "anahtarsiz.db");
   WriteDraws(FourDraws(), "anahtarli.db", {.keyFields = 1});
-  fixture::WritePrimaryIndex(folder.File("anahtarli.db"), folder.File("anahtarli.PX"));
+  fixture::WritePrimaryIndex(folder.Path("anahtarli.db"), folder.Path("anahtarli.PX"));
   for (const char* name : {"anahtarsiz", "anahtarli"}) {
     auto table = MakeTable(name);
     table->Open();
@@ -169,7 +153,7 @@ TEST_F(TableTest, MissingTableThrowsAndStaysClosed) {
   EXPECT_FALSE(table->Active());
   EXPECT_THROW(table->First(), Exception);
   table->TableName = "";
-  table->DatabaseName = folder.File("klasor-yok");
+  table->DatabaseName = folder.Path("klasor-yok");
   EXPECT_THROW(table->SetActive(true), Exception);
 }
 
@@ -293,7 +277,7 @@ TEST_F(TableTest, TwoTablesOnOneFileAreIndependentCursors) {
 
 TEST_F(TableTest, EditsPostOnTheNextMoveAndVanishOnClose) {
   WriteDraws(FourDraws());
-  auto before = fixture::ReadBytes(folder.File("sayisal.DB"));
+  auto before = fixture::ReadBytes(folder.Path("sayisal.DB"));
   auto table = MakeTable();
   table->CachedUpdates = true;
   table->Open();
@@ -308,7 +292,7 @@ TEST_F(TableTest, EditsPostOnTheNextMoveAndVanishOnClose) {
   table->Close();
   table->Open();
   EXPECT_EQ(table->DisplayText(3, "SS"), "");
-  EXPECT_EQ(fixture::ReadBytes(folder.File("sayisal.DB")), before);
+  EXPECT_EQ(fixture::ReadBytes(folder.Path("sayisal.DB")), before);
 }
 
 TEST_F(TableTest, EditBufferShowsBeforePostAndCancelDropsIt) {

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 #include "platform/ui/headless/headless.h"
 #include "platform/ui/vcl.h"
 #include "tests/support/painted_cells.h"
+#include "tests/support/temp_dir.h"
 #include "tools/drawtable/draw_table_writer.h"
 
 // `count` draws, three or four days apart; draw i (0-based) is numbered i + 1 and holds
@@ -26,23 +27,14 @@ inline std::vector<drawtable::Draw> Draws(int count) {
   return draws;
 }
 
+// A temporary folder holding a draw table of `draws` draws.
 class TableFolder {
  public:
-  explicit TableFolder(int draws) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dbctrls-XXXXXX").string();
-    path_ = mkdtemp(pattern.data());
-    drawtable::WriteDrawTable((std::filesystem::path(path_) / "sayisal.DB").string(), Draws(draws));
-  }
-  ~TableFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TableFolder(const TableFolder&) = delete;
-  TableFolder& operator=(const TableFolder&) = delete;
-  const std::string& Path() const { return path_; }
+  explicit TableFolder(int draws) { drawtable::WriteDrawTable(dir_.Path("sayisal.DB"), Draws(draws)); }
+  std::string Path() const { return dir_.Path(); }
 
  private:
-  std::string path_;
+  TempDir dir_;
 };
 
 // The main window's draw grid: nine columns, no titles, no indicator, whole-row selection.

@@ -1,4 +1,4 @@
-#include "platform/ui/sysutils.h"
+#include "platform/sysutils/sysutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 
 #include "platform/ui/backend.h"
 

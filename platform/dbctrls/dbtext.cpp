@@ -1,4 +1,4 @@
-#include "platform/db/dbctrls.h"
+#include "platform/dbctrls/dbctrls.h"
 
 TDBText::TDBText(TComponent* AOwner) : TGraphicControl(AOwner) {
   Width.SetQuietly(65);
