@@ -77,15 +77,15 @@ class FileDialogWindow {
         save_(dialog.IsSaveDialog()),
         filters_(ParseFilter(dialog.Filter)),
         window_(kWidth, kHeight),
-        folderLabel_(10, 10, 60, 24, "Konum:"),
-        folderField_(70, 10, 360, 24),
+        folderLabel_(10, 10, 90, 24, "Konum:"),
+        folderField_(100, 10, 330, 24),
         upButton_(440, 10, 70, 24, "Yukarı"),
         list_(10, 44, 500, 230),
-        nameLabel_(10, 284, 80, 24, "Dosya adı:"),
-        nameField_(90, 284, 310, 24),
+        nameLabel_(10, 284, 90, 24, "Dosya adı:"),
+        nameField_(100, 284, 300, 24),
         okButton_(410, 284, 100, 24, save_ ? "Kaydet" : "Aç"),
-        typeLabel_(10, 316, 80, 24, "Dosya türü:"),
-        typeChoice_(90, 316, 310, 24),
+        typeLabel_(10, 316, 90, 24, "Dosya türü:"),
+        typeChoice_(100, 316, 300, 24),
         cancelButton_(410, 316, 100, 24, "İptal") {
     window_.end();
     window_.copy_label(Caption().c_str());

@@ -55,50 +55,8 @@ class FltkFileDialogTest : public FltkDialogTest {
     dialog.InitialDir = dir.Path("zezi");
     dialog.Title = "Dosya";
   }
-  bool Run(TOpenDialog& dialog, std::vector<std::string> steps) {
-    TTimer timer(Application);
-    timer.Interval = 250;
-    std::size_t next = 0;
-    int idle = 0;
-    timer.OnTimer = [&](TObject*) {
-      Window dialogWindow = TopLevelNamed(dialog.Title.c_str());
-      if (!dialogWindow) return;
-      // Without a window manager the keys go to the window under the pointer.
-      XWindowAttributes a;
-      XGetWindowAttributes(x, dialogWindow, &a);
-      XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
-      if (next >= steps.size()) {
-        if (++idle > 8) PressKey(XK_Escape);  // a dialog that stays fails the test, not the run
-        return;
-      }
-      const std::string& step = steps[next++];
-      if (step == "\x1b") return PressKey(XK_Escape);
-      std::string text = step;
-      if (!text.empty() && text[0] == '\b') {
-        PressKey(XK_BackSpace);
-        text.erase(0, 1);
-      }
-      TypeText(text);
-      PressKey(XK_Return);
-    };
-    return dialog.Execute();
-  }
-
-  // A mapped window of the display whose title is `name`.
-  Window TopLevelNamed(const char* name) {
-    Window root, parent, *children = nullptr, found = 0;
-    unsigned count = 0;
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* title = nullptr;
-      XWindowAttributes a;
-      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
-          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
-        found = children[i];
-      if (title) XFree(title);
-    }
-    if (children) XFree(children);
-    return found;
+  bool Run(TOpenDialog& dialog, const std::vector<std::string>& steps) {
+    return AnswerFileDialog(dialog.Title, steps, [&] { return dialog.Execute(); });
   }
 
   TempDir dir;

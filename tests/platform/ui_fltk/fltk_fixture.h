@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <vector>
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/vcl.h"
@@ -164,6 +165,55 @@ class FltkTest : public ::testing::Test {
       case 0x130: return 0x2A9;  // İ
       default: return code < 0x100 ? code : 0x01000000 | code;
     }
+  }
+
+  // Runs `action`, which opens a file dialog titled `title`. A timer of the program's, ticking in
+  // the dialog's loop, types each step into the dialog as the user would and ends it with Enter
+  // ("\b" first empties the field; "\x1b" alone presses Escape).
+  template <class F>
+  auto AnswerFileDialog(const std::string& title, const std::vector<std::string>& steps, F action) {
+    TTimer timer(Application);
+    timer.Interval = 250;
+    std::size_t next = 0;
+    int idle = 0;
+    timer.OnTimer = [&](TObject*) {
+      Window dialogWindow = TopLevelNamed(title.c_str());
+      if (!dialogWindow) return;
+      // Without a window manager the keys go to the window under the pointer.
+      XWindowAttributes a;
+      XGetWindowAttributes(x, dialogWindow, &a);
+      XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
+      if (next >= steps.size()) {
+        if (++idle > 8) PressKey(XK_Escape);  // a dialog that stays fails the test, not the run
+        return;
+      }
+      std::string text = steps[next++];
+      if (text == "\x1b") return PressKey(XK_Escape);
+      if (!text.empty() && text[0] == '\b') {
+        PressKey(XK_BackSpace);
+        text.erase(0, 1);
+      }
+      TypeText(text);
+      PressKey(XK_Return);
+    };
+    return action();
+  }
+
+  // A mapped top-level window of the display whose title is `name`.
+  Window TopLevelNamed(const char* name) {
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* title = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
+          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
+        found = children[i];
+      if (title) XFree(title);
+    }
+    if (children) XFree(children);
+    return found;
   }
 
   // The screen colour at (cx, cy) of the form's client area, as 0xRRGGBB.
