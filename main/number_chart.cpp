@@ -1,5 +1,8 @@
 #include "main/number_chart.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/sysutils/sysutils.h"
 
 const std::int16_t ChartOriginX = 40;
@@ -13,6 +16,11 @@ constexpr int kGridStep = 25;
 constexpr int kBarPitch = 20;
 constexpr int kCaptionY = 225;
 
+// Pixels above the baseline for a count, with `top` counts to the top grid line.
+int Scaled(int count, int top) {
+  return static_cast<int>(std::lround(static_cast<double>(count) * kChartGridTop / std::max(top, kChartGridTop)));
+}
+
 void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
   canvas.MoveTo(x1, y1);
   canvas.LineTo(x2, y2);
@@ -22,37 +30,43 @@ void Line(TCanvas& canvas, int x1, int y1, int x2, int y2) {
 
 TColor BarColor(int n) { return kBarColors[(n - 1) % 8]; }
 
-void DrawChartFrame(TCanvas& canvas, const std::string& title, int titleX) {
+int ChartTop(ChartCounts counts) {
+  return std::max<int>(kChartGridTop, *std::max_element(counts.begin(), counts.end()));
+}
+
+void DrawChartFrame(TCanvas& canvas, const std::string& title, int titleX, int top) {
   const int x0 = ChartOriginX, y0 = ChartBaseY;
   canvas.Font->Style = canvas.Font->Style & ~static_cast<TFontStyles>(fsBold);
   canvas.Font->Color = clRed;
   canvas.TextOut(titleX, 1, title);
   for (int k = 1; k <= kGridLines; ++k) {
-    const int value = kGridStep * k;
+    const int y = y0 - kGridStep * k;
+    const int value = static_cast<int>(std::lround(static_cast<double>(std::max(top, kChartGridTop)) * k / kGridLines));
     canvas.Pen->Color = clBlack;
     canvas.Pen->Width = 1;
     canvas.Pen->Style = psDot;
-    Line(canvas, x0 - 15, y0 - value, x0 + 1000, y0 - value);
+    Line(canvas, x0 - 15, y, x0 + 1000, y);
     canvas.Font->Color = clBlack;
-    canvas.TextOut(value < 100 ? 10 : 5, y0 - value - 5, IntToStr(value));
+    canvas.TextOut(value < 100 ? 10 : value < 1000 ? 5 : 0, y - 5, IntToStr(value));
   }
 }
 
 // The pen keeps the grid's dotted style; pens wider than one pixel draw solid anyway.
-void DrawChartData(TCanvas& canvas, ChartCounts counts, int highlighted) {
+void DrawChartData(TCanvas& canvas, ChartCounts counts, int highlighted, int top) {
   const int x0 = ChartOriginX, y0 = ChartBaseY;
   for (int n = 1; n <= 49; ++n) {
     const int p = n - 1;
     const int c = counts[p];
+    const int h = Scaled(c, top);
     canvas.Font->Style = canvas.Font->Style | fsBold;
     canvas.Font->Color = n == highlighted ? clRed : clBlack;
     canvas.TextOut(37 + kBarPitch * p, kCaptionY, IntToStr(n));
     canvas.Font->Style = canvas.Font->Style | fsBold;
     canvas.Font->Color = BarColor(n);
-    canvas.TextOut(33 + kBarPitch * p, y0 - c - 15, IntToStr(c));
+    canvas.TextOut(33 + kBarPitch * p, y0 - h - 15, IntToStr(c));
     canvas.Pen->Color = BarColor(n);
     canvas.Pen->Width = 3;
-    Line(canvas, x0 + kBarPitch * p, y0, x0 + kBarPitch * p, y0 - c);
+    Line(canvas, x0 + kBarPitch * p, y0, x0 + kBarPitch * p, y0 - h);
   }
   canvas.Pen->Color = clGreen;
   canvas.Pen->Width = 4;
@@ -63,6 +77,7 @@ void DrawChartData(TCanvas& canvas, ChartCounts counts, int highlighted) {
 }
 
 void DrawNumberChart(TCanvas& canvas, const std::string& title, int titleX, ChartCounts counts, int highlighted) {
-  DrawChartFrame(canvas, title, titleX);
-  DrawChartData(canvas, counts, highlighted);
+  const int top = ChartTop(counts);
+  DrawChartFrame(canvas, title, titleX, top);
+  DrawChartData(canvas, counts, highlighted, top);
 }

@@ -51,13 +51,35 @@ std::pair<std::string, int> MatchFile(const std::string& family, bool bold, bool
   return found;
 }
 
+// Wine's Tahoma Bold carries bold bitmaps only up to 12 pixels; its outlines are the regular
+// ones, so larger or slanted text would come out thin. Fontconfig thickens those outlines, and
+// drops the file's regular-weight bitmaps at 13 to 16 pixels.
+constexpr const char* kWineBoldRule = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig>
+  <match target="font">
+    <test name="file" compare="contains"><string>wine/fonts/tahomabd.ttf</string></test>
+    <test target="pattern" name="pixelsize" compare="more"><double>12.5</double></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+  <match target="font">
+    <test name="file" compare="contains"><string>wine/fonts/tahomabd.ttf</string></test>
+    <test target="pattern" name="slant" compare="more"><const>roman</const></test>
+    <edit name="embolden" mode="assign"><bool>true</bool></edit>
+    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
+  </match>
+</fontconfig>)";
+
 }  // namespace
 
 void FontTable::RegisterSubstitutes() {
   static bool done = false;
   if (done) return;
   done = true;
-  if (!FcInit() || FamilyInstalled("Tahoma")) return;
+  if (!FcInit()) return;
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kWineBoldRule), FcFalse);
+  if (FamilyInstalled("Tahoma")) return;
   // Wine's Tahoma lies outside fontconfig's folders; add it to this program's font set only.
   for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
     if (std::filesystem::exists(file))

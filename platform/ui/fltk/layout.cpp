@@ -1,6 +1,9 @@
 #include "platform/ui/fltk/layout.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 Rect Rect::Intersect(const Rect& o) const {
@@ -53,38 +56,52 @@ std::string Trim(const std::string& s) {
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
-// "*.zuv;*.txt" in the chooser's own syntax.
-std::string ChooserPattern(const std::string& patterns) {
-  std::vector<std::string> exts;
-  for (const auto& raw : Split(patterns, ';')) {
-    std::string p = Trim(raw);
-    if (p.empty()) continue;
-    if (p == "*" || p == "*.*") return "*";
-    if (p.rfind("*.", 0) != 0) return patterns;  // anything unusual goes through as written
-    exts.push_back(p.substr(2));
-  }
-  if (exts.empty()) return "*";
-  if (exts.size() == 1) return "*." + exts[0];
-  std::string joined;
-  for (const auto& e : exts) joined += (joined.empty() ? "" : ",") + e;
-  return "*.{" + joined + "}";
-}
-
 }  // namespace
 
-std::string ChooserFilter(const std::string& filter) {
+std::vector<FileFilter> ParseFilter(const std::string& filter) {
   auto parts = Split(filter, '|');
-  std::string result;
+  std::vector<FileFilter> filters;
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
-    std::string name = Trim(parts[i]);
-    // The chooser takes the pattern from the last parentheses of the name, so the name's own
-    // "(*.zuv)" is replaced by the converted pattern.
-    auto open = name.rfind('(');
-    if (open != std::string::npos && name.back() == ')') name = Trim(name.substr(0, open));
-    if (!result.empty()) result += '\t';
-    result += name + " (" + ChooserPattern(parts[i + 1]) + ")";
+    FileFilter f{Trim(parts[i]), {}};
+    for (const auto& raw : Split(parts[i + 1], ';')) {
+      std::string p = Trim(raw);
+      if (p == "*" || p == "*.*") {  // every file, with an extension or without
+        f.patterns.clear();
+        break;
+      }
+      if (!p.empty()) f.patterns.push_back(p);
+    }
+    filters.push_back(std::move(f));
   }
+  return filters;
+}
+
+bool FileFilter::Matches(const std::string& fileName) const {
+  if (patterns.empty()) return true;
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::string& p) { return fnmatch(p.c_str(), fileName.c_str(), FNM_CASEFOLD) == 0; });
+}
+
+std::string ResolveTypedName(const std::string& folder, const std::string& typed, const std::string& home) {
+  namespace fs = std::filesystem;
+  std::string name = Trim(typed);
+  fs::path path;
+  if (name == "~" || name.rfind("~/", 0) == 0) {
+    path = fs::path(home) / name.substr(std::min<std::size_t>(2, name.size()));
+  } else {
+    path = fs::path(folder) / name;  // an absolute name replaces the folder
+  }
+  std::string result = path.lexically_normal().string();
+  if (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
+}
+
+void SortForLocale(std::vector<std::string>& names, const std::locale& locale) {
+  const auto& collate = std::use_facet<std::collate<char>>(locale);
+  std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    int order = collate.compare(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+    return order != 0 ? order < 0 : a < b;
+  });
 }
 
 std::string WithDefaultExt(const std::string& path, const std::string& defaultExt) {

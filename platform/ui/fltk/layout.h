@@ -1,7 +1,8 @@
 #pragma once
 // Window-free arithmetic of the real-window backend: rectangles, where scroll bars go, and the
-// file dialog's filter. Kept apart from FLTK so tests can check it without a display.
+// file dialog's filter, names and order. Kept apart from FLTK so tests can check it without a display.
 #include <functional>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,19 @@ struct ScrollLayout {
 ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
                                  int barSize, bool allowHorizontal = true, bool allowVertical = true);
 
-// "Zuvmar Dosyası (*.zuv)|*.zuv|Tüm Dosyalar (*.*)|*.*" becomes the file chooser's tab-separated
-// "Name (pattern)" list; "*.*" means every file, several patterns become one "*.{a,b}".
-std::string ChooserFilter(const std::string& filter);
+// One entry of a file dialog's filter, "Data Dosyaları (*.zuv)|*.zuv" in the program's syntax.
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> patterns;  // shell patterns, matched without regard to case; none = every file
+  bool Matches(const std::string& fileName) const;
+};
+// "Zuvmar Dosyası (*.zuv)|*.zuv|Tüm Dosyalar (*.*)|*.*" as its entries; "*.*" means every file.
+std::vector<FileFilter> ParseFilter(const std::string& filter);
+// The path a name typed into a file dialog stands for, seen from `folder`: a full path as typed,
+// "~/..." under `home`, anything else inside the folder.
+std::string ResolveTypedName(const std::string& folder, const std::string& typed, const std::string& home);
+// In the order of the given language (Turkish: c before ç before d, ı before i).
+void SortForLocale(std::vector<std::string>& names, const std::locale& locale);
 // Appends ".ext" when the file name the user typed has no extension.
 std::string WithDefaultExt(const std::string& path, const std::string& defaultExt);
 

@@ -20,7 +20,7 @@ TEST(NumberChart, DrawsTitleGridCaptionsCountsBarsAndAxesInOrder) {
   TCanvas canvas;
   auto counts = Counts(0);
   counts[0] = 200;
-  counts[48] = 230;
+  counts[48] = 150;
   DrawNumberChart(canvas, "Çekiliş Analizi", 500, counts, 0);
   const ChartOps chart(canvas.Ops());
 
@@ -43,12 +43,43 @@ TEST(NumberChart, DrawsTitleGridCaptionsCountsBarsAndAxesInOrder) {
   // A count of 0: its text just above the baseline and no bar above it.
   ExpectText(chart.CountText(2), "0", 53, 205, clFuchsia, true);
   ExpectLine(chart.Bar(2), {60, 220}, {60, 220}, clFuchsia, 3, psSolid);
-  // Number 49 runs past the top edge; nothing is scaled.
+  // Up to the top grid line nothing is scaled: one pixel per count.
   ExpectText(chart.Caption(49), "49", 997, 225, clBlack, true);
-  ExpectText(chart.CountText(49), "230", 993, -25, clRed, true);
-  ExpectLine(chart.Bar(49), {1000, 220}, {1000, -10}, clRed, 3, psSolid);
+  ExpectText(chart.CountText(49), "150", 993, 55, clRed, true);
+  ExpectLine(chart.Bar(49), {1000, 220}, {1000, 70}, clRed, 3, psSolid);
   ExpectLine(chart.lines[57], {25, 220}, {1040, 220}, clGreen, 4, psSolid);
   ExpectLine(chart.lines[58], {25, 220}, {25, 0}, clGreen, 4, psSolid);
+}
+
+// A long history: the highest count reaches the top grid line, the grid labels follow the bars,
+// and every count text stays inside the picture.
+TEST(NumberChart, CountsAboveTheTopLineScaleBarsAndGridTogether) {
+  struct Case {
+    std::int16_t highest, other;
+    std::vector<std::string> labels;
+    int otherTop;  // the top of the other bars
+  } cases[] = {
+      {201, 100, {"25", "50", "75", "101", "126", "151", "176", "201"}, 220 - 100},
+      {498, 392, {"62", "125", "187", "249", "311", "374", "436", "498"}, 220 - 157},
+      {2000, 0, {"250", "500", "750", "1000", "1250", "1500", "1750", "2000"}, 220},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.highest);
+    TCanvas canvas;
+    auto counts = Counts(c.other);
+    counts[48] = c.highest;
+    DrawNumberChart(canvas, "Çekiliş Analizi", 500, counts, 0);
+    const ChartOps chart(canvas.Ops());
+    for (int k = 0; k < 8; ++k) {
+      EXPECT_EQ(chart.texts[1 + k].text, c.labels[k]);
+      EXPECT_EQ(chart.texts[1 + k].origin.Y, 190 - 25 * k);
+      ExpectLine(chart.lines[k], {25, 195 - 25 * k}, {1040, 195 - 25 * k}, clBlack, 1, psDot);
+    }
+    ExpectLine(chart.Bar(49), {1000, 220}, {1000, 20}, clRed, 3, psSolid);
+    ExpectText(chart.CountText(49), std::to_string(c.highest), 993, 5, clRed, true);
+    ExpectLine(chart.Bar(1), {40, 220}, {40, c.otherTop}, clRed, 3, psSolid);
+    ExpectText(chart.CountText(1), std::to_string(c.other), 33, c.otherTop - 15, clRed, true);
+  }
 }
 
 TEST(NumberChart, CountTextsAndBarsTakeTheColourOfTheirPlace) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 #include <vector>
 
 #include "platform/ui/fltk/fltk_backend.h"
@@ -16,8 +18,47 @@
 #define Screen XlibScreen
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #undef Screen
+
+// The Turkish letters a US keyboard map lacks, put on spare keys once, before any program in the
+// test reads the map: a keyboard that can type every letter the tests type.
+class TurkishKeys : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    x = std::getenv("DISPLAY") ? XOpenDisplay(nullptr) : nullptr;
+    if (!x) return;
+    int minCode = 0, maxCode = 0, perCode = 0;
+    XDisplayKeycodes(x, &minCode, &maxCode);
+    KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+    int code = maxCode;
+    for (KeySym lower : {0x1BA, 0x2BB, 0x2B9, 0xE7, 0xF6, 0xFC}) {
+      KeySym upper = lower == 0x2B9 ? 0x2A9 : lower == 0x1BA ? 0x1AA : lower == 0x2BB ? 0x2AB : lower - 0x20;
+      if (XKeysymToKeycode(x, lower) && XKeysymToKeycode(x, upper)) continue;
+      auto spare = [&](int c) {
+        for (int i = 0; i < perCode; ++i)
+          if (map[(c - minCode) * perCode + i] != NoSymbol) return false;
+        return true;
+      };
+      while (code >= minCode && !spare(code)) --code;
+      if (code < minCode) break;
+      KeySym syms[2] = {lower, upper};
+      XChangeKeyboardMapping(x, code--, 2, syms, 1);
+    }
+    XFree(map);
+    XSync(x, False);
+  }
+  // Held open to the end: a server whose last client leaves starts afresh, with its own keys.
+  void TearDown() override {
+    if (x) XCloseDisplay(x);
+  }
+
+ private:
+  Display* x = nullptr;
+};
+inline ::testing::Environment* const kTurkishKeys = ::testing::AddGlobalTestEnvironment(new TurkishKeys);
 
 class FltkTest : public ::testing::Test {
  protected:
@@ -83,6 +124,98 @@ class FltkTest : public ::testing::Test {
     XFlush(x);
   }
 
+  // Presses and releases a key as the user does; the X server sends it to the focused window.
+  void PressKey(KeySym key) {
+    KeyCode code = XKeysymToKeycode(x, key);
+    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, False, CurrentTime);
+    XFlush(x);
+  }
+  // Types UTF-8 text key by key, with Shift where the keyboard map puts the character there.
+  void TypeText(const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+      KeySym sym = KeysymOf(utf8, i);
+      KeyCode code = XKeysymToKeycode(x, sym);
+      ASSERT_NE(code, 0) << "no key for keysym " << std::hex << sym;
+      bool shift = XkbKeycodeToKeysym(x, code, 0, 0) != sym;
+      KeyCode shiftCode = XKeysymToKeycode(x, XK_Shift_L);
+      if (shift) XTestFakeKeyEvent(x, shiftCode, True, CurrentTime);
+      XTestFakeKeyEvent(x, code, True, CurrentTime);
+      XTestFakeKeyEvent(x, code, False, CurrentTime);
+      if (shift) XTestFakeKeyEvent(x, shiftCode, False, CurrentTime);
+      XSync(x, False);
+    }
+  }
+
+  // The keysym of the UTF-8 character at `i`, moving `i` past it: Latin-1 as its code, the
+  // Turkish letters beyond it in X's Latin-2 and Latin-3 sets.
+  static KeySym KeysymOf(const std::string& utf8, std::size_t& i) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    unsigned code = c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra) code = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + 1 + k]) & 0x3F);
+    i += 1 + extra;
+    switch (code) {
+      case 0x15F: return 0x1BA;  // ş
+      case 0x15E: return 0x1AA;  // Ş
+      case 0x11F: return 0x2BB;  // ğ
+      case 0x11E: return 0x2AB;  // Ğ
+      case 0x131: return 0x2B9;  // ı
+      case 0x130: return 0x2A9;  // İ
+      default: return code < 0x100 ? code : 0x01000000 | code;
+    }
+  }
+
+  // Runs `action`, which opens a file dialog titled `title`. A timer of the program's, ticking in
+  // the dialog's loop, types each step into the dialog as the user would and ends it with Enter
+  // ("\b" first empties the field; "\x1b" alone presses Escape).
+  template <class F>
+  auto AnswerFileDialog(const std::string& title, const std::vector<std::string>& steps, F action) {
+    TTimer timer(Application);
+    timer.Interval = 250;
+    std::size_t next = 0;
+    int idle = 0;
+    timer.OnTimer = [&](TObject*) {
+      Window dialogWindow = TopLevelNamed(title.c_str());
+      if (!dialogWindow) return;
+      // Without a window manager the keys go to the window under the pointer.
+      XWindowAttributes a;
+      XGetWindowAttributes(x, dialogWindow, &a);
+      XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
+      if (next >= steps.size()) {
+        if (++idle > 8) PressKey(XK_Escape);  // a dialog that stays fails the test, not the run
+        return;
+      }
+      std::string text = steps[next++];
+      if (text == "\x1b") return PressKey(XK_Escape);
+      if (!text.empty() && text[0] == '\b') {
+        PressKey(XK_BackSpace);
+        text.erase(0, 1);
+      }
+      TypeText(text);
+      PressKey(XK_Return);
+    };
+    return action();
+  }
+
+  // A mapped top-level window of the display whose title is `name`.
+  Window TopLevelNamed(const char* name) {
+    Window root, parent, *children = nullptr, found = 0;
+    unsigned count = 0;
+    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* title = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
+          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
+        found = children[i];
+      if (title) XFree(title);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
   // The screen colour at (cx, cy) of the form's client area, as 0xRRGGBB.
   std::uint32_t PixelAt(TForm* form, int cx, int cy) {
     XImage* image = XGetImage(x, WindowOf(form), cx, cy, 1, 1, AllPlanes, ZPixmap);
@@ -97,4 +230,5 @@ class FltkTest : public ::testing::Test {
 
   std::unique_ptr<FltkBackend> ui;
   Display* x = nullptr;
+
 };

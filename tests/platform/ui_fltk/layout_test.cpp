@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/temp_dir.h"
+
 namespace {
 
 TEST(ScrollLayout, BarsAppearOnlyWhenTheContentsDoNotFit) {
@@ -36,19 +41,34 @@ TEST(ScrollLayout, AHiddenBarNeverShows) {
   EXPECT_EQ(l.maxX, 0);
 }
 
-TEST(FileFilter, BecomesTheChoosersNamedPatterns) {
+TEST(FileFilter, ParsesNamesAndPatterns) {
+  auto filters = ParseFilter("Data Dosyaları (*.zuv)|*.zuv|Metin (*.txt;*.csv)|*.txt; *.csv|Tüm Dosyalar (*.*)|*.*");
+  ASSERT_EQ(filters.size(), 3u);
+  EXPECT_EQ(filters[0].name, "Data Dosyaları (*.zuv)");
+  EXPECT_TRUE(filters[0].Matches("kupon.zuv"));
+  EXPECT_TRUE(filters[0].Matches("KUPON.ZUV"));
+  EXPECT_FALSE(filters[0].Matches("kupon.zuv.txt"));
+  EXPECT_TRUE(filters[1].Matches("a.csv"));
+  EXPECT_FALSE(filters[1].Matches("a.zuv"));
+  EXPECT_TRUE(filters[2].Matches("adsız"));  // "*.*" takes names without an extension too
+  EXPECT_TRUE(ParseFilter("").empty());
+}
+
+TEST(FileName, ATypedNameIsResolvedFromTheFolderShown) {
   struct Case {
-    const char* filter;
-    const char* expected;
+    const char* typed;
+    const char* path;
+  } cases[] = {
+      {"kupon1", "/ev/u/zezi/kupon1"},
+      {"  şanslı ", "/ev/u/zezi/şanslı"},
+      {"/tmp/a/b.zuv", "/tmp/a/b.zuv"},
+      {"../diğer/kupon2", "/ev/u/diğer/kupon2"},
+      {"./alt/", "/ev/u/zezi/alt"},
+      {"~/x.zuv", "/home/u/x.zuv"},
+      {"~", "/home/u"},
+      {"/", "/"},
   };
-  const Case cases[] = {
-      {"Zuvmar Dosyası (*.zuv)|*.zuv", "Zuvmar Dosyası (*.zuv)"},
-      {"Zuvmar Dosyası (*.zuv)|*.zuv|Tüm Dosyalar (*.*)|*.*", "Zuvmar Dosyası (*.zuv)\tTüm Dosyalar (*)"},
-      {"Ayarlar|*.prt", "Ayarlar (*.prt)"},
-      {"Metin (*.txt;*.csv)|*.txt;*.csv", "Metin (*.{txt,csv})"},
-      {"", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(ChooserFilter(c.filter), c.expected) << c.filter;
+  for (const Case& c : cases) EXPECT_EQ(ResolveTypedName("/ev/u/zezi", c.typed, "/home/u"), c.path) << c.typed;
 }
 
 TEST(FileName, TakesTheDefaultExtensionOnlyWhenItHasNone) {
@@ -57,6 +77,34 @@ TEST(FileName, TakesTheDefaultExtensionOnlyWhenItHasNone) {
   EXPECT_EQ(WithDefaultExt("/home/u/zezi/kupon.txt", "zuv"), "/home/u/zezi/kupon.txt");
   EXPECT_EQ(WithDefaultExt("/home/u.v/zezi/kupon", "zuv"), "/home/u.v/zezi/kupon.zuv");
   EXPECT_EQ(WithDefaultExt("/home/u/zezi/kupon", ""), "/home/u/zezi/kupon");
+}
+
+// Turkish as the system has it, or built from the locale sources into `dir` for this process.
+bool TurkishLocale(const TempDir& dir, std::locale& locale) {
+  try {
+    locale = std::locale("tr_TR.UTF-8");
+    return true;
+  } catch (const std::runtime_error&) {
+  }
+  std::string build = "localedef -i tr_TR -f UTF-8 " + dir.Path("tr_TR.UTF-8") + " >/dev/null 2>&1";
+  std::system(build.c_str());  // warns, and says so in its status, even when it built the locale
+  if (!std::filesystem::exists(dir.Path("tr_TR.UTF-8/LC_COLLATE"))) return false;
+  setenv("LOCPATH", dir.Path().c_str(), 1);
+  try {
+    locale = std::locale("tr_TR.UTF-8");
+  } catch (const std::runtime_error&) {
+  }
+  unsetenv("LOCPATH");
+  return std::use_facet<std::collate<char>>(locale).compare("c", "c" + 1, "\xC3\xA7", "\xC3\xA7" + 2) < 0;
+}
+
+TEST(FileName, ListsSortInTheUsersLanguage) {
+  TempDir dir;
+  std::locale turkish;
+  if (!TurkishLocale(dir, turkish)) GTEST_SKIP() << "no Turkish locale and no locale sources to build one";
+  std::vector<std::string> names = {"Ödül", "çarşamba", "İstanbul", "ılık", "şanslı", "cuma", "dün"};
+  SortForLocale(names, turkish);
+  EXPECT_EQ(names, (std::vector<std::string>{"cuma", "çarşamba", "dün", "ılık", "İstanbul", "Ödül", "şanslı"}));
 }
 
 TEST(TextLines, BreaksAtLineEndsAndWrapsAtBlanks) {
