@@ -80,6 +80,7 @@ void FltkBackend::Impl::AwaitExposure() {
       if (!x || !x->wait_for_expose) break;
       Fl::wait(0.005);
     }
+    if (live.count(window)) window->AskToBeActive();
   }
 }
 
@@ -140,6 +141,8 @@ void FltkBackend::ShowForm(TForm* form) {
   if (mapping) {
     impl_->awaitingExpose.push_back(window);
     window->MarkSplash();
+  } else {
+    window->AskToBeActive();
   }
   window->ApplyStayOnTop();  // and the owner
   auto& stack = impl_->stack;

@@ -83,24 +83,30 @@ void FormWindow::SyncFromModel() {
 
 namespace {
 
-// FLTK 1.3 has no call for window-manager states: ask through the EWMH client message on the
+// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
 // root window. Without a window manager nobody listens, which is harmless.
-void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
+void SendToWindowManager(Window window, const char* type, long first, long second, long third = 0, long fourth = 0) {
   Display* display = fl_display;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.send_event = True;
   event.xclient.display = display;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = add ? 1 : 0;
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, first, False));
-  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(display, second, False)) : 0;
-  event.xclient.data.l[3] = 1;  // from a normal application
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  event.xclient.data.l[2] = third;
+  event.xclient.data.l[3] = fourth;
   XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(display);
+}
+
+void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
+  auto atom = [](const char* name) { return static_cast<long>(XInternAtom(fl_display, name, False)); };
+  constexpr long kFromApplication = 1;
+  SendToWindowManager(window, "_NET_WM_STATE", add ? 1 : 0, atom(first), second ? atom(second) : 0, kFromApplication);
 }
 
 }  // namespace
@@ -125,6 +131,11 @@ void FormWindow::UpdateOwner() {
     XSetTransientForHint(fl_display, fl_xid(this), owner);
   else
     XDeleteProperty(fl_display, fl_xid(this), XA_WM_TRANSIENT_FOR);
+}
+
+void FormWindow::AskToBeActive() {
+  constexpr long kFromApplication = 1;
+  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, CurrentTime);
 }
 
 void FormWindow::MarkSplash() {

@@ -43,6 +43,10 @@ class FormWindow : public Fl_Double_Window {
   void UpdateOwner();
   // A borderless form is a splash: kept off the task bar and pager. Call once it is mapped.
   void MarkSplash();
+  // Asks the window manager to bring it to the front and give it the focus, as a window just
+  // shown has on the original platform: a manager places a new owned window only above its
+  // owner, possibly under the owner's other windows. Call once it is mapped.
+  void AskToBeActive();
   // A property of `control` changed: repaint where it was and where it is now.
   void DamageControl(TControl* control);
   // The form itself changed: repaint all only when what it paints changed.

@@ -37,9 +37,14 @@ class Stacking : public FltkTest {
     about->Caption = "about";
     about->Left = 120;
     about->Top = 100;
+    update = NewForm(300, 80);
+    update->Caption = "update";
+    update->Left = 60;
+    update->Top = 120;
     openForm = Button(main, 10, [this](TObject*) { about->Show(); });
     startProgram = Button(main, 40, [this](TObject*) { started = os::StartProgram("ui_started_window", {"started"}); });
     openFile = Button(main, 70, [this](TObject*) { os::ShellOpen(help); });
+    openSecond = Button(main, 100, [this](TObject*) { update->Show(); });
     help = files.Path("help.html");
     files.Write("help.html", "");
     // Whichever was activated last is kept above the other, as the program has it.
@@ -101,8 +106,8 @@ class Stacking : public FltkTest {
   }
 
   std::unique_ptr<WindowManager> wm;
-  TForm *main = nullptr, *side = nullptr, *about = nullptr;
-  TButton *openForm = nullptr, *startProgram = nullptr, *openFile = nullptr;
+  TForm *main = nullptr, *side = nullptr, *about = nullptr, *update = nullptr;
+  TButton *openForm = nullptr, *startProgram = nullptr, *openFile = nullptr, *openSecond = nullptr;
   TempDir files, bin;
   std::string help, savedPath;
   pid_t started = -1;
@@ -117,6 +122,8 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   ClickMain();  // the main form does not come above what it owns
   Within(1, [] { return false; });
   EXPECT_EQ(wm->NameOf(wm->Topmost()), "about");
+  Press(openSecond);  // a second owned form comes above the first
+  EXPECT_TRUE(TopmostIs("update"));
 }
 
 TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
