@@ -1,6 +1,7 @@
 #pragma once
 // Starting other programs. Nothing goes through a shell: arguments reach the program as given.
-// Started programs run on their own (own session, clean signal state, only fds 0-2 inherited);
+// Started programs run on their own (own session, clean signal state, fds 0-2 on /dev/null,
+// nothing else inherited);
 // the caller never waits, and a background thread reaps each one so none is left a zombie.
 #include <sys/types.h>
 

@@ -1,6 +1,7 @@
 #include "platform/ui/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/ui/backend.h"
 
@@ -37,9 +38,133 @@ CanvasOp TCanvas::StateOp(CanvasOpKind kind) const {
   return op;
 }
 
+namespace {
+
+void Mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+
+// What an operation paints, and only that: a text keeps the pen it was drawn with, a line the
+// brush, and neither changes its pixels.
+std::size_t HashOf(const CanvasOp& op) {
+  std::size_t h = std::hash<std::string>{}(op.text);
+  const bool line = op.kind == CanvasOpKind::Line;
+  for (int v : {static_cast<int>(op.kind), op.rect.Left, op.rect.Top, op.rect.Right, op.rect.Bottom, op.from.X,
+                op.from.Y, op.to.X, op.to.Y, op.origin.X, op.origin.Y, line ? 0 : static_cast<int>(op.brushColor),
+                op.kind == CanvasOpKind::Text ? op.font.height : static_cast<int>(op.penColor)})
+    Mix(h, std::hash<int>{}(v));
+  return h;
+}
+
+bool PaintsTheSame(const CanvasOp& a, const CanvasOp& b) {
+  if (a.kind != b.kind) return false;
+  const bool pen = a.penColor == b.penColor && a.penWidth == b.penWidth && a.penStyle == b.penStyle;
+  const bool brush = a.brushColor == b.brushColor && a.brushStyle == b.brushStyle;
+  switch (a.kind) {
+    case CanvasOpKind::FillRect: return a.rect == b.rect && brush;
+    case CanvasOpKind::Rectangle: return a.rect == b.rect && brush && pen;
+    case CanvasOpKind::Line: return a.from == b.from && a.to == b.to && pen;
+    case CanvasOpKind::Text:
+      return a.rect == b.rect && a.origin == b.origin && a.text == b.text && a.clipped == b.clipped && brush &&
+             a.font == b.font;
+  }
+  return false;
+}
+
+// Text without a background blends its smoothed edges into what lies under it, so drawing it
+// twice differs from drawing it once; everything else sets its pixels whatever was there.
+bool SameResultWhenRepeated(const CanvasOp& op) { return op.kind != CanvasOpKind::Text || op.Opaque(); }
+
+// The pixels an operation may touch: wide pens and glyphs reach past the nominal rectangle.
+TRect ExtentOf(const CanvasOp& op) {
+  TRect r = op.rect;
+  int margin = 0;
+  switch (op.kind) {
+    case CanvasOpKind::FillRect: break;
+    case CanvasOpKind::Rectangle: margin = op.penWidth; break;
+    case CanvasOpKind::Line:
+      r = {std::min(op.from.X, op.to.X), std::min(op.from.Y, op.to.Y), std::max(op.from.X, op.to.X) + 1,
+           std::max(op.from.Y, op.to.Y) + 1};
+      margin = op.penWidth;
+      break;
+    case CanvasOpKind::Text: margin = std::abs(op.font.height) + 1; break;
+  }
+  return {r.Left - margin, r.Top - margin, r.Right + margin, r.Bottom + margin};
+}
+
+TRect Union(const TRect& a, const TRect& b) {
+  if (a.IsEmpty()) return b;
+  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
+}
+
+bool Covers(const CanvasOp& op, const TRect& r) {
+  const bool solid = op.kind == CanvasOpKind::FillRect ||
+                     (op.kind == CanvasOpKind::Rectangle && op.Opaque() && op.penStyle == psSolid);
+  return solid && op.rect.Left <= r.Left && op.rect.Top <= r.Top && op.rect.Right >= r.Right &&
+         op.rect.Bottom >= r.Bottom;
+}
+
+}  // namespace
+
+void TCanvas::Clear() {
+  ++clears_;
+  ops_.clear();
+  serials_.clear();
+  replaced_.clear();
+  replacedCount_ = 0;
+  byHash_.clear();
+  extent_ = {};
+}
+
 void TCanvas::Record(CanvasOp op) {
+  if (!ops_.empty() && Covers(op, extent_)) Clear();
+  const bool repeatable = SameResultWhenRepeated(op);
+  const std::size_t hash = repeatable ? HashOf(op) : 0;
+  if (repeatable) DropEarlierCopy(op, hash);
+  extent_ = Union(extent_, ExtentOf(op));
   ops_.push_back(std::move(op));
+  serials_.push_back(recorded_++);
+  replaced_.push_back(false);
+  if (repeatable) byHash_.emplace(hash, ops_.size() - 1);
   if (OnChange) OnChange();
+}
+
+void TCanvas::DropEarlierCopy(const CanvasOp& op, std::size_t hash) {
+  auto [first, last] = byHash_.equal_range(hash);
+  for (auto it = first; it != last; ++it) {
+    if (!PaintsTheSame(ops_[it->second], op)) continue;
+    replaced_[it->second] = true;
+    ++replacedCount_;
+    byHash_.erase(it);
+    return;
+  }
+}
+
+std::size_t TCanvas::FirstIndexSince(std::uint64_t recorded) const {
+  Ops();  // compacted, so that the index is one of Ops()
+  return static_cast<std::size_t>(std::lower_bound(serials_.begin(), serials_.end(), recorded) - serials_.begin());
+}
+
+const DisplayList& TCanvas::Ops() const {
+  if (replacedCount_) Compact();
+  return ops_;
+}
+
+void TCanvas::Compact() const {
+  DisplayList kept;
+  std::vector<std::uint64_t> keptSerials;
+  kept.reserve(ops_.size() - replacedCount_);
+  keptSerials.reserve(kept.capacity());
+  for (std::size_t i = 0; i < ops_.size(); ++i) {
+    if (replaced_[i]) continue;
+    kept.push_back(std::move(ops_[i]));
+    keptSerials.push_back(serials_[i]);
+  }
+  ops_ = std::move(kept);
+  serials_ = std::move(keptSerials);
+  replaced_.assign(ops_.size(), false);
+  replacedCount_ = 0;
+  byHash_.clear();
+  for (std::size_t i = 0; i < ops_.size(); ++i)
+    if (SameResultWhenRepeated(ops_[i])) byHash_.emplace(HashOf(ops_[i]), i);
 }
 
 void TCanvas::FillRect(const TRect& rect) {

@@ -2,9 +2,11 @@
 // A drawing surface that records what is drawn. Every operation is kept with the pen, brush and
 // font it was drawn with, in the surface's own coordinates; a backend replays the list when it
 // paints, and tests read it to check geometry and colours. Nothing here knows a toolkit.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/graphics.h"
@@ -83,6 +85,7 @@ struct CanvasOp {
   FontState font;
   // Text and Rectangle fill their rect with brushColor first unless the brush is clear.
   bool Opaque() const { return brushStyle != bsClear; }
+  bool operator==(const CanvasOp&) const = default;
 };
 
 using DisplayList = std::vector<CanvasOp>;
@@ -112,9 +115,17 @@ class TCanvas : public PropertyOwner {
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;
 
-  const DisplayList& Ops() const { return ops_; }
+  // What shows, oldest first. A picture drawn over again does not grow: an operation repeated
+  // exactly replaces its earlier copy, and a solid fill over everything drawn replaces it all.
+  const DisplayList& Ops() const;
   // Forgets what was drawn; pen, brush and font stay as they are.
-  void Clear() { ops_.clear(); }
+  void Clear();
+  // For a backend that keeps the picture's pixels and adds only what was drawn since: the count
+  // of operations ever recorded, the index in Ops() of the first one recorded from `recorded` on
+  // (operations are only ever added at the end), and how often the drawing was forgotten.
+  std::uint64_t Recorded() const { return recorded_; }
+  std::size_t FirstIndexSince(std::uint64_t recorded) const;
+  std::uint64_t Clears() const { return clears_; }
   // Told after every drawing operation (a picture uses it to repaint its control).
   std::function<void()> OnChange;
 
@@ -123,11 +134,20 @@ class TCanvas : public PropertyOwner {
  private:
   CanvasOp StateOp(CanvasOpKind kind) const;
   void Record(CanvasOp op);
+  void DropEarlierCopy(const CanvasOp& op, std::size_t hash);
+  void Compact() const;
 
   std::unique_ptr<TPen> pen_;
   std::unique_ptr<TBrush> brush_;
   std::unique_ptr<TFont> font_;
-  DisplayList ops_;
+  // Replaced operations stay in ops_, marked, until the list is next read.
+  mutable DisplayList ops_;
+  mutable std::vector<std::uint64_t> serials_;  // when each operation in ops_ was recorded
+  mutable std::vector<bool> replaced_;
+  mutable std::size_t replacedCount_ = 0;
+  mutable std::unordered_multimap<std::size_t, std::size_t> byHash_;  // op hash -> index in ops_
+  TRect extent_;  // everything drawn so far may touch only this
+  std::uint64_t recorded_ = 0, clears_ = 0;
 };
 
 // A control that draws itself on a canvas. A backend does not paint such a control from its

@@ -226,6 +226,16 @@ TWinControl::~TWinControl() {
   // Children go first, while this control's peer still exists to hold theirs.
   destroying_ = true;
   while (!controls_.empty()) delete controls_.back();  // each leaves the list itself
+  if (TForm* form = ParentForm(); form && form->activeControl_ == this) form->activeControl_ = nullptr;
+}
+
+bool TWinControl::Focused() const {
+  const TForm* form = ParentForm();
+  return form && form->ActiveControl() == this && form->Active();
+}
+
+void TWinControl::SetFocus() {
+  if (TForm* form = ParentForm()) form->SetActiveControl(this);
 }
 
 void TWinControl::Changed(const void* property) {

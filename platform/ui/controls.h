@@ -119,6 +119,8 @@ class TControl : public TComponent, public PropertyOwner {
   // were hit (grids) override these, the rest just click.
   virtual void MouseClick(int /*X*/, int /*Y*/) { Click(); }
   virtual void MouseDblClick(int /*X*/, int /*Y*/) { DblClick(); }
+  // A quick second press on it is one more click, not a double click (buttons and their kin).
+  virtual bool RepeatPressIsClick() const { return false; }
 
   // A graphic control (label, speed button, image) paints on its parent and lets a click pass to
   // the parent while disabled; a windowed control swallows it.
@@ -163,7 +165,13 @@ class TWinControl : public TControl {
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(index); }
   const std::vector<TControl*>& ChildList() const { return controls_; }
+  // Tab stops take the focus, first in creation order, when their form becomes active.
   bool TabStop = false;
+  // It has the keyboard focus: it is its form's active control and the form is the active one.
+  bool Focused() const;
+  void SetFocus();
+  // A press on it moves the focus to it, tab stop or not (buttons, boxes, grids).
+  virtual bool TakesFocusOnPress() const { return false; }
 
   // Scroll offset of the client area (scroll boxes and auto-scrolling forms); 0 elsewhere.
   virtual int ScrollX() const { return 0; }
@@ -211,12 +219,15 @@ class TPanel : public TWinControl {
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
+  bool RepeatPressIsClick() const override { return true; }
+  bool TakesFocusOnPress() const override { return true; }
 };
 
 class TSpeedButton : public TGraphicControl {
  public:
   explicit TSpeedButton(TComponent* AOwner);
   Prop<bool> Flat{this, false};
+  bool RepeatPressIsClick() const override { return true; }
 };
 
 class TCheckBox : public TWinControl {
@@ -225,6 +236,8 @@ class TCheckBox : public TWinControl {
   // A new value, from code or from a click, fires OnClick at once; the same value fires nothing.
   Prop<bool> Checked{this, false};
   void Click() override;  // the user's click: toggles Checked
+  bool RepeatPressIsClick() const override { return true; }
+  bool TakesFocusOnPress() const override { return true; }
 
  protected:
   void Changed(const void* property) override;
@@ -237,6 +250,8 @@ class TRadioButton : public TWinControl {
   // as from a click; turning it off, or setting the value it has, fires nothing.
   Prop<bool> Checked{this, false};
   void Click() override;  // the user's click: selects it, and does nothing when it is selected
+  bool RepeatPressIsClick() const override { return true; }
+  bool TakesFocusOnPress() const override { return true; }
 
  protected:
   void Changed(const void* property) override;
@@ -265,6 +280,7 @@ class TUpDown : public TWinControl {
   void ClickButton(TUDBtnType Button);
   void MouseClick(int X, int Y) override;
   void Click() override {}  // a click that names no arrow does nothing
+  bool RepeatPressIsClick() const override { return true; }
   // Which arrow a point of the control lies on.
   TUDBtnType ButtonAt(int X, int Y) const;
 };
@@ -321,6 +337,7 @@ class TPageControl : public TWinControl {
 
   // A click on a tab makes its page active; elsewhere it is the page control's own click.
   void MouseClick(int X, int Y) override;
+  bool RepeatPressIsClick() const override { return true; }
   // The tabs in page order, in the control's own coordinates, laid out from the captions'
   // widths in the control's font.
   std::vector<TRect> TabRects() const;
@@ -361,6 +378,8 @@ class TImage : public TGraphicControl {
   int PictureHeight() const { return pictureHeight_; }
   // What was drawn on the picture, oldest first; empty without one.
   const DisplayList& Drawing() const;
+  // The picture's canvas, nullptr without one.
+  const TCanvas* Picture() const { return canvas_.get(); }
 
  private:
   std::unique_ptr<TCanvas> canvas_;

@@ -1,5 +1,7 @@
 #include "platform/ui/events.h"
 
+#include <cstdlib>
+
 #include "platform/ui/backend.h"
 #include "platform/ui/canvas.h"
 
@@ -21,20 +23,37 @@ TPoint LocalPoint(const TControl* control, int x, int y) {
   return {x - left, y - top};
 }
 
+// A press moves the focus to the controls that take it so.
+void FocusOnPress(TControl* target) {
+  if (!target->IsWindowed()) return;
+  auto* control = static_cast<TWinControl*>(target);
+  if (control->TakesFocusOnPress()) control->SetFocus();
+}
+
 }  // namespace
 
 void DispatchClick(TForm* form, int x, int y) {
   TControl* target = Target(form, x, y);
   if (!target) return;
+  FocusOnPress(target);
   const TPoint at = LocalPoint(target, x, y);
   Application->HandleEvent([&] { target->MouseClick(at.X, at.Y); });
 }
 
-void DispatchDblClick(TForm* form, int x, int y) {
+bool DispatchPress(TForm* form, int x, int y, std::int64_t timeMs) {
+  const TApplication::Press& last = Application->LastPress();
+  const bool quick = last.form == form && timeMs >= last.timeMs && timeMs - last.timeMs <= kDoubleClickMs &&
+                     std::abs(x - last.x) <= kDoubleClickSlop && std::abs(y - last.y) <= kDoubleClickSlop;
   TControl* target = Target(form, x, y);
-  if (!target) return;
+  if (!quick || !target || target->RepeatPressIsClick()) {
+    Application->NotePress({form, x, y, timeMs});
+    return false;
+  }
+  Application->NotePress({});  // a third press begins afresh
+  FocusOnPress(target);
   const TPoint at = LocalPoint(target, x, y);
   Application->HandleEvent([&] { target->MouseDblClick(at.X, at.Y); });
+  return true;
 }
 
 void ClickControl(TControl* control) {

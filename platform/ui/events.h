@@ -1,11 +1,20 @@
 #pragma once
 // The one funnel per kind of user event. Backends call these and nothing else to deliver what
 // the user did; every handler runs inside Application->HandleEvent.
+#include <cstdint>
+
 #include "platform/ui/forms.h"
 
 // A press and release at (x, y) of the form's client area: routed by TWinControl::ControlAtPoint.
 void DispatchClick(TForm* form, int x, int y);
-void DispatchDblClick(TForm* form, int x, int y);
+// A left press at (x, y) at `timeMs` on a clock that never goes back. A second press within
+// kDoubleClickMs and kDoubleClickSlop pixels of the first is a double click, sent here to the
+// control under it, unless that control takes a quick second press as one more click. Returns
+// true when the press was taken as a double click; otherwise the backend sends the click when
+// the button is released.
+constexpr std::int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;
+bool DispatchPress(TForm* form, int x, int y, std::int64_t timeMs);
 // Clicks a control as a user would: at its centre, or at (x, y) of the control, through the
 // same routing.
 void ClickControl(TControl* control);

@@ -12,15 +12,18 @@ struct FrameSize {
   int width, height;
 };
 
-// Window frame and title bar around the client area, per border style.
+// Window frame and title bar around the client area, per border style: those of the desktop the
+// windows were designed on, a 4-pixel sizing border or a 3-pixel fixed one on each side and a
+// 26-pixel title bar (22 for tool windows). The designed sizes hold their contents with them.
 FrameSize FrameFor(TBorderStyle style) {
+  constexpr int kSizing = 2 * 4, kFixed = 2 * 3, kCaption = 26, kToolCaption = 22;
   switch (style) {
     case bsNone: return {0, 0};
-    case bsSingle: return {6, 29};
-    case bsSizeable: return {16, 39};
-    case bsDialog: return {6, 29};
-    case bsToolWindow: return {6, 25};
-    case bsSizeToolWin: return {16, 35};
+    case bsSingle: return {kFixed, kFixed + kCaption};
+    case bsSizeable: return {kSizing, kSizing + kCaption};
+    case bsDialog: return {kFixed, kFixed + kCaption};
+    case bsToolWindow: return {kFixed, kFixed + kToolCaption};
+    case bsSizeToolWin: return {kSizing, kSizing + kToolCaption};
   }
   return {0, 0};
 }
@@ -84,6 +87,31 @@ void TForm::Print() {
   UiBackend* backend = Backend();
   if (!backend) throw Exception("Yazdırılamadı: pencere sistemi yok.");
   backend->PrintForm(this);
+}
+
+void TForm::SetActiveControl(TWinControl* control) {
+  if (control == activeControl_) return;
+  if (activeControl_) activeControl_->Invalidate();
+  activeControl_ = control;
+  if (control) control->Invalidate();
+}
+
+namespace {
+
+TWinControl* FirstTabStop(TWinControl* parent) {
+  for (TControl* child : parent->ChildList()) {
+    if (!child->IsWindowed() || !child->Visible || !child->Enabled) continue;
+    auto* control = static_cast<TWinControl*>(child);
+    if (control->TabStop) return control;
+    if (TWinControl* inner = FirstTabStop(control)) return inner;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void TForm::FocusFirst() {
+  if (!activeControl_) SetActiveControl(FirstTabStop(this));
 }
 
 void TForm::CenterOnDesktop() {
@@ -162,6 +190,15 @@ void TApplication::FormDestroyed(TForm* form) {
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
   if (mainForm_ == form) mainForm_ = nullptr;
   if (activeForm_ == form) activeForm_ = nullptr;
+}
+
+void TApplication::NoteActiveForm(TForm* form) {
+  if (form == activeForm_) return;
+  if (activeForm_ && activeForm_->ActiveControl()) activeForm_->ActiveControl()->Invalidate();
+  activeForm_ = form;
+  if (!form) return;
+  form->FocusFirst();
+  if (form->ActiveControl()) form->ActiveControl()->Invalidate();
 }
 
 void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }

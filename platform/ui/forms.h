@@ -47,6 +47,13 @@ class TForm : public TScrollingWinControl {
   // corner of the page's printable area. Failure throws Exception.
   void Print();
 
+  // The control with the focus while the form is active; nullptr for none. Setting it repaints
+  // the control losing and the one taking the focus.
+  TWinControl* ActiveControl() const { return activeControl_; }
+  void SetActiveControl(TWinControl* control);
+  // The form became active: without an active control the first tab stop takes the focus.
+  void FocusFirst();
+
   // Centres the form on the desktop now (poDesktopCenter on first show does the same).
   void CenterOnDesktop();
   bool ShownOnce() const { return shownOnce_; }
@@ -60,7 +67,9 @@ class TForm : public TScrollingWinControl {
   friend class TApplication;
   void ShowWindow();
   void HideWindow();
+  friend class TWinControl;
   bool shownOnce_ = false;
+  TWinControl* activeControl_ = nullptr;
   bool created_ = false;
   int frameWidth_, frameHeight_;  // of the border style the size was last kept for
 };
@@ -119,8 +128,17 @@ class TApplication : public TComponent {
   std::int64_t FireDueTimers();
   void FormAdded(TForm* form);  // every form's constructor
   void FormDestroyed(TForm* form);
-  void NoteActiveForm(TForm* form) { activeForm_ = form; }
+  // Repaints the focused controls of the form losing and of the form taking the activation.
+  void NoteActiveForm(TForm* form);
   TForm* ActiveForm() const { return activeForm_; }
+  // The last left press that may begin a double click (events.cpp tells them apart).
+  struct Press {
+    const TForm* form = nullptr;
+    int x = 0, y = 0;
+    std::int64_t timeMs = 0;
+  };
+  const Press& LastPress() const { return lastPress_; }
+  void NotePress(const Press& press) { lastPress_ = press; }
 
  private:
   void FormCreated(TForm* form);
@@ -128,6 +146,7 @@ class TApplication : public TComponent {
   TForm* activeForm_ = nullptr;
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
+  Press lastPress_;
   bool terminated_ = false;
 };
 

@@ -261,14 +261,16 @@ void TCustomGrid::PaintRow(int row, int top) {
       }
     }
   }
+  // No "always show selection": the current row stands out only while the grid has the focus.
+  const bool selected = row == current && Focused();
   BeginRow(row);
   OnExit end([this] { EndRow(); });
   for (int col = 0; col < ColumnCount(); ++col) {
     TRect rect = CellRect(col, row);
     if (rect.IsEmpty() || rect.Left >= right) break;
     TGridDrawState state = 0;
-    if (row == current && (col == 0 || (GridOptions & goRowSelect))) state |= gdSelected;
-    if (row == current && col == 0) state |= gdFocused;
+    if (selected && (col == 0 || (GridOptions & goRowSelect))) state |= gdSelected;
+    if (selected && col == 0) state |= gdFocused;
     PrepareCanvas(col, state);
     try {
       DrawCell(col, row, rect, state);

@@ -107,6 +107,7 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
   int ClientHeight() const override { return std::max(0, Height - 2 * kBorderWidth); }
 
   void MouseClick(int X, int Y) override;
+  bool TakesFocusOnPress() const override { return true; }
 
  protected:
   // The data behind the grid.

@@ -1,6 +1,7 @@
 #include "printing_fixture.h"
 
 #include "shared/window_size.h"
+#include "tests/support/designed_window.h"
 
 namespace {
 
@@ -32,6 +33,16 @@ TEST_F(StartUp, WithoutAnyFileTheFactoryLayoutAndEmptyCouponsAreShown) {
 
   ChooseCoupon(1);
   EXPECT_EQ(VisibleMarks(), 0);
+}
+
+TEST_F(StartUp, BothWindowsOpenAtTheirDesignedSizeHoldingTheirContents) {
+  Start();
+  EXPECT_EQ(form().Width, 1026);
+  EXPECT_EQ(form().Height, 662);
+  ExpectContentsFit(form());
+  EXPECT_EQ(Form2->ClientWidth(), 592);
+  EXPECT_EQ(Form2->ClientHeight(), 741);
+  ExpectContentsFit(*Form2);
 }
 
 TEST_F(StartUp, FactoryReadouts) {

@@ -15,10 +15,13 @@
 // ---------------------------------------------------------------------------------------------
 // Impl
 
-FltkBackend::Impl::Impl() : start(std::chrono::steady_clock::now()) { Fl::add_check(OnCheck, this); }
+FltkBackend::Impl::Impl() : opener(OpenerFromEnvironment()), start(std::chrono::steady_clock::now()) {
+  Fl::add_check(OnCheck, this);
+}
 
 FltkBackend::Impl::~Impl() {
   Fl::remove_check(OnCheck, this);
+  Fl::remove_timeout(OnFocusCheck, this);
   Fl::remove_timeout(OnAnimationTick, this);
 }
 
@@ -77,6 +80,7 @@ void FltkBackend::Impl::AwaitExposure() {
       if (!x || !x->wait_for_expose) break;
       Fl::wait(0.005);
     }
+    if (live.count(window)) window->AskToBeActive();
   }
 }
 
@@ -86,6 +90,7 @@ void FltkBackend::Impl::Activate(TForm* form) {
     stack.erase(it);
     stack.push_back(form);
   }
+  ExportOpener(WindowOf(form));
   DispatchActivate(form);
 }
 
@@ -136,12 +141,15 @@ void FltkBackend::ShowForm(TForm* form) {
   if (mapping) {
     impl_->awaitingExpose.push_back(window);
     window->MarkSplash();
+  } else {
+    window->AskToBeActive();
   }
-  window->ApplyStayOnTop();
+  window->ApplyStayOnTop();  // and the owner
   auto& stack = impl_->stack;
   stack.erase(std::remove(stack.begin(), stack.end(), form), stack.end());
   stack.push_back(form);
   // A window that is shown takes the focus; a window manager would say so later, maybe never.
+  impl_->ExportOpener(window);
   DispatchActivate(form);
 }
 

@@ -27,6 +27,18 @@ class FltkBackend::Impl {
   void Activate(TForm* form);
   void Forget(const TControl* control);
 
+  // Stacking (stacking.cpp). The X window that owns a form's window, so that the window manager
+  // keeps it above that one; 0 for none.
+  unsigned long OwnerFor(const TForm* form) const;
+  // The form's window became active: programs started from now on are owned by it.
+  void ExportOpener(FormWindow* window);
+  // The X focus left one of our windows, or came to one. While another program's window has it,
+  // our windows kept on top step down, so that what the user just opened is not covered.
+  void FocusLeft();
+  void FocusCame();
+  bool steppedDown = false;
+  unsigned long opener = 0;  // the window of the program that started this one, 0 for none
+
   // FLTK's font table is global and keeps the names it is given: so is ours.
   FontTable& fonts = SharedFontTable();
   ControlPainter painter{fonts};
@@ -42,7 +54,11 @@ class FltkBackend::Impl {
 
  private:
   static void OnCheck(void* data);
+  static void OnFocusCheck(void* data);
   static void OnAnimationTick(void* data);
 };
 
 void SetTurkishLabels();
+// The window that started this program, as it exported it; 0 for none. Read once at start: our
+// own windows export theirs in its place for the programs we start.
+unsigned long OpenerFromEnvironment();

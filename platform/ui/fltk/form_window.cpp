@@ -83,24 +83,30 @@ void FormWindow::SyncFromModel() {
 
 namespace {
 
-// FLTK 1.3 has no call for window-manager states: ask through the EWMH client message on the
+// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
 // root window. Without a window manager nobody listens, which is harmless.
-void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
+void SendToWindowManager(Window window, const char* type, long first, long second, long third = 0, long fourth = 0) {
   Display* display = fl_display;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.send_event = True;
   event.xclient.display = display;
   event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  event.xclient.message_type = XInternAtom(display, type, False);
   event.xclient.format = 32;
-  event.xclient.data.l[0] = add ? 1 : 0;
-  event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, first, False));
-  event.xclient.data.l[2] = second ? static_cast<long>(XInternAtom(display, second, False)) : 0;
-  event.xclient.data.l[3] = 1;  // from a normal application
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  event.xclient.data.l[2] = third;
+  event.xclient.data.l[3] = fourth;
   XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(display);
+}
+
+void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
+  auto atom = [](const char* name) { return static_cast<long>(XInternAtom(fl_display, name, False)); };
+  constexpr long kFromApplication = 1;
+  SendToWindowManager(window, "_NET_WM_STATE", add ? 1 : 0, atom(first), second ? atom(second) : 0, kFromApplication);
 }
 
 }  // namespace
@@ -108,7 +114,28 @@ void AskWmState(Window window, bool add, const char* first, const char* second =
 void FormWindow::ApplyStayOnTop() {
   if (!form_ || !shown()) return;
   appliedStyle_ = form_->FormStyle;
-  AskWmState(fl_xid(this), appliedStyle_ == fsStayOnTop, "_NET_WM_STATE_ABOVE");
+  const bool above = appliedStyle_ == fsStayOnTop && !backend_.steppedDown;
+  if (appliedStyle_ == fsStayOnTop) keptOnTop_ = true;
+  UpdateOwner();
+  if (above == aboveAsked_ && !above) return;
+  aboveAsked_ = above;
+  AskWmState(fl_xid(this), above, "_NET_WM_STATE_ABOVE");
+}
+
+void FormWindow::UpdateOwner() {
+  if (!form_ || !shown()) return;
+  const unsigned long owner = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
+  if (owner == owner_) return;
+  owner_ = owner;
+  if (owner)
+    XSetTransientForHint(fl_display, fl_xid(this), owner);
+  else
+    XDeleteProperty(fl_display, fl_xid(this), XA_WM_TRANSIENT_FOR);
+}
+
+void FormWindow::AskToBeActive() {
+  constexpr long kFromApplication = 1;
+  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, CurrentTime);
 }
 
 void FormWindow::MarkSplash() {
@@ -434,11 +461,7 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
 // ---------------------------------------------------------------------------------------------
 // Events
 
-bool FormWindow::ButtonLike(const TControl* control) {
-  return dynamic_cast<const TButton*>(control) || dynamic_cast<const TSpeedButton*>(control) ||
-         dynamic_cast<const TCheckBox*>(control) || dynamic_cast<const TUpDown*>(control) ||
-         dynamic_cast<const TRadioButton*>(control) || dynamic_cast<const TPageControl*>(control);
-}
+bool FormWindow::ShowsPress(const TControl* control) { return control && control->RepeatPressIsClick(); }
 
 bool FormWindow::OnScrollBarCorner(int x, int y) const {
   for (const auto& [key, info] : scroll_) {
@@ -473,19 +496,16 @@ int FormWindow::HandlePush() {
   if (!form_ || OnScrollBarCorner(x, y)) return 1;
   Activate();
   if (!form_ || Fl::event_button() != FL_LEFT_MOUSE) return 1;
+  // The server's time of the press, so a busy loop does not make two slow clicks look quick.
+  if (DispatchPress(form_, x, y, static_cast<std::int64_t>(fl_xevent->xbutton.time))) return 1;
+  if (!form_) return 1;
   TControl* target = form_->ControlAtPoint(x, y);
-  if (Fl::event_clicks() && !ButtonLike(target)) {
-    // The second press of a double click; buttons take it as one more click instead.
-    Fl::event_clicks(0);
-    DispatchDblClick(form_, x, y);
-    return 1;
-  }
   if (auto* upDown = dynamic_cast<TUpDown*>(target)) return PressUpDown(upDown, x, y);
   pressed_ = target;
   pressedInside_ = true;
   pressX_ = x;
   pressY_ = y;
-  if (ButtonLike(target)) DamageControl(target);
+  if (ShowsPress(target)) DamageControl(target);
   return 1;
 }
 
@@ -522,7 +542,7 @@ int FormWindow::HandleDrag() {
   bool inside = form_ && form_->ControlAtPoint(Fl::event_x(), Fl::event_y()) == pressed_;
   if (inside != pressedInside_) {
     pressedInside_ = inside;
-    if (ButtonLike(pressed_)) DamageControl(pressed_);
+    if (ShowsPress(pressed_)) DamageControl(pressed_);
   }
   return 1;
 }
@@ -533,7 +553,7 @@ int FormWindow::HandleRelease() {
   pressedInside_ = false;
   Fl::remove_timeout(OnRepeat, this);
   if (!form_ || !target || Fl::event_button() != FL_LEFT_MOUSE) return 1;
-  if (ButtonLike(target)) DamageControl(target);
+  if (ShowsPress(target)) DamageControl(target);
   if (dynamic_cast<TUpDown*>(target)) return 1;  // it stepped when pressed
   int x = Fl::event_x(), y = Fl::event_y();
   // A click is a press and a release on the same control, as the class library has it.
@@ -571,9 +591,11 @@ int FormWindow::handle(int event) {
     case FL_MOUSEWHEEL:
       return HandleWheel();
     case FL_FOCUS:
+      backend_.FocusCame();
       Activate();
       return 1;
     case FL_UNFOCUS:
+      backend_.FocusLeft();
       return 1;
     case FL_ENTER:
     case FL_MOVE:

@@ -36,9 +36,17 @@ class FormWindow : public Fl_Double_Window {
 
   // Caption, size, place and stacking from the model.
   void SyncFromModel();
+  // Keep-above as the model has it, none while the backend has stepped down.
   void ApplyStayOnTop();
+  // Owned by the window the backend names; a form kept on top once takes turns with the main
+  // form from then on and stands alone.
+  void UpdateOwner();
   // A borderless form is a splash: kept off the task bar and pager. Call once it is mapped.
   void MarkSplash();
+  // Asks the window manager to bring it to the front and give it the focus, as a window just
+  // shown has on the original platform: a manager places a new owned window only above its
+  // owner, possibly under the owner's other windows. Call once it is mapped.
+  void AskToBeActive();
   // A property of `control` changed: repaint where it was and where it is now.
   void DamageControl(TControl* control);
   // The form itself changed: repaint all only when what it paints changed.
@@ -97,8 +105,9 @@ class FormWindow : public Fl_Double_Window {
   void RepeatUpDown();
   int HandleWheel();
   void Activate();
-  // A quick second press on these is one more click, not a double click.
-  static bool ButtonLike(const TControl* control);
+  // Buttons and their kin look pressed while held: exactly the controls that take a quick
+  // second press as a click.
+  static bool ShowsPress(const TControl* control);
 
   TForm* form_;
   FltkBackend::Impl& backend_;
@@ -127,4 +136,7 @@ class FormWindow : public Fl_Double_Window {
   std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due
   int appliedLeft_, appliedTop_;
   TFormStyle appliedStyle_ = fsNormal;
+  bool aboveAsked_ = false;
+  bool keptOnTop_ = false;
+  unsigned long owner_ = 0;
 };

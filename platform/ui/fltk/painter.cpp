@@ -72,7 +72,8 @@ TTextLayout PanelLayout(TVerticalAlignment a) {
 struct ControlPainter::PictureCache {
   Fl_Offscreen pixmap = 0;
   int width = 0, height = 0;
-  std::size_t drawn = 0;  // operations already in the pixels
+  std::uint64_t drawn = 0;  // operations recorded on the canvas so far are in the pixels ...
+  std::uint64_t clears = 0;  // ... unless it was cleared since
   ~PictureCache() {
     if (pixmap) fl_delete_offscreen(pixmap);
   }
@@ -86,10 +87,12 @@ void ControlPainter::Forget(const TControl* control) { pictures_.erase(control);
 
 ControlPainter::PictureCache& ControlPainter::UpdatedPicture(const TImage& image) {
   std::unique_ptr<PictureCache>& cache = pictures_[&image];
-  const DisplayList& ops = image.Drawing();
+  const TCanvas& canvas = *image.Picture();
+  const DisplayList& ops = canvas.Ops();
   const int width = image.PictureWidth(), height = image.PictureHeight();
-  if (!cache || cache->width != width || cache->height != height || ops.size() < cache->drawn) {
+  if (!cache || cache->width != width || cache->height != height || canvas.Clears() != cache->clears) {
     cache = std::make_unique<PictureCache>();
+    cache->clears = canvas.Clears();
     cache->pixmap = fl_create_offscreen(width, height);
     cache->width = width;
     cache->height = height;
@@ -97,11 +100,13 @@ ControlPainter::PictureCache& ControlPainter::UpdatedPicture(const TImage& image
     FillRGB({0, 0, width, height}, 0xFFFFFF);
     fl_end_offscreen();
   }
-  if (cache->drawn < ops.size()) {
+  // Drawn since: at the end of the list, whatever earlier copies of them it no longer holds.
+  if (cache->drawn < canvas.Recorded()) {
+    const std::size_t first = canvas.FirstIndexSince(cache->drawn);
     fl_begin_offscreen(cache->pixmap);
-    ReplayDisplayList(ops.data() + cache->drawn, ops.data() + ops.size(), 0, 0, {0, 0, width, height}, fonts_);
+    ReplayDisplayList(ops.data() + first, ops.data() + ops.size(), 0, 0, {0, 0, width, height}, fonts_);
     fl_end_offscreen();
-    cache->drawn = ops.size();
+    cache->drawn = canvas.Recorded();
   }
   return *cache;
 }

@@ -70,11 +70,14 @@ void HeadlessBackend::ClickTab(TPageControl* pages, int index) {
   Flush();
 }
 
-void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
-  // A double click arrives as a click followed by the double click, as on a real display.
-  DispatchClick(form, x, y);
-  DispatchDblClick(form, x, y);
+void HeadlessBackend::PressAt(TForm* form, int x, int y) {
+  if (!DispatchPress(form, x, y, now_)) DispatchClick(form, x, y);
   Flush();
+}
+
+void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
+  PressAt(form, x, y);
+  PressAt(form, x, y);
 }
 
 void HeadlessBackend::Activate(TForm* form) {

@@ -67,7 +67,10 @@ class HeadlessBackend : public UiBackend {
   void Click(TControl* control);
   void ClickUpDown(TUpDown* upDown, TUDBtnType button);
   void ClickTab(TPageControl* pages, int index);
-  void DblClickAt(TForm* form, int x, int y);
+  // A press and release at the fake clock's present time, through the double-click rule: a
+  // second one within the double-click time is a double click where the control takes one.
+  void PressAt(TForm* form, int x, int y);
+  void DblClickAt(TForm* form, int x, int y);  // two presses at once
   void Activate(TForm* form);
   void CloseByUser(TForm* form);
   // Work for the event loop: runs on the next ProcessMessages or WaitForEvents.

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, UnusableSizeFile,
                                            BadFile{"Short", Record(1200, 800).substr(0, 5)},
                                            BadFile{"ZeroWidth", Record(0, 800)},
                                            BadFile{"Negative", Record(1200, -800)},
-                                           BadFile{"FrameOnly", Record(16, 39)},
+                                           BadFile{"FrameOnly", Record(8, 34)},
                                            BadFile{"WiderThanTheScreen", Record(5000, 800)},
                                            BadFile{"TallerThanTheScreen", Record(1000, 1024 + 40)}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -102,14 +102,14 @@ INSTANTIATE_TEST_SUITE_P(Shell, UnusableSizeFile,
 // A maximised window reports its frame around a client area as large as the screen.
 class MaximisedSize : public StoredSize {
   void PrepareInstall() override {
-    stored = Record(1280 + 16, 1024 + 39);
+    stored = Record(1280 + 8, 1024 + 34);
     StoredSize::PrepareInstall();
   }
 };
 
 TEST_F(MaximisedSize, IsKept) {
-  EXPECT_EQ(form().Width, 1296);
-  EXPECT_EQ(form().Height, 1063);
+  EXPECT_EQ(form().Width, 1288);
+  EXPECT_EQ(form().Height, 1058);
 }
 
 class SmallScreen : public MainWindowTest {

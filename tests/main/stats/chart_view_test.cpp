@@ -95,9 +95,11 @@ TEST_F(ChartViews, TheSameNumberAgainDrawsTheSamePictureOver) {
   Chart(12);
   const DisplayList first = Image(13)->Drawing();
   Chart(12);
+  // The very same operations replace their earlier copies: anything drawn differently would
+  // leave the picture longer.
   const DisplayList& both = Image(13)->Drawing();
-  ASSERT_EQ(both.size(), 2 * first.size());
-  const ChartOps once(first), again(both, first.size());
+  ASSERT_EQ(both.size(), first.size());
+  const ChartOps once(first), again(both);
   for (std::size_t i = 0; i < once.texts.size(); ++i) {
     EXPECT_EQ(again.texts[i].text, once.texts[i].text);
     EXPECT_EQ(again.texts[i].origin, once.texts[i].origin);

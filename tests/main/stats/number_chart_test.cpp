@@ -101,11 +101,13 @@ TEST(NumberChart, DrawingAgainOverABoldCanvasGivesTheSameChart) {
   const DisplayList first = canvas.Ops();
   EXPECT_TRUE(canvas.Font->Style & fsBold);  // left bold by the last count text
   DrawNumberChart(canvas, "7 Rakamı ile Gelen Rakamların Analizi", 450, counts, 7);
+  // Drawn over, never cleared: the very same operations replace their earlier copies, so a
+  // second drawing that differed in anything would leave the picture longer.
   const DisplayList& both = canvas.Ops();
-  ASSERT_EQ(both.size(), 2 * first.size());  // drawn over, never cleared
+  ASSERT_EQ(both.size(), first.size());
   for (std::size_t i = 0; i < first.size(); ++i) {
     const CanvasOp& a = first[i];
-    const CanvasOp& b = both[first.size() + i];
+    const CanvasOp& b = both[i];
     EXPECT_EQ(a.kind, b.kind);
     EXPECT_EQ(a.text, b.text);
     EXPECT_EQ(a.origin, b.origin);

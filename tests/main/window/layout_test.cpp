@@ -1,3 +1,4 @@
+#include "tests/support/designed_window.h"
 #include "tests/support/main_window_fixture.h"
 
 namespace {
@@ -46,6 +47,25 @@ TEST_F(Layout, StartsWithCouponOneSelected) {
     EXPECT_EQ(form().GridNumber(c, 17)->Font->Color, clRed);
   }
   EXPECT_EQ(form().Label[1799]->Caption, "_");
+}
+
+TEST_F(Layout, EveryWindowOpensAtItsDesignedSizeHoldingItsContents) {
+  struct Case {
+    TForm* form;
+    int width, height;  // outer size, or client size when `client`
+    bool client;
+  } cases[] = {
+      {Form1, 1009, 655, false},  // main
+      {Form2, 1091, 662, false},  // statistics
+      {Form3, 684, 102, true},    // update
+      {Form4, 321, 234, true},    // about
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.client ? c.form->ClientWidth() : c.form->Width.get(), c.width) << c.form->Name;
+    EXPECT_EQ(c.client ? c.form->ClientHeight() : c.form->Height.get(), c.height) << c.form->Name;
+    ExpectContentsFit(*c.form);
+  }
+  EXPECT_EQ(Form3->Width, 690);  // the one outer width given with a client width
 }
 
 }  // namespace

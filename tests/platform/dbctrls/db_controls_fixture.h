@@ -86,6 +86,7 @@ class DbControlsTest : public ::testing::Test {
     form->SetClientSize(700, 500);
     grid = NewDrawGrid(form, &source);
     form->Show();
+    grid->SetFocus();  // as a user working in it has it
     ui.Flush();
   }
 
@@ -94,8 +95,11 @@ class DbControlsTest : public ::testing::Test {
     ui.Flush();
     return PaintedRows(g->Canvas->Ops());
   }
-  // The painted row (0 = top) that shows the selection colours, -1 when none does.
+  // The painted row (0 = top) that shows the selection colours, -1 when none does. A grid shows
+  // them only while it has the focus, so it is given the focus first.
   int HighlightedRow(TDBGrid* g) {
+    ui.Activate(g->ParentForm());
+    g->SetFocus();
     const auto rows = Shown(g);
     for (size_t r = 0; r < rows.size(); ++r)
       if (rows[r][0].brush == clHighlight) return static_cast<int>(r);

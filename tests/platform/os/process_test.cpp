@@ -65,6 +65,14 @@ TEST(StartProgram, OurOpenFilesAreNotPassedOn) {
   EXPECT_EQ(dir.Read("report"), "fd closed\n");
 }
 
+TEST(StartProgram, GetsNoTerminalOfOurs) {
+  TempDir dir;
+  const std::string out = dir.Path("report");
+  ASSERT_TRUE(os::WinExec(kHelper, {out, "--terminal"}));
+  ASSERT_TRUE(WaitFor([&] { return Exists(out); }));
+  EXPECT_EQ(dir.Read("report"), "0 null\n1 null\n2 null\nno tty\n");
+}
+
 TEST(StartProgram, ReportsWhatCouldNotStart) {
   TempDir dir;
   dir.Write("not-a-program", "just text");

@@ -1,6 +1,7 @@
 // Started by the process tests: records what it was given, so the test can check it arrived intact.
-// Usage: os_spawn_helper OUT [--wait=FILE] [--fd=N] [ARG...]
+// Usage: os_spawn_helper OUT [--wait=FILE] [--fd=N] [--terminal] [ARG...]
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +24,17 @@ int main(int argc, char** argv) {
     } else if (arg.rfind("--fd=", 0) == 0) {
       bool open = fcntl(std::stoi(arg.substr(5)), F_GETFD) != -1;
       report += open ? "fd open\n" : "fd closed\n";
+    } else if (arg == "--terminal") {
+      // Which standard streams lead to /dev/null, and whether a controlling terminal is reachable.
+      struct stat null {};
+      stat("/dev/null", &null);
+      for (int fd = 0; fd < 3; ++fd) {
+        struct stat st {};
+        bool isNull = fstat(fd, &st) == 0 && st.st_rdev == null.st_rdev && S_ISCHR(st.st_mode);
+        report += std::to_string(fd) + (isNull ? " null\n" : " other\n");
+      }
+      const int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
+      report += tty >= 0 ? "tty\n" : "no tty\n";
     } else {
       report += "[" + arg + "]\n";
     }

@@ -94,4 +94,52 @@ TEST_F(Canvas, EveryOperationIsReported) {
   EXPECT_EQ(changes, 3);
 }
 
+// A chart drawn again and again over its earlier picture, as a selector click does.
+void DrawChart(TCanvas& canvas, int highlighted) {
+  canvas.Font->Color = clBlack;
+  canvas.Pen->Style = psDot;
+  canvas.Pen->Width = 1;
+  for (int k = 1; k <= 8; ++k) {
+    canvas.MoveTo(25, 220 - 25 * k);
+    canvas.LineTo(1040, 220 - 25 * k);
+    canvas.TextOut(5, 215 - 25 * k, std::to_string(25 * k));
+  }
+  canvas.Pen->Width = 3;
+  for (int n = 1; n <= 49; ++n) {
+    canvas.Font->Color = n == highlighted ? clRed : clBlack;
+    canvas.TextOut(17 + 20 * n, 225, std::to_string(n));
+    canvas.MoveTo(20 + 20 * n, 220);
+    canvas.LineTo(20 + 20 * n, 220 - n);
+  }
+}
+
+TEST_F(Canvas, APictureDrawnOverAgainDoesNotGrow) {
+  DrawChart(canvas, 7);
+  const DisplayList once = canvas.Ops();
+  for (int i = 0; i < 300; ++i) DrawChart(canvas, 7);
+  EXPECT_EQ(canvas.Ops().size(), once.size());
+  EXPECT_TRUE(canvas.Ops() == once) << "the same operations in the same order";
+
+  DrawChart(canvas, 8);  // two numbers' texts change colour: only those are drawn anew on top
+  EXPECT_EQ(canvas.Ops().size(), once.size() + 2);
+}
+
+TEST_F(Canvas, TextWithoutBackgroundIsKeptEachTimeItIsDrawn) {
+  canvas.Brush->Style = bsClear;
+  canvas.TextOut(5, 7, "200");
+  canvas.TextOut(5, 7, "200");
+  EXPECT_EQ(canvas.Ops().size(), 2u) << "its smoothed edges darken with every drawing";
+}
+
+TEST_F(Canvas, ASolidFillOverEverythingDrawnReplacesIt) {
+  DrawChart(canvas, 7);
+  const size_t drawn = canvas.Ops().size();
+  canvas.Brush->Color = clWhite;
+  canvas.FillRect({0, 0, 1100, 240});
+  EXPECT_EQ(canvas.Ops().size(), drawn + 1) << "the texts' glyphs may reach past its edge";
+  canvas.FillRect({-20, -20, 1100, 260});
+  ASSERT_EQ(canvas.Ops().size(), 1u);
+  EXPECT_EQ(canvas.Ops()[0].kind, CanvasOpKind::FillRect);
+}
+
 }  // namespace

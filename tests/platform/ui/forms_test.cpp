@@ -80,7 +80,7 @@ TEST_F(Forms, OuterSizeIsClientPlusTheFrameOfTheBorderStyle) {
     TBorderStyle style;
     int frameWidth, frameHeight;
   };
-  for (const Case& c : {Case{bsNone, 0, 0}, Case{bsSizeable, 16, 39}, Case{bsDialog, 6, 29}}) {
+  for (const Case& c : {Case{bsNone, 0, 0}, Case{bsSizeable, 8, 34}, Case{bsDialog, 6, 32}}) {
     main->BorderStyle = c.style;
     main->SetClientSize(512, 232);
     EXPECT_EQ(main->Width, 512 + c.frameWidth);
@@ -95,8 +95,8 @@ TEST_F(Forms, OuterSizeIsClientPlusTheFrameOfTheBorderStyle) {
 TEST_F(Forms, TheUsersResizeIsReadBackAsOuterSize) {
   main->Show();
   DispatchResize(main, 800, 500);
-  EXPECT_EQ(main->Width, 816);
-  EXPECT_EQ(main->Height, 539);
+  EXPECT_EQ(main->Width, 808);
+  EXPECT_EQ(main->Height, 534);
 }
 
 TEST_F(Forms, FormStyleIsStoredAndPassedToTheBackend) {

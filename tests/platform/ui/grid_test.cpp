@@ -111,6 +111,33 @@ TEST_F(Grid, TheCurrentRowShowsInTheSelectionColours) {
   }
 }
 
+// No "always show selection": the selection colours follow the focus, not just the current row.
+TEST_F(Grid, TheSelectionShowsOnlyWhileTheGridHasTheFocus) {
+  auto* button = Add<TButton>(form, 250, 20, 75, 25);
+  auto* label = Add<TLabel>(form, 250, 60, 40, 14);
+  grid->SetRow(2);
+  auto shown = [&](int row) {
+    ui.Flush();  // repaints only what was asked to repaint
+    return PaintedRows(grid->Canvas->Ops()).at(row).at(0).brush;
+  };
+  ASSERT_TRUE(grid->Focused()) << "the first tab stop of the active form";
+  EXPECT_EQ(shown(2), clHighlight);
+  ui.Click(button);
+  EXPECT_FALSE(grid->Focused()) << "a button takes the focus when pressed";
+  EXPECT_EQ(shown(2), clWindow);
+  ClickRow(3);
+  EXPECT_TRUE(grid->Focused());
+  EXPECT_EQ(shown(3), clHighlight);
+  ui.Click(label);
+  EXPECT_TRUE(grid->Focused()) << "a label takes no focus";
+
+  NewForm(100, 100)->Show();
+  EXPECT_FALSE(grid->Focused()) << "its form is no longer the active one";
+  EXPECT_EQ(shown(3), clWindow);
+  ui.Activate(form);
+  EXPECT_EQ(shown(3), clHighlight);
+}
+
 TEST_F(Grid, ScrollingMovesTheViewNotTheCurrentRow) {
   const int visible = grid->VisibleRowCount();
   grid->SetRow(10);

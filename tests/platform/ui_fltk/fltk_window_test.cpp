@@ -296,3 +296,22 @@ TEST_F(FltkTest, ABorderlessWindowIsMarkedAsASplash) {
   EXPECT_EQ(windowType(splashForm), splash);
   EXPECT_NE(windowType(mainForm), splash);
 }
+
+// A picture drawn over again keeps no more than one copy of each operation; what is drawn again
+// still shows on top of what was drawn in between.
+TEST_F(FltkTest, APictureRedrawnShowsTheLatestDrawingOnTop) {
+  auto* form = NewForm(200, 100);
+  auto* image = Add<TImage>(form, 10, 10, 60, 30);
+  auto square = [&](TColor color, int left) {
+    image->Canvas->Brush->Color = color;
+    image->Canvas->FillRect({left, 0, left + 20, 20});
+  };
+  square(clRed, 0);
+  square(clBlue, 10);
+  ShowAndWait(form);
+  EXPECT_TRUE(ShowsColour(form, 10 + 15, 10 + 5, 0x0000FF));
+  square(clRed, 0);  // the same operation again: the list does not grow, the overlap turns red
+  EXPECT_EQ(image->Drawing().size(), 2u);
+  EXPECT_TRUE(ShowsColour(form, 10 + 15, 10 + 5, 0xFF0000));
+  EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 5, 0x0000FF));
+}

@@ -1,0 +1,155 @@
+// Under a real window manager, a window the user opens with a click comes out in front, even
+// while the window clicked is kept on top: the program's other forms are owned by its main form,
+// a program it starts by the window that started it, and a viewer of another program is not
+// covered by our kept-on-top windows.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "fltk_fixture.h"
+#include "platform/os/paths.h"
+#include "platform/os/process.h"
+#include "tests/support/temp_dir.h"
+#include "window_manager.h"
+
+namespace {
+
+// The main window kept on top, beside a second window as the statistics window stands beside it,
+// with a button for each way of opening a window.
+class Stacking : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    wm = std::make_unique<WindowManager>(x);
+    if (!wm->Start()) GTEST_SKIP() << "needs a window manager (openbox)";
+    Application->CreateForm(main);
+    main->Caption = "main";
+    main->SetClientSize(400, 300);
+    main->Left = 40;
+    main->Top = 40;
+    side = NewForm(300, 200);
+    side->Caption = "side";
+    side->Left = 300;
+    about = NewForm(200, 120);
+    about->Caption = "about";
+    about->Left = 120;
+    about->Top = 100;
+    update = NewForm(300, 80);
+    update->Caption = "update";
+    update->Left = 60;
+    update->Top = 120;
+    openForm = Button(main, 10, [this](TObject*) { about->Show(); });
+    startProgram = Button(main, 40, [this](TObject*) { started = os::StartProgram("ui_started_window", {"started"}); });
+    openFile = Button(main, 70, [this](TObject*) { os::ShellOpen(help); });
+    openSecond = Button(main, 100, [this](TObject*) { update->Show(); });
+    help = files.Path("help.html");
+    files.Write("help.html", "");
+    // Whichever was activated last is kept above the other, as the program has it.
+    main->OnActivate = [this](TObject*) { TakeTurn(main, side); };
+    side->OnActivate = [this](TObject*) { TakeTurn(side, main); };
+    Map(main);
+    Map(side);
+    ASSERT_TRUE(TopmostIs("side"));
+    ClickMain();
+    ASSERT_TRUE(TopmostIs("main"));
+  }
+  static void TakeTurn(TForm* active, TForm* other) {
+    active->FormStyle = fsStayOnTop;
+    other->FormStyle = fsNormal;
+  }
+  void Map(TForm* form) {
+    form->Show();
+    ASSERT_TRUE(Within(10, [&] {
+      XWindowAttributes a;
+      return WindowOf(form) && XGetWindowAttributes(x, WindowOf(form), &a) && a.map_state == IsViewable;
+    })) << form->Caption.get();
+  }
+  // Where no other window of the tests lies.
+  void ClickMain() { ClickAt(main, 380, 280); }
+  void TearDown() override {
+    if (started > 0) kill(started, SIGTERM);
+    if (!savedPath.empty()) setenv("PATH", savedPath.c_str(), 1);
+    wm.reset();  // while the display is still open
+    FltkTest::TearDown();
+  }
+
+  TButton* Button(TForm* form, int top, TNotifyEvent onClick) {
+    auto* button = Add<TButton>(form, 10, top, 90, 25);
+    button->OnClick = std::move(onClick);
+    return button;
+  }
+  void Press(TControl* control) {
+    int left = 0, top = 0;
+    control->PositionInForm(left, top);
+    ClickAt(control->ParentForm(), left + control->Width / 2, top + control->Height / 2);
+  }
+  // Runs the event loop until `done` holds, for at most `seconds`: another program needs longer
+  // than our own windows.
+  template <class F>
+  bool Within(int seconds, F done) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      ui->ProcessMessages();
+      if (done()) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+  bool TopmostIs(const std::string& name) {
+    if (Within(10, [&] { return wm->NameOf(wm->Topmost()) == name; })) return true;
+    std::string stack;
+    for (Window window : wm->Stacking()) stack += " " + wm->NameOf(window);
+    ADD_FAILURE() << "bottom to top:" << stack;
+    return false;
+  }
+
+  std::unique_ptr<WindowManager> wm;
+  TForm *main = nullptr, *side = nullptr, *about = nullptr, *update = nullptr;
+  TButton *openForm = nullptr, *startProgram = nullptr, *openFile = nullptr, *openSecond = nullptr;
+  TempDir files, bin;
+  std::string help, savedPath;
+  pid_t started = -1;
+};
+
+TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) {
+  Press(openForm);
+  EXPECT_TRUE(TopmostIs("about"));
+  Window owner = None;
+  EXPECT_TRUE(XGetTransientForHint(x, WindowOf(about), &owner));
+  EXPECT_EQ(owner, WindowOf(main));
+  ClickMain();  // the main form does not come above what it owns
+  Within(1, [] { return false; });
+  EXPECT_EQ(wm->NameOf(wm->Topmost()), "about");
+  Press(openSecond);  // a second owned form comes above the first
+  EXPECT_TRUE(TopmostIs("update"));
+}
+
+TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
+  Window owner = None;
+  EXPECT_FALSE(XGetTransientForHint(x, WindowOf(side), &owner));
+  ClickAt(side, 280, 180);
+  EXPECT_TRUE(TopmostIs("side"));
+  ClickMain();
+  EXPECT_TRUE(TopmostIs("main"));
+}
+
+TEST_F(Stacking, AProgramStartedFromAWindowOpensInFrontOfIt) {
+  Press(startProgram);
+  EXPECT_TRUE(TopmostIs("started"));
+}
+
+TEST_F(Stacking, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
+  // The desktop's opener, standing in: a program that knows nothing of ours.
+  bin.Write("xdg-open", "#!/bin/sh\nexec \"" + os::ProgramDir() + "/ui_started_window\" viewer --plain\n");
+  chmod(bin.Path("xdg-open").c_str(), 0755);
+  savedPath = std::getenv("PATH");
+  setenv("PATH", (bin.Path() + ":" + savedPath).c_str(), 1);
+  Press(openFile);
+  EXPECT_TRUE(TopmostIs("viewer"));
+  ClickMain();  // back to the program: kept on top again
+  EXPECT_TRUE(TopmostIs("main"));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#pragma once
+// A real window manager on the test's X display: the one already running, or openbox started for
+// the test and ended after it. Stacking, keep-above and owned windows are its to do, so only
+// under one can a test see what a user sees.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#define Screen XlibScreen
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#undef Screen
+
+extern char** environ;
+
+class WindowManager {
+ public:
+  explicit WindowManager(Display* display) : x_(display) {}
+  ~WindowManager() { Stop(); }
+  WindowManager(const WindowManager&) = delete;
+  WindowManager& operator=(const WindowManager&) = delete;
+
+  // False when none runs and openbox is not installed.
+  bool Start() {
+    if (Running() && Manages()) return true;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
+    const int rc = posix_spawnp(&pid_, "openbox", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+      pid_ = -1;
+      return false;
+    }
+    for (int i = 0; i < 500 && !Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (Running() && Manages()) return true;
+    Stop();
+    return false;
+  }
+
+  // The managed windows from the bottom of the stack to its top.
+  std::vector<Window> Stacking() const {
+    std::vector<Window> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
+                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+      auto* list = reinterpret_cast<Window*>(data);
+      windows.assign(list, list + count);
+      XFree(data);
+    }
+    return windows;
+  }
+  Window Topmost() const {
+    auto windows = Stacking();
+    return windows.empty() ? None : windows.back();
+  }
+  // "" for a window gone meanwhile.
+  std::string NameOf(Window window) const {
+    XSync(x_, False);
+    auto* previous = XSetErrorHandler(IgnoreError);
+    char* name = nullptr;
+    std::string result;
+    if (XFetchName(x_, window, &name) && name) {
+      result = name;
+      XFree(name);
+    }
+    XSync(x_, False);
+    XSetErrorHandler(previous);
+    return result;
+  }
+
+ private:
+  // It names its check window before it is ready to manage windows; a map asked of it meanwhile
+  // is lost. So a probe window is mapped, again each half second, until it is managed.
+  bool Manages() const {
+    Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
+    bool managed = false;
+    for (int i = 0; i < 200 && !managed; ++i) {
+      if (i % 50 == 0) {
+        XUnmapWindow(x_, probe);
+        XMapWindow(x_, probe);
+        XFlush(x_);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (Window window : Stacking()) managed = managed || window == probe;
+    }
+    XDestroyWindow(x_, probe);
+    XSync(x_, False);
+    return managed;
+  }
+
+  // A window manager that follows the desktop conventions names its check window on the root,
+  // and the window names itself; one that has gone may leave the root's property behind.
+  bool Running() const {
+    const Window check = CheckWindow(DefaultRootWindow(x_));
+    XSync(x_, False);
+    auto* previous = XSetErrorHandler(IgnoreError);
+    const bool alive = check != None && CheckWindow(check) == check;
+    XSync(x_, False);
+    XSetErrorHandler(previous);
+    return alive;
+  }
+  Window CheckWindow(Window on) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window check = None;
+    if (XGetWindowProperty(x_, on, XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False, XA_WINDOW, &type,
+                           &format, &count, &after, &data) == Success && data) {
+      if (count == 1) check = *reinterpret_cast<Window*>(data);
+      XFree(data);
+    }
+    return check;
+  }
+
+  void Stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    // It leaves its check window named on the root; a later program would look the dead window up.
+    XDeleteProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False));
+    XSync(x_, False);
+  }
+
+  static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+  Display* x_;
+  pid_t pid_ = -1;
+};
