@@ -36,7 +36,8 @@ TEST(LittleEndian, ValuesGoBackAsTheyCameAndNothingIsReadPastTheEnd) {
   const std::string bytes = out.Bytes();
   EXPECT_EQ(bytes, std::string("\xFE\xFF\x01\x00\x00\x80\x34\x12", 8));
 
-  os::LittleEndianReader in(bytes.substr(0, 7));
+  const std::string cut = bytes.substr(0, 7);
+  os::LittleEndianReader in(cut);
   EXPECT_EQ(in.Int16(), -2);
   EXPECT_EQ(in.Int32(), -2147483647);
   EXPECT_FALSE(in.Short());
