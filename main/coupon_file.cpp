@@ -1,9 +1,8 @@
 #include "main/coupon_file.h"
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "platform/os/binary_file.h"
 #include "platform/os/replace_file.h"
 
 namespace {
@@ -37,33 +36,21 @@ void ForEachValue(Data& d, Visit visit) {
     for (int k = 0; k < kCoupons; ++k) visit(d.randomOn[k][c], Rule::kSwitch, k + 1, 0);
 }
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 std::string EncodeCouponFile(const CouponFileData& data) {
-  std::string bytes;
-  bytes.reserve(kCouponFileSize);
-  ForEachValue(data, [&](std::int16_t value, Rule, int, int) {
-    const auto u = static_cast<std::uint16_t>(value);
-    bytes.push_back(static_cast<char>(u & 0xFF));
-    bytes.push_back(static_cast<char>(u >> 8));
-  });
-  return bytes;
+  os::LittleEndianWriter out(kCouponFileSize);
+  ForEachValue(data, [&](std::int16_t value, Rule, int, int) { out.Int16(value); });
+  return std::move(out).Bytes();
 }
 
 CouponFileStatus DecodeCouponFile(std::string_view bytes, CouponFileData& out) {
   if (bytes.size() < kCouponFileSize) return {CouponFileStatus::kTooShort};
   CouponFileData read;
-  std::size_t at = 0;
+  os::LittleEndianReader in(bytes);
   int badCoupon = 0;
   ForEachValue(read, [&](std::int16_t& value, Rule rule, int coupon, int number) {
-    const auto lo = static_cast<unsigned char>(bytes[at]);
-    const auto hi = static_cast<unsigned char>(bytes[at + 1]);
-    at += 2;
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(lo | hi << 8));
+    value = in.Int16();
     if (!Allowed(value, rule, number) && (badCoupon == 0 || coupon < badCoupon)) badCoupon = coupon;
   });
   if (badCoupon != 0) return {CouponFileStatus::kBadValue, badCoupon};
@@ -72,14 +59,10 @@ CouponFileStatus DecodeCouponFile(std::string_view bytes, CouponFileData& out) {
 }
 
 CouponFileStatus ReadCouponFile(const std::string& path, CouponFileData& out) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return {CouponFileStatus::kCannotRead};
   // A longer file is read as its first part; the rest is never looked at.
-  std::string bytes(kCouponFileSize, '\0');
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (got < bytes.size() && std::ferror(file.get())) return {CouponFileStatus::kCannotRead};
-  bytes.resize(got);
-  return DecodeCouponFile(bytes, out);
+  const os::FileHead head = os::ReadFileHead(path, kCouponFileSize);
+  if (head.status == os::ReadStatus::kCannotRead) return {CouponFileStatus::kCannotRead};
+  return DecodeCouponFile(head.bytes, out);
 }
 
 bool WriteCouponFile(const std::string& path, const CouponFileData& data) {

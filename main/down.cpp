@@ -67,6 +67,7 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   CreateControls();
 
   IdHTTP1 = std::make_unique<TIdHTTP>();
+  IdHTTP1->MaxBodySize = kLargestTableDownload;
   IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
   IdHTTP1->OnWork = [this](TWorkMode mode, std::int64_t count) { IdHTTP1Work(nullptr, mode, count); };
   IdHTTP1->OnWorkEnd = [this](TWorkMode mode, std::int64_t count) { IdHTTP1WorkEnd(nullptr, mode, count); };

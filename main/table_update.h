@@ -2,8 +2,11 @@
 // A new set of draw-table files is downloaded into a hidden folder inside the install folder and
 // replaces the live set only when it is complete and opens as a draw table, so a failed or cut-off
 // download never leaves a table that does not open.
+#include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/db/paradox_file.h"
 
 struct RemoteTableFile {
   const char* remotePath;  // on the update server
@@ -11,6 +14,9 @@ struct RemoteTableFile {
 };
 // In the order they are fetched: the indexes first, the table itself last.
 extern const RemoteTableFile kRemoteTableFiles[4];
+// No file of the set is taken larger than the largest table the reader opens, so a server that
+// sends without end fills neither memory nor the disk.
+constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox::kLargestTableFile);
 
 class StagedDrawTable {
  public:

@@ -23,4 +23,8 @@ std::string UpdateServerUrl(const std::string& path) {
   return base + path;
 }
 
-std::string FetchVersionText(TIdHTTP& http) { return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath))); }
+std::string FetchVersionText(TIdHTTP& http) {
+  http.MaxBodySize = kVersionBodyLimit;
+  http.ReadTimeout = kVersionStallLimit;
+  return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath)));
+}

@@ -2,15 +2,23 @@
 // The update server: its base address is $DUREVIRORE_SERVER (e.g. "http://127.0.0.1:8080"), to
 // which the paths "/veri/verzuv.txt" and "/veri/sayisal1.txt".. are appended. Unset or empty means
 // there is no server, which the version check and the update window treat as no connection.
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "platform/net/idhttp.h"
 
 constexpr const char* kVersionFilePath = "/veri/verzuv.txt";
+// The version file is a number of a few digits. A longer body is no answer, like any other
+// non-number, and a server that stays silent this long is given up on, so the window that waits
+// for it is not held for long.
+constexpr std::int64_t kVersionBodyLimit = 4096;
+constexpr std::chrono::milliseconds kVersionStallLimit{3000};
 
 // Throws Exception when no server is set.
 std::string UpdateServerUrl(const std::string& path);
 
 // The body of the version file without the white space around it: servers end text files with a
-// line break, and "3622\n" means 3622. Throws what the request throws.
+// line break, and "3622\n" means 3622. Throws what the request throws. Puts the version file's
+// limits on `http`, a client kept for this request.
 std::string FetchVersionText(TIdHTTP& http);

@@ -78,12 +78,12 @@ void TForm1::Timer1Timer(TObject*) { SaveWindowSize(os::InstallPath(kSizeFile), 
 // most, and the label blinks while the table is behind or the server cannot be reached.
 void TForm1::Timer2Timer(TObject*) {
   if (VersionFetchCount <= 1) {
+    ++VersionFetchCount;  // first: whatever the request throws, it is not made again and again
     try {
       RemoteDrawNumber = static_cast<std::int16_t>(StrToInt(FetchVersionText(*IdHTTP1)));
-    } catch (const Exception&) {
+    } catch (...) {  // no memory for the answer is no answer as well
       RemoteDrawNumber = 0;
     }
-    ++VersionFetchCount;
   }
 
   TLabel* status = Label[1799];

@@ -1,8 +1,8 @@
 #include "printing/printer_profile.h"
 
-#include <cstdio>
-#include <memory>
+#include <utility>
 
+#include "platform/os/binary_file.h"
 #include "platform/os/replace_file.h"
 
 namespace {
@@ -20,10 +20,6 @@ void ForEachField(Profile& p, Visit visit) {
   visit(p.BoxHeight);
   visit(p.PrintCouponNumber);
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 }  // namespace
 
@@ -49,38 +45,24 @@ PrinterProfile FactoryPrinterProfile() {
 }
 
 std::string EncodePrinterProfile(const PrinterProfile& profile) {
-  std::string bytes;
-  bytes.reserve(kProfileFileSize);
-  ForEachField(profile, [&](std::int16_t value) {
-    const auto bits = static_cast<std::uint16_t>(value);
-    bytes.push_back(static_cast<char>(bits & 0xFF));
-    bytes.push_back(static_cast<char>(bits >> 8));
-  });
-  return bytes;
+  os::LittleEndianWriter out(kProfileFileSize);
+  ForEachField(profile, [&](std::int16_t value) { out.Int16(value); });
+  return std::move(out).Bytes();
 }
 
 bool DecodePrinterProfile(std::string_view bytes, PrinterProfile& out) {
   if (bytes.size() < kProfileFileSize) return false;
   PrinterProfile read;
-  std::size_t at = 0;
-  ForEachField(read, [&](std::int16_t& value) {
-    const auto low = static_cast<unsigned char>(bytes[at]);
-    const auto high = static_cast<unsigned char>(bytes[at + 1]);
-    value = static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
-    at += 2;
-  });
+  os::LittleEndianReader in(bytes);
+  ForEachField(read, [&](std::int16_t& value) { value = in.Int16(); });
   out = read;
   return true;
 }
 
 ProfileFileStatus ReadPrinterProfile(const std::string& path, PrinterProfile& out) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return ProfileFileStatus::kCannotRead;
-  std::string bytes(kProfileFileSize, '\0');
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
-  if (got < bytes.size() && std::ferror(file.get())) return ProfileFileStatus::kCannotRead;
-  bytes.resize(got);
-  return DecodePrinterProfile(bytes, out) ? ProfileFileStatus::kOk : ProfileFileStatus::kTooShort;
+  const os::FileHead head = os::ReadFileHead(path, kProfileFileSize);
+  if (head.ok()) DecodePrinterProfile(head.bytes, out);
+  return head.status;
 }
 
 bool WritePrinterProfile(const std::string& path, const PrinterProfile& profile) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/binary_file.h"
+
 constexpr int kLayoutGridEntries = 48;
 constexpr int kProfileFields = 56;
 constexpr std::size_t kProfileFileSize = 2 * kProfileFields;
@@ -40,7 +42,7 @@ std::string EncodePrinterProfile(const PrinterProfile& profile);
 // Takes the first kProfileFileSize bytes; false (and `out` untouched) when there are fewer.
 bool DecodePrinterProfile(std::string_view bytes, PrinterProfile& out);
 
-enum class ProfileFileStatus { kOk, kCannotRead, kTooShort };
+using ProfileFileStatus = os::ReadStatus;
 // Reads the file read-only; `out` is replaced only when the result is kOk, so a bad file never
 // leaves a profile that is half old and half new.
 ProfileFileStatus ReadPrinterProfile(const std::string& path, PrinterProfile& out);

@@ -1,57 +1,42 @@
 #include "shared/window_size.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
+#include <utility>
 
+#include "platform/os/binary_file.h"
 #include "platform/os/replace_file.h"
 #include "platform/ui/forms.h"
 
 namespace {
 
-void PutInt32(std::string& out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
-}
-
-std::int32_t GetInt32(std::string_view bytes) {
-  std::uint32_t bits = 0;
-  for (int i = 3; i >= 0; --i) bits = (bits << 8) | static_cast<unsigned char>(bytes[i]);
-  return static_cast<std::int32_t>(bits);
-}
-
-std::string ReadHead(const std::string& path, std::size_t count) {
-  std::ifstream file(path, std::ios::binary);
-  std::string bytes(count, '\0');
-  if (!file) return {};
-  file.read(bytes.data(), static_cast<std::streamsize>(count));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  return bytes;
-}
-
 // The window system would clip anything else; a maximised window reports its frame on top of a
-// client area as large as the screen, so that much is still accepted.
+// client area as large as the screen, so that much is still accepted. Worked out in 64 bits, as a
+// stored size near the most negative int would wrap around when the frame is taken off.
 bool FitsScreen(const TForm& window, WindowSize size) {
-  const int clientWidth = size.width - window.FrameWidth();
-  const int clientHeight = size.height - window.FrameHeight();
+  const std::int64_t clientWidth = std::int64_t{size.width} - window.FrameWidth();
+  const std::int64_t clientHeight = std::int64_t{size.height} - window.FrameHeight();
   return clientWidth > 0 && clientHeight > 0 && clientWidth <= Screen->Width() && clientHeight <= Screen->Height();
 }
 
 }  // namespace
 
 std::string EncodeWindowSize(WindowSize size) {
-  std::string bytes;
-  PutInt32(bytes, size.width);
-  PutInt32(bytes, size.height);
-  return bytes;
+  os::LittleEndianWriter out(kWindowSizeBytes);
+  out.Int32(size.width);
+  out.Int32(size.height);
+  return std::move(out).Bytes();
 }
 
 std::optional<WindowSize> DecodeWindowSize(std::string_view bytes) {
   if (bytes.size() < kWindowSizeBytes) return std::nullopt;
-  return WindowSize{GetInt32(bytes.substr(0, 4)), GetInt32(bytes.substr(4, 4))};
+  os::LittleEndianReader in(bytes);
+  const std::int32_t width = in.Int32();
+  return WindowSize{width, in.Int32()};
 }
 
 void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight) {
-  const std::optional<WindowSize> stored = DecodeWindowSize(ReadHead(path, kWindowSizeBytes));
+  const std::optional<WindowSize> stored = DecodeWindowSize(os::ReadFileHead(path, kWindowSizeBytes).bytes);
   if (!stored || !FitsScreen(window, *stored)) {
     window.Height = std::min<int>(window.Height, Screen->Height());
     window.Width = std::min<int>(window.Width, Screen->Width());

@@ -71,9 +71,6 @@ class Bytes {
   size_t size_ = 0;
 };
 
-// The most a Paradox table can hold: 65535 blocks of 32 KiB after a header of at most 64 KiB.
-constexpr uintmax_t kLargestTableFile = 65535ull * 32 * 0x400 + 0x10000;
-
 [[noreturn]] void Fail(const std::string& name, const std::string& detail) {
   throw Exception("Tablo dosyası bozuk: " + name + " (" + detail + ")");
 }

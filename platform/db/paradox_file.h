@@ -9,6 +9,10 @@
 
 namespace paradox {
 
+// The most a Paradox table can hold: 65535 blocks of 32 KiB after a header of at most 64 KiB.
+// A larger file is refused unread.
+constexpr std::uintmax_t kLargestTableFile = 65535ull * 32 * 0x400 + 0x10000;
+
 struct FieldDef {
   std::string name;  // UTF-8
   int type = 0;      // FieldType

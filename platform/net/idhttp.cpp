@@ -45,6 +45,7 @@ struct TIdHTTP::Transfer {
   bool answered = false;     // the final header block is in
   bool began = false;        // OnWorkBegin fired
   bool sink_failed = false;
+  bool too_large = false;
   int64_t received = 0;
   int64_t header_bytes = 0;
   std::exception_ptr handler_error;
@@ -114,6 +115,10 @@ size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) 
   if (self->response_code_ >= 300) return length;
   curl_off_t announced = -1;
   curl_easy_getinfo(Handle(self->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+  if (self->MaxBodySize > 0 && announced > self->MaxBodySize) {
+    t.too_large = true;
+    return 0;
+  }
   t.began = true;
   try {
     if (self->OnWorkBegin) self->OnWorkBegin(wmRead, std::max<int64_t>(announced, 0));
@@ -130,6 +135,10 @@ size_t TIdHTTP::OnBody(char* data, size_t size, size_t count, void* self_ptr) {
   const size_t length = size * count;
   if (length == 0) return 0;
   if (!t.answered || self->response_code_ >= 300) return 0;  // an error page is not wanted: stop
+  if (self->MaxBodySize > 0 && static_cast<int64_t>(length) > self->MaxBodySize - t.received) {
+    t.too_large = true;
+    return 0;
+  }
   try {
     if (!t.sink(data, length)) {
       t.sink_failed = true;
@@ -189,6 +198,9 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
   if (t.handler_error) std::rethrow_exception(t.handler_error);
   if (response_code_ >= 300) throw EIdHTTPProtocolException(response_code_, response_text_);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
+  if (t.too_large) {
+    throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(MaxBodySize) + " bayttan büyük.");
+  }
   if (t.stalled) {
     throw EIdReadTimeout("Sunucu " + std::to_string(ReadTimeout.count()) + " ms boyunca veri göndermedi.");
   }

@@ -47,6 +47,12 @@ class EIdClosedEarly : public EIdSocketError {
   using EIdSocketError::EIdSocketError;
 };
 
+// The body is larger than MaxBodySize: announced so, or it grew past it.
+class EIdBodyTooLarge : public EIdException {
+ public:
+  using EIdException::EIdException;
+};
+
 class TIdHTTP {
  public:
   TIdHTTP();
@@ -70,6 +76,10 @@ class TIdHTTP {
   // Longest time without a single byte arriving (checked about once a second while idle).
   // Zero turns either time-out off.
   std::chrono::milliseconds ReadTimeout{60000};
+  // The most body bytes a request takes. A larger announced length is refused before any byte of
+  // the body is taken, a body that grows past it is cut off there; both raise EIdBodyTooLarge, and
+  // never more than this reaches the caller. Zero: no limit.
+  int64_t MaxBodySize = 0;
 
   // Fired on the calling thread while Get runs, so a handler may let the UI process messages.
   // OnWorkBegin: the announced size, or 0 when the server announces none. OnWork: bytes so far.

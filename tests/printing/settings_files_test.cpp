@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include "printing_fixture.h"
 
 namespace {
@@ -120,6 +122,31 @@ TEST_F(SettingsFiles, ASaveThatCannotBeWrittenIsReported) {
   Click(form().Button[3]);
   EXPECT_EQ(ui->Messages().size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(home.Path("yazici")));
+}
+
+// A read-only fixed file stays as it is, and the user hears why.
+TEST_F(SettingsFiles, AReadOnlyFixedFileIsNotReplaced) {
+  WriteProfile(Odd());
+  chmod(home.Path("yazici/sabit.prt").c_str(), 0444);
+  Start();
+  Click(form().Button[6]);
+  Click(form().Button[3]);
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Yazıcı ayarları kaydedilemedi: " + home.Path("yazici/sabit.prt")});
+  EXPECT_EQ(home.Read("yazici/sabit.prt"), EncodePrinterProfile(Odd()));
+}
+
+// A fixed file that is a link to a profile kept elsewhere: the save lands there, the link stays.
+TEST_F(SettingsFiles, AFixedFileThatIsALinkIsWrittenThrough) {
+  home.Write("yazici/mine.prt", EncodePrinterProfile(Odd()));
+  std::filesystem::remove(home.Path("yazici/sabit.prt"));
+  std::filesystem::create_symlink("mine.prt", home.Path("yazici/sabit.prt"));
+  Start();
+  EXPECT_EQ(Profile, Odd());
+  Click(form().Button[6]);
+  Click(form().Button[3]);
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(home.Path("yazici/sabit.prt")));
+  EXPECT_EQ(home.Read("yazici/mine.prt"), EncodePrinterProfile(FactoryPrinterProfile()));
 }
 
 }  // namespace

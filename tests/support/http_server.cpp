@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -37,13 +38,19 @@ bool Readable(int fd, const std::atomic<bool>& stop) {
   return false;
 }
 
-void SendAll(int fd, const std::string& bytes) {
+// False when the client gave up (that is its business) or the server stops.
+bool SendAll(int fd, const std::string& bytes, const std::atomic<bool>& stop) {
   size_t sent = 0;
+  pollfd p{fd, POLLOUT, 0};
   while (sent < bytes.size()) {
-    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n <= 0) return;  // the client gave up; that is its business
+    if (stop) return false;
+    if (poll(&p, 1, 20) <= 0) continue;
+    ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }
+  return true;
 }
 
 }  // namespace
@@ -75,7 +82,8 @@ struct HttpServer::State {
       std::lock_guard lock(mutex);
       requests.push_back(head);
     }
-    SendAll(fd, reply.bytes);
+    bool open = SendAll(fd, reply.bytes, stop);
+    while (open && !reply.repeat.empty()) open = SendAll(fd, reply.repeat, stop);
     if (reply.end == Reply::kStall) {
       std::unique_lock lock(mutex);
       stopped.wait(lock, [this] { return stop.load(); });

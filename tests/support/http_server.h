@@ -1,7 +1,7 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for tests of HTTP clients. One thread answers the connections in
 // order, each with the next canned reply: raw bytes, then either a close or a stall (the socket
-// stays open and silent until the server is destroyed).
+// stays open and silent until the server is destroyed), or an endless stream of `repeat`.
 #include <string>
 #include <vector>
 
@@ -9,6 +9,8 @@ struct Reply {
   enum End { kClose, kStall };
   std::string bytes;
   End end = kClose;
+  // When set: sent over and over after `bytes` until the client hangs up or the server stops.
+  std::string repeat = {};
 };
 
 // A complete answer with Content-Length; `headers` are extra lines, each ending in "\r\n".

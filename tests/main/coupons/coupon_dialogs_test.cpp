@@ -1,5 +1,6 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -324,6 +325,27 @@ TEST_F(CouponFiles, SaveReplacesAnExistingFileWithoutAsking) {
   EXPECT_EQ(home.Read("zezi/zuvmaro.zuv"), EncodeCouponFile(CaptureCouponSheet()));
   EXPECT_TRUE(ui->Dialogs().empty());
   EXPECT_TRUE(ui->UnexpectedDialogs().empty());
+}
+
+// A read-only coupon file keeps its contents and the save is reported; one reached through a link
+// gets the new contents in the file the link names, and the link stays.
+TEST_F(CouponFiles, SaveKeepsTheFilesOwnProtection) {
+  FillSheet();
+  std::filesystem::create_directories(Zezi());
+  const std::string old(4680, '\x01');
+  home.Write("zezi/locked.zuv", old);
+  chmod(Zezi("locked.zuv").c_str(), 0444);
+  Save(Zezi("locked.zuv"));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].find("kaydedilemedi"), std::string::npos);
+  EXPECT_EQ(home.Read("zezi/locked.zuv"), old);
+
+  home.Write("kept.zuv", old);
+  std::filesystem::create_symlink(home.Path("kept.zuv"), Zezi("linked.zuv"));
+  Save(Zezi("linked.zuv"));
+  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(std::filesystem::is_symlink(Zezi("linked.zuv")));
+  EXPECT_EQ(home.Read("kept.zuv"), EncodeCouponFile(CaptureCouponSheet()));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
 // and downloads that fail in different ways, after which the old table must still open.
+#include "main/table_update.h"
 #include "tests/main/shell/shell_fixture.h"
 
 namespace {
@@ -178,10 +179,29 @@ TEST_F(LowerCaseTableName, UpdateReplacesTheFileUnderItsOwnName) {
   ExpectTablesOpenWith(3630);
 }
 
+// Sends `body` again and again, without announcing a length.
+Reply Endless(const std::string& body) {
+  std::string chunk = body;
+  while (chunk.size() < 64 * 1024) chunk += body;
+  return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, chunk};
+}
+
+// Announces far more than any table file can be and then sends without end.
+Reply HugeAnnounced(const std::string& body) {
+  return {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kLargestTableDownload + 1) + "\r\n\r\n",
+          Reply::kClose, body};
+}
+
+// The whole table and as much again, not announced; passes a limit set above the table's size.
+Reply GrowsPastTheLimit(const std::string& body) { return Unannounced(body + body); }
+
 struct FailureCase {
   const char* name;
   int failingFile;  // 0 to 3, in the order of the requests
   Reply (*reply)(const std::string& body);
+  // When set, the most the update client takes of a file instead of the largest table: a test
+  // does not send gigabytes to pass it.
+  std::int64_t limit = 0;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -195,6 +215,7 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
   replies.resize(2 + c.failingFile);  // nothing is fetched after the failure
   Serve(replies);
+  if (c.limit > 0) Form3->IdHTTP1->MaxBodySize = c.limit;
   ui->QueueAnswer(mrYes);
   StartCheck();
 
@@ -215,7 +236,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"TableCutShort", 3, CutShort},
                       FailureCase{"TableCutShortUnannounced", 3,
                                   [](const std::string& body) { return Unannounced(body.substr(0, body.size() / 2)); }},
-                      FailureCase{"NotATable", 3, [](const std::string&) { return Body("<html>yok</html>"); }}),
+                      FailureCase{"NotATable", 3, [](const std::string&) { return Body("<html>yok</html>"); }},
+                      FailureCase{"EndlessIndex", 0, Endless, 1 << 20},
+                      FailureCase{"EndlessTable", 3, Endless, 1 << 20},
+                      FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced},
+                      FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {

@@ -1,5 +1,6 @@
 // The version check of the main window's status label against a server on 127.0.0.1; the sample
 // table holds 3622 draws.
+#include "main/update_server.h"
 #include "tests/main/shell/shell_fixture.h"
 
 namespace {
@@ -16,6 +17,9 @@ const Look kStart{"_", clBlack, clBtnFace};
 
 Reply Body(const std::string& body) { return {Answer("200 OK", body)}; }
 Reply NotFound() { return {Answer("404 Not Found", "yok")}; }
+// A body that starts like a number and never ends.
+Reply Endless() { return {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, "3622"}; }
+Reply HugeAnnounced() { return {"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r\n\r\n", Reply::kClose, "3622"}; }
 
 struct Case {
   const char* name;
@@ -62,9 +66,31 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DroppedConnection", {Reply{""}, Reply{""}}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"NoServerSet", {}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 0},
         Case{"DecimalNumber", {Body("3622.0"), Body("3622.0")}, {kOfflineRed}, true, 1},
+        Case{"EndlessBody", {Endless(), Endless()}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 2},
+        Case{"HugeAnnouncedLength", {HugeAnnounced(), HugeAnnounced()}, {kOfflineRed, kOfflineBlack}, true, 2},
+        Case{"PaddedToTheLimit", {Body("3622" + std::string(kVersionBodyLimit - 4, ' '))}, {kGreen}, false, 1},
         Case{"SecondFetchFails", {Body("3700"), NotFound()}, {kBehindRed, kOfflineBlack, kOfflineRed}, true, 2},
         Case{"LocalTableAhead", {Body("100"), Body("100")}, {kStart, kStart, kStart}, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Whatever leaves the request, also what is no Exception, is one failed request of the two.
+TEST_F(ShellTest, AFailureOtherThanAnExceptionCountsAsAFailedRequest) {
+  Serve({Body("3622"), Body("3622")});
+  form().IdHTTP1->OnWorkBegin = [](TWorkMode, std::int64_t) { throw std::bad_alloc(); };
+  for (int tick = 0; tick < 4; ++tick) ui->Advance(1000);
+  EXPECT_EQ(server->Requests().size(), 2u);
+  EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
+  EXPECT_TRUE(ui->Errors().empty());
+}
+
+// A server that takes the request and says nothing holds the window for seconds, not a minute.
+TEST_F(ShellTest, ASilentServerIsGivenUpSoon) {
+  Serve({{"", Reply::kStall}, {"", Reply::kStall}});
+  const auto start = std::chrono::steady_clock::now();
+  ui->Advance(1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * kVersionStallLimit);
+  EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
+}
 
 // No draw counted and no server: equal at 0 stops the check, then the warning is written anyway.
 class EmptyTable : public ShellTest {

@@ -1,4 +1,6 @@
 // Window-size files: the record, the size a window is built with, and the timer's writes.
+#include <sys/stat.h>
+
 #include "main/analiz.h"
 #include "shared/window_size.h"
 #include "tests/main/shell/shell_fixture.h"
@@ -68,6 +70,22 @@ TEST_F(StoredSize, AFailedWriteIsTriedAgain) {
   EXPECT_EQ(install.Read("zuvmar1.dll"), Record(900, 600));
 }
 
+TEST_F(StoredSize, AReadOnlyFileKeepsItsSizeAndALinkIsWrittenThrough) {
+  chmod(install.Path("zuvmar1.dll").c_str(), 0444);
+  ResizeTo(Form1, 900, 600);
+  ui->Advance(2000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1200, 800));
+  EXPECT_TRUE(ui->Errors().empty());
+
+  std::filesystem::remove(install.Path("zuvmar1.dll"));
+  std::filesystem::create_directory(install.Path("sizes"));
+  install.Write("sizes/main.dll", Record(1200, 800));
+  std::filesystem::create_symlink("sizes/main.dll", install.Path("zuvmar1.dll"));
+  ui->Advance(2000);
+  EXPECT_TRUE(std::filesystem::is_symlink(install.Path("zuvmar1.dll")));
+  EXPECT_EQ(install.Read("sizes/main.dll"), Record(900, 600));
+}
+
 struct BadFile {
   const char* name;
   std::optional<std::string> bytes;
@@ -95,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, UnusableSizeFile,
                                            BadFile{"ZeroWidth", Record(0, 800)},
                                            BadFile{"Negative", Record(1200, -800)},
                                            BadFile{"FrameOnly", Record(8, 34)},
+                                           BadFile{"NearTheMostNegative", std::string("\x01\0\0\x80\x01\0\0\x80", 8)},
                                            BadFile{"WiderThanTheScreen", Record(5000, 800)},
                                            BadFile{"TallerThanTheScreen", Record(1000, 1024 + 40)}),
                          [](const auto& info) { return std::string(info.param.name); });

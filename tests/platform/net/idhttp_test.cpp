@@ -150,6 +150,48 @@ TEST(IdHttp, StalledServerTimesOut) {
   }
 }
 
+// A server that never stops sending, or announces more than a client takes, costs that client no
+// more than its limit.
+TEST(IdHttp, ABodyPastTheLimitIsRefusedWithNoMoreThanTheLimitTaken) {
+  constexpr int64_t kLimit = 64 * 1024;
+  const std::string chunk = BinaryBody(16 * 1024);
+  struct Case {
+    const char* name;
+    Reply reply;
+    bool begins;  // the announced size was within the limit, so the body began
+  } cases[] = {
+      {"endless", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, chunk}, true},
+      {"endless chunked",
+       {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", Reply::kClose, "4000\r\n" + chunk + "\r\n"},
+       true},
+      {"huge announced", {"HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n\r\n", Reply::kClose, chunk}, false},
+      {"one byte over, unannounced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + BinaryBody(kLimit + 1)}, true},
+      {"one byte over, announced", {Answer("200 OK", BinaryBody(kLimit + 1))}, false},
+  };
+  for (const Case& c : cases) {
+    HttpServer server({c.reply});
+    TIdHTTP http;
+    http.MaxBodySize = kLimit;
+    Recorder rec(http);
+    std::ostringstream file;
+    EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt"), file), EIdBodyTooLarge) << c.name;
+    EXPECT_LE(static_cast<int64_t>(file.str().size()), kLimit) << c.name;
+    EXPECT_EQ(!rec.events.empty(), c.begins) << c.name;
+    if (!rec.events.empty()) {
+      EXPECT_NE(rec.events.back().kind, 'e') << c.name;
+    }
+  }
+}
+
+TEST(IdHttp, ABodyOfExactlyTheLimitArrivesWhole) {
+  const std::string body = BinaryBody(5000);
+  HttpServer server({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body}, {Answer("200 OK", body)}});
+  TIdHTTP http;
+  http.MaxBodySize = 5000;
+  EXPECT_EQ(http.Get(server.Url("/veri/sayisal1.txt")), body);
+  EXPECT_EQ(http.Get(server.Url("/veri/sayisal1.txt")), body);
+}
+
 TEST(IdHttp, NoServerRaisesASocketErrorAndClearsTheLastCode) {
   HttpServer server({{Answer("200 OK", "1")}});
   TIdHTTP http;
