@@ -115,11 +115,13 @@ TEST_F(FltkFileDialogTest, OpensOverTheWindowThatOpenedIt) {
   TTimer timer(Application);
   timer.Interval = 250;
   timer.OnTimer = [&](TObject*) {
-    if (Window dialog = TopLevelNamed("Dosya")) {
-      XWindowAttributes a;
-      XGetWindowAttributes(x, dialog, &a);
-      XTranslateCoordinates(x, dialog, DefaultRootWindow(x), a.width / 2, a.height / 2, &dialogX, &dialogY, &child);
-    }
+    Window dialog = TopLevelNamed("Dosya");
+    if (!dialog) return;
+    XWindowAttributes a;
+    XGetWindowAttributes(x, dialog, &a);
+    XTranslateCoordinates(x, dialog, DefaultRootWindow(x), a.width / 2, a.height / 2, &dialogX, &dialogY, &child);
+    // Without a window manager the key goes to the window under the pointer.
+    XWarpPointer(x, None, dialog, 0, 0, 0, 0, a.width / 2, 10);
     PressKey(XK_Escape);
   };
   save.Execute();
