@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "main/draw_table.h"
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
 #include "platform/db/dbctrls.h"
@@ -65,7 +66,6 @@ class TForm2 : public TForm {
   // Families of handlers are one method each, named after their first member.
   void Label201Click(int n);  // number selector n
   void ShowCompanionChart(std::int16_t N);
-  void CountCompanions();
 
   // --- Frequency list, group analysis, monthly counts (analiz_lists.cpp)
   void Label200Click(TObject* Sender);  // "En Çok Gelen"
@@ -103,8 +103,8 @@ class TForm2 : public TForm {
   void ShowStartupStatistics();
 
   void ListByFrequency(bool mostFirst);
-  // R1..R6 of the main window's current record.
-  DrawNumbers MainTableDraw() const;
+  // R1..R6 of every record of the main window's table.
+  DrawColumns MainTableDraws() const;
 };
 
 extern TForm2* Form2;

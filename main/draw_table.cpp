@@ -30,3 +30,9 @@ void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<Dra
     SetFont(column->Font, "Tahoma", fontHeight, wanted.text);
   }
 }
+
+DrawColumns ReadDrawColumns(const TTable& table, TSmallintField* const (&fields)[kPlaces]) {
+  DrawColumns columns;
+  for (int i = 0; i < kPlaces; ++i) columns.place[i] = table.SmallintColumn(fields[i]);
+  return columns;
+}
