@@ -1,34 +1,45 @@
 #include "bench/scale/bare_draws.h"
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/db/paradox_c.h"
 
 BareDraws ReadBareDraws(const std::string& dbPath) {
-  pxdoc_t* doc = PX_new();
-  if (!doc || PX_open_file(doc, dbPath.c_str()) < 0) throw std::runtime_error("pxlib cannot open " + dbPath);
   BareDraws draws;
-  draws.recordSize = PX_get_recordsize(doc);
-  const int count = PX_get_num_records(doc);
+  std::ifstream in(dbPath, std::ios::binary | std::ios::ate);
+  draws.file.resize(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(draws.file.data(), static_cast<std::streamsize>(draws.file.size()));
+  pxdoc_t* doc = PX_new();
+  FILE* stream = fmemopen(draws.file.data(), draws.file.size(), "r");
+  if (!doc || !stream || PX_open_fp(doc, stream) < 0) throw std::runtime_error("pxlib cannot open " + dbPath);
   // Where R1 starts: the fields before it, in the file's order.
   int r1 = 0;
   pxfield_t* fields = PX_get_fields(doc);
   for (int i = 0; i < PX_get_num_fields(doc) && std::strcmp(fields[i].px_fname, "R1") != 0; ++i)
     r1 += fields[i].px_flen;
-  draws.records.resize(static_cast<std::size_t>(count) * draws.recordSize);
-  draws.numbers.resize(static_cast<std::size_t>(count) * 6);
-  for (int r = 0; r < count; ++r) {
-    char* record = draws.records.data() + static_cast<std::size_t>(r) * draws.recordSize;
-    if (!PX_get_record(doc, r, record)) throw std::runtime_error("pxlib cannot read a record");
-    for (int p = 0; p < 6; ++p) {
-      short value = 0;
-      PX_get_data_short(doc, record + r1 + 2 * p, 2, &value);
-      draws.numbers[static_cast<std::size_t>(r) * 6 + p] = value;
+  // pxlib's own list of the data blocks in chain order; PX_get_record would search it afresh for
+  // every record.
+  const pxhead_t& head = *doc->px_head;
+  const auto* blocks = static_cast<const pxpindex_t*>(doc->px_indexdata);
+  draws.numbers.reserve(static_cast<std::size_t>(PX_get_num_records(doc)) * 6);
+  for (int b = 0; b < doc->px_indexdatalen; ++b) {
+    const char* record = draws.file.data() + head.px_headersize +
+                         static_cast<std::size_t>(blocks[b].blocknumber - 1) * head.px_maxtablesize * 0x400 + 6;
+    for (int r = 0; r < blocks[b].numrecords; ++r, record += head.px_recordsize) {
+      for (int p = 0; p < 6; ++p) {
+        short value = 0;
+        PX_get_data_short(doc, const_cast<char*>(record) + r1 + 2 * p, 2, &value);
+        draws.numbers.push_back(value);
+      }
     }
   }
   PX_close(doc);
   PX_delete(doc);
+  std::fclose(stream);
   return draws;
 }
 

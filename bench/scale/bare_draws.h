@@ -6,12 +6,13 @@
 #include <vector>
 
 struct BareDraws {
-  std::vector<char> records;  // every record as pxlib returns it, for a grid to show
-  int recordSize = 0;
+  std::vector<char> file;  // the table file, kept in memory as a viewer of it would
+
   std::vector<std::int16_t> numbers;  // R1..R6 of record r at 6 r .. 6 r + 5
   std::size_t size() const { return numbers.size() / 6; }
 };
 
+// Reads the file into memory; pxlib reads its header and block list and decodes the numbers.
 // Throws std::runtime_error when pxlib cannot read the table.
 BareDraws ReadBareDraws(const std::string& dbPath);
 

@@ -4,7 +4,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Table.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Scrollbar.H>
 #include <FL/fl_draw.H>
 
 #include <cstdio>
@@ -15,38 +16,42 @@
 
 namespace {
 
-class DrawGrid : public Fl_Table {
+// Rows of the draws under a scroll bar; only the rows in view are drawn (Fl_Table adds up every
+// row's height whenever it scrolls, which a million rows make slow).
+class DrawGrid : public Fl_Group {
  public:
-  DrawGrid(const BareDraws& draws, int x, int y, int w, int h) : Fl_Table(x, y, w, h), draws_(draws) {
-    rows(static_cast<int>(draws.size()));
-    cols(7);
-    col_header(1);
-    row_height_all(18);
-    col_width_all(60);
+  DrawGrid(const BareDraws& draws, int x, int y, int w, int h)
+      : Fl_Group(x, y, w, h), draws_(draws), bar_(x + w - 16, y, 16, h) {
+    bar_.type(FL_VERTICAL);
+    bar_.value(0, RowsInView(), 0, static_cast<int>(draws.size()));
+    bar_.callback([](Fl_Widget*, void* grid) { static_cast<DrawGrid*>(grid)->redraw(); }, this);
     end();
   }
 
  protected:
-  void draw_cell(TableContext context, int r, int c, int x, int y, int w, int h) override {
-    if (context == CONTEXT_COL_HEADER) {
-      fl_push_clip(x, y, w, h);
-      fl_draw_box(FL_THIN_UP_BOX, x, y, w, h, FL_BACKGROUND_COLOR);
-      fl_color(FL_BLACK);
-      fl_draw(c == 0 ? "#" : ("R" + std::to_string(c)).c_str(), x, y, w, h, FL_ALIGN_CENTER);
-      fl_pop_clip();
-    } else if (context == CONTEXT_CELL) {
-      const int value = c == 0 ? r + 1 : draws_.numbers[static_cast<std::size_t>(r) * 6 + c - 1];
-      fl_push_clip(x, y, w, h);
-      fl_color(FL_BLACK);
-      fl_rectf(x, y, w, h);
-      fl_color(FL_WHITE);
-      fl_draw(std::to_string(value).c_str(), x, y, w, h, FL_ALIGN_CENTER);
-      fl_pop_clip();
+  void draw() override {
+    fl_push_clip(x(), y(), w() - 16, h());
+    fl_color(FL_BLACK);
+    fl_rectf(x(), y(), w() - 16, h());
+    fl_font(FL_HELVETICA, 12);
+    const std::size_t top = static_cast<std::size_t>(bar_.value());
+    for (int row = 0; row < RowsInView() && top + row < draws_.size(); ++row) {
+      for (int c = 0; c < 7; ++c) {
+        const int value = c == 0 ? static_cast<int>(top + row + 1) : draws_.numbers[(top + row) * 6 + c - 1];
+        fl_color(FL_WHITE);
+        fl_draw(std::to_string(value).c_str(), x() + c * kColumn, y() + row * kRow, kColumn, kRow, FL_ALIGN_CENTER);
+      }
     }
+    fl_pop_clip();
+    draw_child(bar_);
   }
 
  private:
+  static constexpr int kRow = 18, kColumn = 60;
+  int RowsInView() const { return h() / kRow; }
+
   const BareDraws& draws_;
+  Fl_Scrollbar bar_;
 };
 
 }  // namespace

@@ -1,9 +1,10 @@
-// startup_timer [--draws N] [--runs R] PROGRAM
+// startup_timer [--draws N | --table FOLDER] [--runs R] PROGRAM
 // Times the main program from exec to its main window on the X server ($DISPLAY, with no window
 // manager, as under xvfb-run): when the window "Zuvmar Pro 1.00" is mapped, and when its pixels are
 // painted (the red letter strip at the right edge shows red), and its peak memory by then (the
 // resident set's high-water mark, read before it is ended). The program runs in a fresh install
-// folder holding the sample draw table, or one of N draws; it is ended after each run. Any
+// folder holding the sample draw table, one of N draws, or a copy of FOLDER's sayisal.DB (e.g. one
+// csv2drawtable made, which saves writing a large table again); it is ended after each run. Any
 // program that shows a window of that caption can be timed, e.g. bare_table_window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -129,18 +130,20 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   int draws = -1, runs = 10;
-  std::string program;
+  std::string program, tableFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--draws" && i + 1 < argc)
       draws = std::stoi(argv[++i]);
+    else if (arg == "--table" && i + 1 < argc)
+      tableFolder = argv[++i];
     else if (arg == "--runs" && i + 1 < argc)
       runs = std::stoi(argv[++i]);
     else
       program = arg;
   }
   if (program.empty()) {
-    std::fprintf(stderr, "usage: startup_timer [--draws N] [--runs R] PROGRAM\n");
+    std::fprintf(stderr, "usage: startup_timer [--draws N | --table FOLDER] [--runs R] PROGRAM\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -152,7 +155,10 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
   const std::string home = MakeInstallDir();
-  PutDrawTable(home, draws);
+  if (tableFolder.empty())
+    PutDrawTable(home, draws);
+  else
+    CopyDrawTable(tableFolder, home);
   std::vector<double> first, mapped, painted, peak;
   for (int i = 0; i < runs; ++i) {
     const Run run = TimeOnce(display, program, home);
@@ -165,7 +171,7 @@ int main(int argc, char** argv) {
   }
   std::printf(
       "%s draws, median of %d: first window %.1f ms, main window mapped %.1f ms, painted %.1f ms, peak %.1f MB\n",
-      draws < 0 ? "sample (3622)" : std::to_string(draws).c_str(), runs, Median(first), Median(mapped),
+      !tableFolder.empty() ? tableFolder.c_str() : draws < 0 ? "sample (3622)" : std::to_string(draws).c_str(), runs, Median(first), Median(mapped),
       Median(painted), Median(peak));
   RemoveInstallDir(home);
   XCloseDisplay(display);

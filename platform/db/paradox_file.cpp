@@ -268,20 +268,26 @@ Bytes ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
+// One pass over the records, all short fields of each at once: the records lie far apart.
 void DecodeShortColumns(TableImage& image) {
   image.shortColumns.resize(image.fields.size());
   const size_t count = image.recordOffsets.size();
+  std::vector<std::pair<int, ShortColumn*>> shorts;  // offset in the record, column
   for (size_t f = 0; f < image.fields.size(); ++f) {
     if (image.fields[f].type != kShort) continue;
     ShortColumn& column = image.shortColumns[f];
     column.values.resize(count);
     column.empty.resize(count);
-    const unsigned char* base = image.bytes.get() + image.fields[f].offset;
-    for (size_t i = 0; i < count; ++i) {
-      const unsigned char* p = base + image.recordOffsets[i];
+    shorts.emplace_back(image.fields[f].offset, &column);
+  }
+  if (shorts.empty()) return;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* record = image.bytes.get() + image.recordOffsets[i];
+    for (const auto& [offset, column] : shorts) {
+      const unsigned char* p = record + offset;
       const bool empty = p[0] == 0 && p[1] == 0;
-      column.empty[i] = empty;
-      column.values[i] = empty ? 0 : static_cast<int16_t>(GetShort(p));
+      column->empty[i] = empty;
+      column->values[i] = empty ? 0 : static_cast<int16_t>(GetShort(p));
     }
   }
 }
