@@ -110,6 +110,11 @@ class TField {
   bool IsNullIn(const unsigned char* p) const;
   // A two-byte field's value is kept decoded by the table; it is encoded into `scratch` to read.
   const unsigned char* CurrentBytes(unsigned char (&scratch)[2]) const;
+  template <class R>
+  R ReadCurrent(R (TField::*reader)(const unsigned char*) const) const {
+    unsigned char scratch[2];
+    return (this->*reader)(CurrentBytes(scratch));
+  }
   unsigned char* EditableBytes();
   void Changed();
   [[noreturn]] void CannotAccessAs(const char* typeName) const;

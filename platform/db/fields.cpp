@@ -96,26 +96,11 @@ double TField::DateTimeOf(const unsigned char* p) const {
   return dates::ParadoxDayFromCivil(*date) - dates::kParadoxDayOf18991230;
 }
 
-bool TField::IsNull() const {
-  unsigned char scratch[2];
-  return IsNullIn(CurrentBytes(scratch));
-}
-int TField::GetAsInteger() const {
-  unsigned char scratch[2];
-  return IntegerOf(CurrentBytes(scratch));
-}
-std::string TField::GetAsString() const {
-  unsigned char scratch[2];
-  return TextOf(CurrentBytes(scratch));
-}
-double TField::GetAsFloat() const {
-  unsigned char scratch[2];
-  return FloatOf(CurrentBytes(scratch));
-}
-double TField::GetAsDateTime() const {
-  unsigned char scratch[2];
-  return DateTimeOf(CurrentBytes(scratch));
-}
+bool TField::IsNull() const { return ReadCurrent(&TField::IsNullIn); }
+int TField::GetAsInteger() const { return ReadCurrent(&TField::IntegerOf); }
+std::string TField::GetAsString() const { return ReadCurrent(&TField::TextOf); }
+double TField::GetAsFloat() const { return ReadCurrent(&TField::FloatOf); }
+double TField::GetAsDateTime() const { return ReadCurrent(&TField::DateTimeOf); }
 
 Variant TField::GetAsVariant() const {
   unsigned char scratch[2];
