@@ -73,7 +73,7 @@ void TForm2::ShowCompanionChart(std::int16_t N) {
   table.First();
   const DrawColumns draws = MainTableDraws();
   for (std::size_t record = 0; record < draws.size(); ++record)
-    if (DrawHolds(draws[record], N)) ::CountCompanions(draws[record], CompanionCount);
+    if (draws.Holds(record, N)) ::CountCompanions(draws[record], CompanionCount);
   table.Last();
   DrawChartData(*canvas, CompanionCount, N);
 }

@@ -42,6 +42,12 @@ void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<Dra
 struct DrawColumns {
   std::span<const std::int16_t> place[kPlaces];
   std::size_t size() const { return place[0].size(); }
+  // DrawHolds without gathering the draw first: most draws do not hold n.
+  bool Holds(std::size_t record, int n) const {
+    for (const auto& column : place)
+      if (column[record] == n) return true;
+    return false;
+  }
   DrawNumbers operator[](std::size_t record) const {
     DrawNumbers draw;
     for (int i = 0; i < kPlaces; ++i) draw[i] = place[i][record];

@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <tuple>
 #include <utility>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "platform/db/paradox_c.h"
@@ -62,18 +65,30 @@ struct Block {
   size_t records = 0;
 };
 
-// The file in memory, not zeroed first: it can be large, and every byte is read into.
+// The file in memory, not zeroed first: it can be large, and every byte is read into. Large
+// files go into huge pages where the system offers them: far fewer page faults while it is read.
 class Bytes {
  public:
-  explicit Bytes(size_t capacity) : data_(new unsigned char[capacity]) {}
+  explicit Bytes(size_t capacity) : data_(Allocate(capacity)) {
+    if (!data_) throw std::bad_alloc();
+  }
   unsigned char operator[](size_t at) const { return data_[at]; }
   unsigned char* data() const { return data_.get(); }
   size_t size() const { return size_; }
   void SetSize(size_t size) { size_ = size; }
-  std::unique_ptr<unsigned char[]> Release() { return std::move(data_); }
+  FileBytes Release() { return std::move(data_); }
 
  private:
-  std::unique_ptr<unsigned char[]> data_;
+  static constexpr size_t kHugePage = 2 * 1024 * 1024;
+  static unsigned char* Allocate(size_t capacity) {
+    if (capacity < kHugePage) return static_cast<unsigned char*>(std::malloc(capacity ? capacity : 1));
+    const size_t rounded = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<unsigned char*>(p);
+  }
+
+  FileBytes data_;
   size_t size_ = 0;
 };
 
@@ -335,6 +350,8 @@ std::mutex sharedMutex;
 std::map<FileKey, std::weak_ptr<const TableImage>> sharedImages;
 
 }  // namespace
+
+void FreeBytes::operator()(unsigned char* p) const { std::free(p); }
 
 int DataBlockCount(const unsigned char* header) { return header[kFileBlocksAt] | (header[kFileBlocksAt + 1] << 8); }
 

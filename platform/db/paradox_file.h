@@ -28,13 +28,19 @@ struct ShortColumn {
 // data blocks than this.
 constexpr int kMaxDataBlocks = 32767;
 
+// Memory for a whole table file, released with std::free.
+struct FreeBytes {
+  void operator()(unsigned char* p) const;
+};
+using FileBytes = std::unique_ptr<unsigned char[], FreeBytes>;
+
 struct TableImage {
   std::vector<FieldDef> fields;
   bool keyed = false;
   int recordSize = 0;
   int recordCount = 0;
   // The whole file, read once; the records stay where they are in it.
-  std::unique_ptr<unsigned char[]> bytes;
+  FileBytes bytes;
   size_t size = 0;  // of `bytes`
   // Where each record starts in `bytes`, in the order of the data blocks' chain.
   std::vector<uint32_t> recordOffsets;
