@@ -61,7 +61,6 @@ class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TF
   // Families of handlers are one method each, named after their first member.
   void Label201Click(int n);  // number selector n
   void ShowCompanionChart(std::int16_t N);
-  void CountCompanions();
 
   // --- Frequency list, group analysis, monthly counts (analiz_lists.cpp)
   void Label200Click(TObject* Sender);  // "En Çok Gelen"
@@ -96,8 +95,8 @@ class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowStartupStatistics();
 
   void ListByFrequency(bool mostFirst);
-  // R1..R6 of the main window's current record.
-  DrawNumbers MainTableDraw() const;
+  // R1..R6 of every record of the main window's table.
+  DrawColumns MainTableDraws() const;
 };
 
 // The window's globals, references into the main program's state (program_state.h).

@@ -55,8 +55,8 @@ void TForm2::Label301Click(TObject*) {
 
 void TForm2::Label201Click(int n) { ShowCompanionChart(static_cast<std::int16_t>(n)); }
 
-// Counts afresh over the main window's table at every click, which the grids follow to its last
-// record, and draws over the image's earlier picture.
+// Counts afresh over the main window's table at every click, leaving it on its last record, and
+// draws over the image's earlier picture.
 void TForm2::ShowCompanionChart(std::int16_t N) {
   ResetNumberSelectors();
   NumberSelector(N)->Color = clRed;
@@ -69,19 +69,15 @@ void TForm2::ShowCompanionChart(std::int16_t N) {
   DrawChartFrame(*canvas, IntToStr(N) + " Rakamı ile Gelen Rakamların Analizi", 450);
   TTable& table = *Form1->Table1;
   table.First();
-  while (!table.Eof()) {
-    if (DrawHolds(MainTableDraw(), N)) CountCompanions();
-    table.Next();
-  }
+  const DrawColumns draws = MainTableDraws();
+  for (std::size_t record = 0; record < draws.size(); ++record)
+    if (draws.Holds(record, N)) ::CountCompanions(draws[record], CompanionCount);
+  table.Last();
   DrawChartData(*canvas, CompanionCount, N);
 }
 
-void TForm2::CountCompanions() { ::CountCompanions(MainTableDraw(), CompanionCount); }
-
-DrawNumbers TForm2::MainTableDraw() const {
-  const TSmallintField* const fields[kPlaces] = {Form1->Table1R1, Form1->Table1R2, Form1->Table1R3,
-                                                 Form1->Table1R4, Form1->Table1R5, Form1->Table1R6};
-  DrawNumbers draw;
-  for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
-  return draw;
+DrawColumns TForm2::MainTableDraws() const {
+  TSmallintField* const fields[kPlaces] = {Form1->Table1R1, Form1->Table1R2, Form1->Table1R3,
+                                           Form1->Table1R4, Form1->Table1R5, Form1->Table1R6};
+  return ReadDrawColumns(*Form1->Table1, fields);
 }

@@ -95,7 +95,7 @@ void TForm2::CollectGroupPicks() {
 void TForm2::CountGroupMatches() { GroupMatches = static_cast<std::int16_t>(::CountGroupMatches(GroupPick, GroupDraw)); }
 
 // "Grup Analizi": the records of the main window's table that hold every picked number. The
-// grids follow the scan and stay on the last record.
+// table is left on its last record.
 void TForm2::Label300Click(TObject*) {
   bool anyPicked = false;
   for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPicked;
@@ -106,12 +106,13 @@ void TForm2::Label300Click(TObject*) {
   GroupHits = 0;
   GroupSize = static_cast<std::int16_t>(GroupSizeOf(GroupPick));
   table.First();
-  while (!table.Eof()) {
-    GroupDraw = MainTableDraw();
+  const DrawColumns draws = MainTableDraws();
+  for (std::size_t record = 0; record < draws.size(); ++record) {
+    GroupDraw = draws[record];
     CountGroupMatches();
     if (GroupMatches == GroupSize) ++GroupHits;
-    table.Next();
   }
+  table.Last();
   Label[309]->Font->Color = clWhite;
   Label[308]->Font->Color = clWhite;
   Label[308]->Caption = IntToStr(GroupHits);

@@ -18,15 +18,13 @@ void TForm2::ComputeStartupStatistics() {
 
 // Every record in the table's order; the table is left past its last record.
 std::vector<DrawNumbers> TForm2::ReadOwnTable() {
-  std::vector<DrawNumbers> draws;
   TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  while (!Table1->Eof()) {
-    DrawNumbers& draw = draws.emplace_back();
-    for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
-    Table1->Next();
-  }
+  const DrawColumns columns = ReadDrawColumns(*Table1, fields);
+  std::vector<DrawNumbers> draws(columns.size());
+  for (std::size_t record = 0; record < columns.size(); ++record) draws[record] = columns[record];
+  Table1->Last();
   return draws;
 }
 

@@ -39,3 +39,9 @@ void DrawNumberFields::FindDrawNumberFields(const TTable& table) {
   Table1R5 = DeclaredField<TSmallintField>(table, "R5");
   Table1R6 = DeclaredField<TSmallintField>(table, "R6");
 }
+
+DrawColumns ReadDrawColumns(const TTable& table, TSmallintField* const (&fields)[kPlaces]) {
+  DrawColumns columns;
+  for (int i = 0; i < kPlaces; ++i) columns.place[i] = table.SmallintColumn(fields[i]);
+  return columns;
+}

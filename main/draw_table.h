@@ -3,6 +3,7 @@
 // read it.
 #include <initializer_list>
 
+#include "main/stats_logic.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
 
@@ -48,3 +49,22 @@ struct DrawListColumn {
   TColor text;
 };
 void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns);
+
+// R1..R6 of every record at once, for the scans: whole columns of the table (with its cached
+// edits), read without moving the cursor; valid until the table is next edited or closed.
+struct DrawColumns {
+  std::span<const std::int16_t> place[kPlaces];
+  std::size_t size() const { return place[0].size(); }
+  // DrawHolds without gathering the draw first: most draws do not hold n.
+  bool Holds(std::size_t record, int n) const {
+    for (const auto& column : place)
+      if (column[record] == n) return true;
+    return false;
+  }
+  DrawNumbers operator[](std::size_t record) const {
+    DrawNumbers draw;
+    for (int i = 0; i < kPlaces; ++i) draw[i] = place[i][record];
+    return draw;
+  }
+};
+DrawColumns ReadDrawColumns(const TTable& table, TSmallintField* const (&fields)[kPlaces]);

@@ -69,9 +69,13 @@ std::vector<ListEntry> FrequencyOrder(const ByNumber& frequency, bool mostFirst)
 
 bool DrawHolds(const DrawNumbers& draw, int n) { return std::find(draw.begin(), draw.end(), n) != draw.end(); }
 
+// Each number the draw holds counts once, however often it stands in it.
 void CountCompanions(const DrawNumbers& draw, ByPlace& companionCount) {
-  for (int n = 1; n <= kNumbers; ++n)
-    if (DrawHolds(draw, n)) companionCount[n - 1] = static_cast<std::int16_t>(companionCount[n - 1] + 1);
+  for (auto at = draw.begin(); at != draw.end(); ++at) {
+    const int n = *at;
+    if (n < 1 || n > kNumbers || std::find(draw.begin(), at, n) != at) continue;
+    companionCount[n - 1] = static_cast<std::int16_t>(companionCount[n - 1] + 1);
+  }
 }
 
 void CountMonthNumbers(const DrawNumbers& draw, ByPlace& monthCount) {

@@ -4,6 +4,10 @@
 #include "main/zuvana.h"
 #include "platform/ui/form_building.h"
 
+#include <vector>
+
+#include "main/draw_table.h"
+
 namespace {
 
 const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
@@ -148,19 +152,22 @@ void TForm1::Label512Click(TObject*) {
 }
 
 // Each draw's count goes into SS through the table's edit cache, which nothing applies: the counts
-// never reach the table files and go when the table is closed. The grids follow every move, and
-// the table is left on its last draw.
+// never reach the table files and go when the table is closed. The draws are read and the counts
+// stored as whole columns, record by record in the table's order; the grids are told once and the
+// table is left on its last draw, as a walk with an edit at every record would leave it.
 void TForm1::ScanDrawHits() {
   TSmallintField* const drawn[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  while (!Table1->Eof()) {
-    for (int i = 0; i < kPlaces; ++i) CheckCandidate[i] = static_cast<std::int16_t>(drawn[i]->AsInteger.get());
+  const DrawColumns draws = ReadDrawColumns(*Table1, drawn);
+  std::vector<std::int16_t> hits(draws.size());
+  for (std::size_t record = 0; record < draws.size(); ++record) {
+    for (int i = 0; i < kPlaces; ++i) CheckCandidate[i] = draws.place[i][record];
     CountCheckHits();
-    Table1->Edit();
-    Table1->FieldByName("SS")->AsInteger = CheckHits;
-    Table1->Next();  // posts the edit into the cache
+    hits[record] = CheckHits;
   }
+  Table1->SetSmallintColumn(Table1->FieldByName("SS"), hits);
+  Table1->Last();
 }
 
 // --- Draw grid

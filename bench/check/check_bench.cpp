@@ -1,6 +1,6 @@
 // "Kupon Tara" over a sheet of 160 complete columns and "Çekiliş Tara" over the sample draw table
 // (3,622 draws), each as one click through the headless backend's routing and repaint; the draw
-// scan's grid follows every record it edits.
+// scan's grids repaint once, over the counts it stored.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

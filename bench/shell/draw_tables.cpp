@@ -21,13 +21,14 @@ void RemoveInstallDir(const std::string& dir) {
   fs::remove_all(dir, ignored);
 }
 
+void CopyDrawTable(const std::string& from, const std::string& dir) {
+  for (const char* name : {"sayisal.DB", "sayisal.PX"})
+    if (fs::exists(from + "/" + name))
+      fs::copy_file(from + "/" + name, dir + "/" + name, fs::copy_options::overwrite_existing);
+}
+
 void PutDrawTable(const std::string& dir, int draws) {
-  if (draws < 0) {
-    for (const char* name : {"sayisal.DB", "sayisal.PX"})
-      fs::copy_file(std::string(ZUV_SAMPLE_TABLE_DIR) + "/" + name, dir + "/" + name,
-                    fs::copy_options::overwrite_existing);
-    return;
-  }
+  if (draws < 0) return CopyDrawTable(ZUV_SAMPLE_TABLE_DIR, dir);
   std::vector<drawtable::Draw> list(static_cast<std::size_t>(draws));
   const long first = dates::DaysFromCivil(1800, 1, 1);
   for (int i = 0; i < draws; ++i) {

@@ -7,3 +7,5 @@ std::string MakeInstallDir();
 void RemoveInstallDir(const std::string& dir);
 // `draws` < 0: the sample table (3622 draws); else that many draws, one a day from 1 January 1800.
 void PutDrawTable(const std::string& dir, int draws);
+// sayisal.DB (and sayisal.PX when there is one) of `from` into `dir`.
+void CopyDrawTable(const std::string& from, const std::string& dir);

@@ -1,8 +1,11 @@
-// startup_timer [--draws N] [--runs R] PROGRAM
+// startup_timer [--draws N | --table FOLDER] [--runs R] PROGRAM
 // Times the main program from exec to its main window on the X server ($DISPLAY, with no window
 // manager, as under xvfb-run): when the window "Zuvmar Pro 1.00" is mapped, and when its pixels are
-// painted (the red letter strip at the right edge shows red). The program runs in a fresh install
-// folder holding the sample draw table, or one of N draws; it is ended after each run.
+// painted (the red letter strip at the right edge shows red), and its peak memory by then (the
+// resident set's high-water mark, read before it is ended). The program runs in a fresh install
+// folder holding the sample draw table, one of N draws, or a copy of FOLDER's sayisal.DB (e.g. one
+// csv2drawtable made, which saves writing a large table again); it is ended after each run. Any
+// program that shows a window of that caption can be timed, e.g. bare_table_window.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -66,7 +69,20 @@ bool ShowsRed(Display* display, Window window) {
 
 struct Run {
   double firstMapped = -1, mainMapped = -1, mainPainted = -1;
+  double peakMb = -1;
 };
+
+// VmHWM of a running process, in MB.
+double PeakMemoryMb(pid_t pid) {
+  std::FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (!status) return -1;
+  char line[256];
+  double kb = -1;
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
+  std::fclose(status);
+  return kb < 0 ? -1 : kb / 1024;
+}
 
 Run TimeOnce(Display* display, const std::string& program, const std::string& home) {
   Run run;
@@ -99,6 +115,7 @@ Run TimeOnce(Display* display, const std::string& program, const std::string& ho
     }
     if (main && ShowsRed(display, main)) run.mainPainted = Ms(start, Clock::now());
   }
+  run.peakMb = PeakMemoryMb(pid);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   return run;
@@ -113,18 +130,20 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   int draws = -1, runs = 10;
-  std::string program;
+  std::string program, tableFolder;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--draws" && i + 1 < argc)
       draws = std::stoi(argv[++i]);
+    else if (arg == "--table" && i + 1 < argc)
+      tableFolder = argv[++i];
     else if (arg == "--runs" && i + 1 < argc)
       runs = std::stoi(argv[++i]);
     else
       program = arg;
   }
   if (program.empty()) {
-    std::fprintf(stderr, "usage: startup_timer [--draws N] [--runs R] PROGRAM\n");
+    std::fprintf(stderr, "usage: startup_timer [--draws N | --table FOLDER] [--runs R] PROGRAM\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -136,19 +155,24 @@ int main(int argc, char** argv) {
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
   const std::string home = MakeInstallDir();
-  PutDrawTable(home, draws);
-  std::vector<double> first, mapped, painted;
+  if (tableFolder.empty())
+    PutDrawTable(home, draws);
+  else
+    CopyDrawTable(tableFolder, home);
+  std::vector<double> first, mapped, painted, peak;
   for (int i = 0; i < runs; ++i) {
     const Run run = TimeOnce(display, program, home);
-    std::printf("run %2d: first window %7.1f ms, main window mapped %7.1f ms, painted %7.1f ms\n", i + 1,
-                run.firstMapped, run.mainMapped, run.mainPainted);
+    std::printf("run %2d: first window %7.1f ms, main window mapped %7.1f ms, painted %7.1f ms, peak %6.1f MB\n",
+                i + 1, run.firstMapped, run.mainMapped, run.mainPainted, run.peakMb);
     first.push_back(run.firstMapped);
     mapped.push_back(run.mainMapped);
     painted.push_back(run.mainPainted);
+    peak.push_back(run.peakMb);
   }
-  std::printf("%s draws, median of %d: first window %.1f ms, main window mapped %.1f ms, painted %.1f ms\n",
-              draws < 0 ? "sample (3622)" : std::to_string(draws).c_str(), runs, Median(first), Median(mapped),
-              Median(painted));
+  std::printf(
+      "%s draws, median of %d: first window %.1f ms, main window mapped %.1f ms, painted %.1f ms, peak %.1f MB\n",
+      !tableFolder.empty() ? tableFolder.c_str() : draws < 0 ? "sample (3622)" : std::to_string(draws).c_str(), runs, Median(first), Median(mapped),
+      Median(painted), Median(peak));
   RemoveInstallDir(home);
   XCloseDisplay(display);
   return 0;

@@ -4,6 +4,7 @@
 // vanish on Close. Text is UTF-8 here and code page 1254 in the files.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,6 +20,7 @@ class TTable;
 class TDataSource;
 namespace paradox {
 struct TableImage;
+struct ShortColumn;
 }
 
 // One value of the current record, read and written like a plain member:
@@ -97,14 +99,22 @@ class TField {
     int fileType = 0;  // the Paradox field type
     int offset = 0;    // in the record
     int length = 0;    // bytes in the record
+    int def = -1;      // its place in the file's field list
   };
 
-  std::string TextOf(const unsigned char* record) const;
-  int IntegerOf(const unsigned char* record) const;
-  double FloatOf(const unsigned char* record) const;
-  double DateTimeOf(const unsigned char* record) const;
-  bool IsNullIn(const unsigned char* record) const;
-  const unsigned char* CurrentRecord() const;
+  // Readers take the field's own bytes in a record (nullptr: no record).
+  std::string TextOf(const unsigned char* p) const;
+  int IntegerOf(const unsigned char* p) const;
+  double FloatOf(const unsigned char* p) const;
+  double DateTimeOf(const unsigned char* p) const;
+  bool IsNullIn(const unsigned char* p) const;
+  // A two-byte field's value is kept decoded by the table; it is encoded into `scratch` to read.
+  const unsigned char* CurrentBytes(unsigned char (&scratch)[2]) const;
+  template <class R>
+  R ReadCurrent(R (TField::*reader)(const unsigned char*) const) const {
+    unsigned char scratch[2];
+    return (this->*reader)(CurrentBytes(scratch));
+  }
   unsigned char* EditableBytes();
   void Changed();
   [[noreturn]] void CannotAccessAs(const char* typeName) const;
@@ -276,6 +286,14 @@ class TTable {
   // one; the cursor does not move and nobody is told. -1 (and Close) goes back to the current.
   void SetDisplayRecord(int recordIndex) { displayRecord_ = recordIndex; }
 
+  // A whole small-integer column at once, for scans over every record: the values of `field` in
+  // table order, with the posted edits (an empty value reads 0). Valid until the next edit,
+  // Close or Open. The cursor does not move.
+  std::span<const int16_t> SmallintColumn(const TField* field) const;
+  // Edits `field` of every record to values[i], in the edit cache, as an edit and a post at each
+  // record would; the cursor does not move and data sources are told once.
+  void SetSmallintColumn(TField* field, std::span<const int16_t> values);
+
  private:
   friend class TField;
   friend class TDataSource;
@@ -289,8 +307,13 @@ class TTable {
   void LeaveEditState();
   void BindFields(const paradox::TableImage& image);
   const unsigned char* RecordBytes(int index) const;
-  unsigned char* RecordBytes(int index);
-  const unsigned char* CurrentRecordBytes() const;
+  // The field's bytes in record `index` (its edit buffer while it is being edited); a short
+  // field's come from its column, encoded into `scratch`.
+  const unsigned char* FieldBytes(const TField& field, int index, unsigned char (&scratch)[2]) const;
+  int ShownRecord() const;
+  const paradox::ShortColumn& Column(int def) const;
+  paradox::ShortColumn& EditableColumn(int def);
+  void PostEditBuffer();
   unsigned char* EditBufferBytes();
   void FieldChanged();
 
@@ -303,8 +326,13 @@ class TTable {
   TDataSetState state_ = dsInactive;
   int recordSize_ = 0;
   int recordCount_ = 0;
-  std::unique_ptr<unsigned char[]> fileBytes_;  // the table file as read; edits go into it
-  std::vector<uint32_t> recordOffsets_;         // each record's place in it, in table order
+  // The file as read, shared with every table open on it; edits never go into it. Short
+  // fields are read from its decoded columns, other fields from its records.
+  std::shared_ptr<const paradox::TableImage> image_;
+  // This table's edits: its own copy of an edited short column, and of the file's bytes once
+  // any other field is edited.
+  std::vector<std::unique_ptr<paradox::ShortColumn>> editedColumns_;
+  std::unique_ptr<unsigned char[]> editedBytes_;
   std::vector<unsigned char> editBuffer_;
   bool modified_ = false;
   int current_ = 0;

@@ -37,9 +37,9 @@ void TField::CannotAccessAs(const char* typeName) const {
   throw Exception("'" + fieldName_ + "' alanı " + typeName + " olarak kullanılamaz");
 }
 
-const unsigned char* TField::CurrentRecord() const {
+const unsigned char* TField::CurrentBytes(unsigned char (&scratch)[2]) const {
   if (!table_ || !table_->Active()) throw Exception("Tablo kapalı: '" + fieldName_ + "' alanı okunamaz");
-  return table_->CurrentRecordBytes();
+  return table_->FieldBytes(*this, table_->ShownRecord(), scratch);
 }
 
 unsigned char* TField::EditableBytes() {
@@ -50,15 +50,13 @@ unsigned char* TField::EditableBytes() {
 
 void TField::Changed() { table_->FieldChanged(); }
 
-bool TField::IsNullIn(const unsigned char* record) const {
-  if (!record || dataType_ == ftUnknown) return true;
-  const unsigned char* p = record + binding_.offset;
+bool TField::IsNullIn(const unsigned char* p) const {
+  if (!p || dataType_ == ftUnknown) return true;
   return binding_.fileType == kAlpha ? p[0] == 0 : AllZero(p, binding_.length);
 }
 
-std::string TField::TextOf(const unsigned char* record) const {
-  if (IsNullIn(record)) return {};
-  const unsigned char* p = record + binding_.offset;
+std::string TField::TextOf(const unsigned char* p) const {
+  if (IsNullIn(p)) return {};
   switch (binding_.fileType) {
     case kAlpha: return os::Cp1254ToUtf8(GetAlpha(p, binding_.length));
     case kShort: return IntToStr(GetShort(p));
@@ -71,49 +69,48 @@ std::string TField::TextOf(const unsigned char* record) const {
   }
 }
 
-int TField::IntegerOf(const unsigned char* record) const {
+int TField::IntegerOf(const unsigned char* p) const {
   if (binding_.fileType == kDate) CannotAccessAs("tamsayı");
-  if (IsNullIn(record)) return 0;
-  const unsigned char* p = record + binding_.offset;
+  if (IsNullIn(p)) return 0;
   if (binding_.fileType == kShort) return GetShort(p);
   if (binding_.fileType == kLong || binding_.fileType == kAutoInc) return GetLong(p);
-  if (binding_.fileType == kAlpha) return StrToInt(TextOf(record));
+  if (binding_.fileType == kAlpha) return StrToInt(TextOf(p));
   return Variant::FromFloat(GetDouble(p)).AsInteger();
 }
 
-double TField::FloatOf(const unsigned char* record) const {
-  if (binding_.fileType == kDate) return DateTimeOf(record);
-  if (IsNullIn(record)) return 0;
-  const unsigned char* p = record + binding_.offset;
+double TField::FloatOf(const unsigned char* p) const {
+  if (binding_.fileType == kDate) return DateTimeOf(p);
+  if (IsNullIn(p)) return 0;
   if (IsFloatType(binding_.fileType)) return GetDouble(p);
-  if (binding_.fileType == kAlpha) return StrToFloat(TextOf(record));
-  return IntegerOf(record);
+  if (binding_.fileType == kAlpha) return StrToFloat(TextOf(p));
+  return IntegerOf(p);
 }
 
-double TField::DateTimeOf(const unsigned char* record) const {
+double TField::DateTimeOf(const unsigned char* p) const {
   if (binding_.fileType != kDate && binding_.fileType != kAlpha) CannotAccessAs("tarih");
-  if (IsNullIn(record)) return 0;
-  if (binding_.fileType == kDate) return GetLong(record + binding_.offset) - dates::kParadoxDayOf18991230;
-  std::string text = TextOf(record);
+  if (IsNullIn(p)) return 0;
+  if (binding_.fileType == kDate) return GetLong(p) - dates::kParadoxDayOf18991230;
+  std::string text = TextOf(p);
   auto date = dates::ParseShortDate(text);
   if (!date) throw EConvertError("'" + text + "' geçerli bir tarih değil");
   return dates::ParadoxDayFromCivil(*date) - dates::kParadoxDayOf18991230;
 }
 
-bool TField::IsNull() const { return IsNullIn(CurrentRecord()); }
-int TField::GetAsInteger() const { return IntegerOf(CurrentRecord()); }
-std::string TField::GetAsString() const { return TextOf(CurrentRecord()); }
-double TField::GetAsFloat() const { return FloatOf(CurrentRecord()); }
-double TField::GetAsDateTime() const { return DateTimeOf(CurrentRecord()); }
+bool TField::IsNull() const { return ReadCurrent(&TField::IsNullIn); }
+int TField::GetAsInteger() const { return ReadCurrent(&TField::IntegerOf); }
+std::string TField::GetAsString() const { return ReadCurrent(&TField::TextOf); }
+double TField::GetAsFloat() const { return ReadCurrent(&TField::FloatOf); }
+double TField::GetAsDateTime() const { return ReadCurrent(&TField::DateTimeOf); }
 
 Variant TField::GetAsVariant() const {
-  const unsigned char* record = CurrentRecord();
-  if (IsNullIn(record)) return {};
+  unsigned char scratch[2];
+  const unsigned char* p = CurrentBytes(scratch);
+  if (IsNullIn(p)) return {};
   int type = binding_.fileType;
-  if (IsIntegerType(type)) return Variant::FromInteger(IntegerOf(record));
-  if (IsFloatType(type)) return Variant::FromFloat(FloatOf(record));
-  if (type == kDate) return Variant::FromDate(DateTimeOf(record), TextOf(record));
-  return Variant::FromText(TextOf(record));
+  if (IsIntegerType(type)) return Variant::FromInteger(IntegerOf(p));
+  if (IsFloatType(type)) return Variant::FromFloat(FloatOf(p));
+  if (type == kDate) return Variant::FromDate(DateTimeOf(p), TextOf(p));
+  return Variant::FromText(TextOf(p));
 }
 
 void TField::Clear() {

@@ -3,10 +3,19 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <tuple>
 #include <utility>
+
+#include <sys/mman.h>
+#include <sys/stat.h>
 
 #include "platform/db/paradox_c.h"
 #include "platform/db/paradox_values.h"
@@ -56,23 +65,39 @@ struct Block {
   size_t records = 0;
 };
 
-// The file in memory, not zeroed first: it can be large, and every byte is read into.
+// The file in memory, not zeroed first: it can be large, and every byte is read into. Large
+// files go into huge pages where the system offers them: far fewer page faults while it is read.
 class Bytes {
  public:
-  explicit Bytes(size_t capacity) : data_(new unsigned char[capacity]) {}
+  explicit Bytes(size_t capacity) : data_(Allocate(capacity)) {
+    if (!data_) throw std::bad_alloc();
+  }
   unsigned char operator[](size_t at) const { return data_[at]; }
   unsigned char* data() const { return data_.get(); }
   size_t size() const { return size_; }
   void SetSize(size_t size) { size_ = size; }
-  std::unique_ptr<unsigned char[]> Release() { return std::move(data_); }
+  FileBytes Release() { return std::move(data_); }
 
  private:
-  std::unique_ptr<unsigned char[]> data_;
+  static constexpr size_t kHugePage = 2 * 1024 * 1024;
+  static unsigned char* Allocate(size_t capacity) {
+    if (capacity < kHugePage) return static_cast<unsigned char*>(std::malloc(capacity ? capacity : 1));
+    const size_t rounded = (capacity + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (p) madvise(p, rounded, MADV_HUGEPAGE);
+    return static_cast<unsigned char*>(p);
+  }
+
+  FileBytes data_;
   size_t size_ = 0;
 };
 
 [[noreturn]] void Fail(const std::string& name, const std::string& detail) {
   throw Exception("Tablo dosyası bozuk: " + name + " (" + detail + ")");
+}
+
+[[noreturn]] void TooLarge(const std::string& name, const std::string& detail) {
+  throw Exception("Tablo dosyası çok büyük: " + name + " (" + detail + ")");
 }
 
 uint16_t U16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
@@ -131,9 +156,12 @@ Header CheckHeader(const Bytes& b, const std::string& name) {
   if (h.recordSize == 0) Fail(name, "kayıt boyu sıfır");
   if (h.numRecords < 0) Fail(name, "kayıt sayısı geçersiz");
   if (h.numFields < 1 || h.numFields > 255) Fail(name, "alan sayısı geçersiz");
-  // pxlib sizes its block list by this count, read as signed.
-  if (I16(b, kFileBlocksAt) < 0) Fail(name, "blok sayısı geçersiz");
   h.fileBlocks = U16(b, kFileBlocksAt);
+  if (h.fileBlocks > static_cast<size_t>(kMaxDataBlocks)) {
+    // A count the file really holds is a table too large to open; any other is damage.
+    if (h.headerSize + h.fileBlocks * h.blockSize > b.size()) Fail(name, "blok sayısı geçersiz");
+    TooLarge(name, IntToStr(static_cast<int>(h.fileBlocks)) + " veri bloğu; en çok " + IntToStr(kMaxDataBlocks));
+  }
   int keyFields = I16(b, kKeyFieldsAt);
   if (h.fileType == kKeyedTable && (keyFields < 1 || keyFields > h.numFields))
     Fail(name, "anahtar alan sayısı geçersiz");
@@ -208,20 +236,24 @@ struct PxDocDeleter {
 };
 using PxDoc = std::unique_ptr<pxdoc_t, PxDocDeleter>;
 
-// pxlib reads the field list from the (already checked) header in memory.
+// pxlib reads the field list from a copy of the (already checked) header that names no data
+// block and no record: it would otherwise walk every block of the file on opening.
 std::vector<FieldDef> ReadFieldsWithPxlib(const Bytes& b, const Header& h, const std::string& name) {
   std::string pxError;
   PxDoc doc(PX_new3(CollectPxlibError, nullptr, nullptr, nullptr, &pxError));
   if (!doc) throw Exception("Tablo açılamadı: " + name);
-  FILE* stream = fmemopen(b.data(), b.size(), "r");
+  std::vector<unsigned char> header(b.data(), b.data() + h.headerSize);
+  for (size_t at : {kNumRecordsAt, kNumRecordsAt + 2, kFirstBlockAt}) header[at] = header[at + 1] = 0;
+  header[kFileBlocksAt] = 1;  // a list of one entry, never filled
+  header[kFileBlocksAt + 1] = 0;
+  FILE* stream = fmemopen(header.data(), header.size(), "r");
   if (!stream) throw Exception("Tablo açılamadı: " + name);
   if (PX_open_fp(doc.get(), stream) < 0) {
     std::fclose(stream);
     Fail(name, "pxlib başlığı okuyamadı: " + pxError);
   }
   doc->px_stream->close = px_true;  // PX_delete closes the memory stream with the document
-  if (PX_get_num_fields(doc.get()) != h.numFields || PX_get_recordsize(doc.get()) != static_cast<int>(h.recordSize) ||
-      PX_get_num_records(doc.get()) != h.numRecords)
+  if (PX_get_num_fields(doc.get()) != h.numFields || PX_get_recordsize(doc.get()) != static_cast<int>(h.recordSize))
     Fail(name, "başlık okunamadı");
   const pxfield_t* pxFields = PX_get_fields(doc.get());
   std::vector<FieldDef> fields;
@@ -241,11 +273,35 @@ Bytes ReadFileBytes(const std::string& path) {
   std::error_code ec;
   uintmax_t size = std::filesystem::file_size(path, ec);
   if (!file || ec) throw Exception("Tablo dosyası açılamadı: " + path);
-  if (size > kLargestTableFile) Fail(path, "dosya bir tablo için fazla büyük");
+  if (size > kLargestTableFile) TooLarge(path, IntToStr(static_cast<int>(size / (1024 * 1024))) + " MB");
   Bytes bytes(size);
   bytes.SetSize(std::fread(bytes.data(), 1, size, file.get()));
   if (std::ferror(file.get())) throw Exception("Tablo dosyası okunamadı: " + path);
   return bytes;
+}
+
+// One pass over the records, all short fields of each at once: the records lie far apart.
+void DecodeShortColumns(TableImage& image) {
+  image.shortColumns.resize(image.fields.size());
+  const size_t count = image.recordOffsets.size();
+  std::vector<std::pair<int, ShortColumn*>> shorts;  // offset in the record, column
+  for (size_t f = 0; f < image.fields.size(); ++f) {
+    if (image.fields[f].type != kShort) continue;
+    ShortColumn& column = image.shortColumns[f];
+    column.values.resize(count);
+    column.empty.resize(count);
+    shorts.emplace_back(image.fields[f].offset, &column);
+  }
+  if (shorts.empty()) return;
+  for (size_t i = 0; i < count; ++i) {
+    const unsigned char* record = image.bytes.get() + image.recordOffsets[i];
+    for (const auto& [offset, column] : shorts) {
+      const unsigned char* p = record + offset;
+      const bool empty = p[0] == 0 && p[1] == 0;
+      column->empty[i] = empty;
+      column->values[i] = empty ? 0 : static_cast<int16_t>(GetShort(p));
+    }
+  }
 }
 
 TableImage ParseTable(Bytes bytes, const std::string& name) {
@@ -261,11 +317,53 @@ TableImage ParseTable(Bytes bytes, const std::string& name) {
   for (const Block& block : blocks)
     for (size_t i = 0; i < block.records; ++i)
       image.recordOffsets.push_back(static_cast<uint32_t>(block.recordsAt + i * header.recordSize));
+  image.size = bytes.size();
   image.bytes = bytes.Release();
+  DecodeShortColumns(image);
   return image;
 }
 
+// Tables open at the same time on the same file, told apart by its identity and last change.
+struct FileKey {
+  dev_t device;
+  ino_t inode;
+  off_t size;
+  long long modified, changed;
+  std::string path;
+  bool operator<(const FileKey& o) const {
+    return std::tie(device, inode, size, modified, changed, path) <
+           std::tie(o.device, o.inode, o.size, o.modified, o.changed, o.path);
+  }
+};
+
+std::optional<FileKey> KeyOf(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+  return FileKey{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim), path};
+}
+
+std::mutex sharedMutex;
+std::map<FileKey, std::weak_ptr<const TableImage>> sharedImages;
+
 }  // namespace
+
+void FreeBytes::operator()(unsigned char* p) const { std::free(p); }
+
+int DataBlockCount(const unsigned char* header) { return header[kFileBlocksAt] | (header[kFileBlocksAt + 1] << 8); }
+
+std::shared_ptr<const TableImage> ReadSharedTable(const std::string& path) {
+  const std::optional<FileKey> key = KeyOf(path);
+  if (!key) return std::make_shared<const TableImage>(ReadTable(path));  // ReadTable says why
+  std::lock_guard<std::mutex> lock(sharedMutex);
+  for (auto it = sharedImages.begin(); it != sharedImages.end();)
+    it = it->second.expired() ? sharedImages.erase(it) : std::next(it);
+  if (auto found = sharedImages.find(*key); found != sharedImages.end())
+    if (auto image = found->second.lock()) return image;
+  auto image = std::make_shared<const TableImage>(ReadTable(path));
+  sharedImages[*key] = image;
+  return image;
+}
 
 TableImage ReadTable(const std::string& path) {
   try {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -89,12 +90,14 @@ void TTable::Open() {
   if (active_) return;
   auto path = FindTableFile(DatabaseName, TableName);
   if (!path) throw Exception("Tablo bulunamadı: " + TableFilePath(DatabaseName, TableName));
-  TableImage image = ReadTable(*path);
-  BindFields(image);
-  recordSize_ = image.recordSize;
-  recordCount_ = image.recordCount;
-  fileBytes_ = std::move(image.bytes);
-  recordOffsets_ = std::move(image.recordOffsets);
+  std::shared_ptr<const TableImage> image = ReadSharedTable(*path);
+  BindFields(*image);
+  recordSize_ = image->recordSize;
+  recordCount_ = image->recordCount;
+  image_ = std::move(image);
+  editedColumns_.clear();
+  editedColumns_.resize(image_->fields.size());
+  editedBytes_.reset();
   active_ = true;
   state_ = dsBrowse;
   modified_ = false;
@@ -106,9 +109,9 @@ void TTable::Open() {
 
 // Checks every field before binding any, so a mismatch leaves the table as it was.
 void TTable::BindFields(const TableImage& image) {
-  auto bind = [this](TField& field, const FieldDef& def) {
+  auto bind = [this, &image](TField& field, const FieldDef& def) {
     field.table_ = this;
-    field.binding_ = {def.type, def.offset, def.length};
+    field.binding_ = {def.type, def.offset, def.length, static_cast<int>(&def - image.fields.data())};
     if (field.DataType() == ftString) field.size_ = def.length;
   };
   if (persistentFields_.empty()) {
@@ -130,8 +133,9 @@ void TTable::Close() {
   if (!active_) return;
   active_ = false;
   state_ = dsInactive;
-  fileBytes_.reset();
-  std::vector<uint32_t>().swap(recordOffsets_);
+  image_.reset();
+  editedColumns_.clear();
+  editedBytes_.reset();
   editBuffer_.clear();
   recordCount_ = 0;
   current_ = 0;
@@ -210,6 +214,15 @@ void TTable::Edit() {
   if (recordCount_ == 0) throw Exception("Tabloda düzenlenecek kayıt yok: " + TableName);
   const unsigned char* record = RecordBytes(current_);
   editBuffer_.assign(record, record + recordSize_);
+  for (size_t def = 0; def < image_->fields.size(); ++def) {
+    const ShortColumn& column = Column(static_cast<int>(def));
+    if (column.values.empty()) continue;
+    unsigned char* p = editBuffer_.data() + image_->fields[def].offset;
+    if (column.empty[current_])
+      p[0] = p[1] = 0;
+    else
+      PutShort(p, column.values[current_]);
+  }
   state_ = dsEdit;
   modified_ = false;
   Notify();
@@ -218,7 +231,7 @@ void TTable::Edit() {
 void TTable::Post() {
   CheckActive();
   if (state_ != dsEdit) return;
-  std::memcpy(RecordBytes(current_), editBuffer_.data(), recordSize_);
+  PostEditBuffer();
   state_ = dsBrowse;
   modified_ = false;
   Notify();
@@ -240,13 +253,80 @@ void TTable::LeaveEditState() {
     Cancel();
 }
 
-const unsigned char* TTable::RecordBytes(int index) const { return fileBytes_.get() + recordOffsets_[index]; }
-unsigned char* TTable::RecordBytes(int index) { return fileBytes_.get() + recordOffsets_[index]; }
+// Short fields go into their columns; the file's bytes are copied only when another field changed.
+void TTable::PostEditBuffer() {
+  for (size_t def = 0; def < image_->fields.size(); ++def) {
+    const FieldDef& field = image_->fields[def];
+    const unsigned char* edited = editBuffer_.data() + field.offset;
+    const int d = static_cast<int>(def);
+    if (!Column(d).values.empty()) {
+      const bool empty = edited[0] == 0 && edited[1] == 0;
+      const int16_t value = empty ? 0 : static_cast<int16_t>(GetShort(edited));
+      if (Column(d).empty[current_] == empty && Column(d).values[current_] == value) continue;
+      ShortColumn& column = EditableColumn(d);
+      column.empty[current_] = empty;
+      column.values[current_] = value;
+      continue;
+    }
+    if (std::memcmp(RecordBytes(current_) + field.offset, edited, field.length) == 0) continue;
+    if (!editedBytes_) {
+      editedBytes_.reset(new unsigned char[image_->size]);
+      std::memcpy(editedBytes_.get(), image_->bytes.get(), image_->size);
+    }
+    std::memcpy(editedBytes_.get() + image_->recordOffsets[current_] + field.offset, edited, field.length);
+  }
+}
 
-const unsigned char* TTable::CurrentRecordBytes() const {
-  if (recordCount_ == 0) return nullptr;
+const ShortColumn& TTable::Column(int def) const {
+  return editedColumns_[def] ? *editedColumns_[def] : image_->shortColumns[def];
+}
+
+ShortColumn& TTable::EditableColumn(int def) {
+  if (!editedColumns_[def]) editedColumns_[def] = std::make_unique<ShortColumn>(image_->shortColumns[def]);
+  return *editedColumns_[def];
+}
+
+const unsigned char* TTable::RecordBytes(int index) const {
+  return (editedBytes_ ? editedBytes_.get() : image_->bytes.get()) + image_->recordOffsets[index];
+}
+
+// The record field reads show: the grid's row while it draws, else the current one; -1 for the
+// edit buffer.
+int TTable::ShownRecord() const {
   const int shown = displayRecord_ >= 0 && displayRecord_ < recordCount_ ? displayRecord_ : current_;
-  return state_ == dsEdit && shown == current_ ? editBuffer_.data() : RecordBytes(shown);
+  return state_ == dsEdit && shown == current_ ? -1 : shown;
+}
+
+const unsigned char* TTable::FieldBytes(const TField& field, int index, unsigned char (&scratch)[2]) const {
+  if (recordCount_ == 0 || field.binding_.def < 0) return nullptr;
+  if (index < 0) return editBuffer_.data() + field.binding_.offset;
+  const ShortColumn& column = Column(field.binding_.def);
+  if (column.values.empty()) return RecordBytes(index) + field.binding_.offset;
+  if (column.empty[index])
+    scratch[0] = scratch[1] = 0;
+  else
+    PutShort(scratch, column.values[index]);
+  return scratch;
+}
+
+std::span<const int16_t> TTable::SmallintColumn(const TField* field) const {
+  CheckActive();
+  if (!field || field->DataSet() != this || field->binding_.fileType != kShort)
+    throw Exception("Küçük tamsayı alanı değil: " + (field ? field->FieldName() : std::string()));
+  return Column(field->binding_.def).values;
+}
+
+void TTable::SetSmallintColumn(TField* field, std::span<const int16_t> values) {
+  (void)SmallintColumn(field);
+  if (values.size() != static_cast<size_t>(recordCount_))
+    throw Exception("Değer sayısı kayıt sayısını tutmuyor: " + field->FieldName());
+  if (std::find(values.begin(), values.end(), INT16_MIN) != values.end())
+    throw Exception("Değer aralık dışında: " + IntToStr(INT16_MIN) + " ('" + field->FieldName() + "' alanı)");
+  LeaveEditState();
+  ShortColumn& column = EditableColumn(field->binding_.def);
+  std::copy(values.begin(), values.end(), column.values.begin());
+  std::fill(column.empty.begin(), column.empty.end(), 0);
+  Notify();
 }
 
 unsigned char* TTable::EditBufferBytes() {
@@ -283,8 +363,9 @@ std::string TTable::DisplayText(int recordIndex, const std::string& fieldName) c
   CheckActive();
   TField* field = FieldByName(fieldName);
   if (recordIndex < 0 || recordIndex >= recordCount_) return {};
-  bool edited = state_ == dsEdit && recordIndex == current_;
-  return field->TextOf(edited ? editBuffer_.data() : RecordBytes(recordIndex));
+  const bool edited = state_ == dsEdit && recordIndex == current_;
+  unsigned char scratch[2];
+  return field->TextOf(FieldBytes(*field, edited ? -1 : recordIndex, scratch));
 }
 
 void TTable::AttachDataSource(TDataSource* source) {

@@ -111,4 +111,21 @@ TEST_F(DrawTableWriterTest, FallingDatesNeedAnUnkeyedTable) {
   EXPECT_EQ(table.FieldByName("R1")->AsInteger, 8);
 }
 
+// Small blocks of four draws each, so a table the program cannot open is quick to ask for. Nothing
+// is written then, and an older table stays as it was.
+TEST_F(DrawTableWriterTest, RefusesMoreDrawsThanTheProgramOpens) {
+  auto one = Read(std::string(kHeader) + "\"June 12, 1982\",3,11,12,14,41,43,13\n");
+  drawtable::WriteDrawTable(File("sayisal.DB"), one.draws);
+  const auto before = fs::file_size(File("sayisal.DB"));
+  std::vector<drawtable::Draw> draws(4 * 32767 + 1, one.draws[0]);
+  try {
+    drawtable::WriteDrawTable(File("sayisal.DB"), draws, {.keyed = false, .blockSizeKiB = 1});
+    ADD_FAILURE() << "written";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("too many draws"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(fs::file_size(File("sayisal.DB")), before);
+  EXPECT_FALSE(fs::exists(File("sayisal.DB.tmp")));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/db/paradox_c.h"
+#include "platform/db/paradox_file.h"
 #include "tools/drawtable/memory_file.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +82,22 @@ void FillRecord(pxdoc_t* doc, std::vector<char>& record, const Draw& draw, int r
   PX_put_data_short(doc, at, 2, 0);  // SS: no hits counted yet
 }
 
-void WriteRecords(FILE* stream, const std::string& tableName, const std::vector<Draw>& draws, bool keyed) {
+// The program refuses a table of more data blocks than it can follow, so none is written.
+[[noreturn]] void RefuseTooMany(size_t draws, size_t fitting) {
+  throw std::runtime_error("too many draws for one table: " + std::to_string(draws) + " draws, the program opens at most " +
+                           std::to_string(paradox::kMaxDataBlocks) + " data blocks (about " + std::to_string(fitting) +
+                           " draws); nothing was written");
+}
+
+// Checked again on the written header, which tells how many blocks pxlib really used.
+void CheckOpenable(const std::vector<char>& table, size_t draws) {
+  if (table.size() < 16) throw std::runtime_error("cannot write the table");
+  const int blocks = paradox::DataBlockCount(reinterpret_cast<const unsigned char*>(table.data()));
+  if (blocks > paradox::kMaxDataBlocks) RefuseTooMany(draws, draws / blocks * paradox::kMaxDataBlocks);
+}
+
+void WriteRecords(FILE* stream, const std::string& tableName, const std::vector<Draw>& draws,
+                  const WriteOptions& options) {
   PxDoc px;
   std::vector<FieldSpec> specs = DrawFields();
   if (!px.doc || !stream ||
@@ -89,9 +105,14 @@ void WriteRecords(FILE* stream, const std::string& tableName, const std::vector<
                    pxfFileTypNonIndexDB) < 0)
     throw std::runtime_error("cannot create the table");
   px.doc->px_head->px_doscodepage = kTurkishCodePage;  // written with the header below
+  if (options.blockSizeKiB > 0) px.doc->px_head->px_maxtablesize = options.blockSizeKiB;
   PX_set_parameter(px.doc, "tablename", tableName.c_str());
-  if (keyed && PX_set_value(px.doc, "numprimkeys", 1) < 0) throw std::runtime_error("cannot key the table");
+  if (options.keyed && PX_set_value(px.doc, "numprimkeys", 1) < 0) throw std::runtime_error("cannot key the table");
   std::vector<char> record(PX_get_recordsize(px.doc));
+  // Full blocks at most, so more than this never fits; known before the long write.
+  const size_t perBlock = (px.doc->px_head->px_maxtablesize * 0x400 - 6) / record.size();
+  const size_t fitting = perBlock * paradox::kMaxDataBlocks;
+  if (draws.size() > fitting) RefuseTooMany(draws.size(), fitting);
   for (size_t i = 0; i < draws.size(); ++i) {
     FillRecord(px.doc, record, draws[i], static_cast<int>(i + 1));
     if (PX_put_record(px.doc, record.data()) < 0) throw std::runtime_error("cannot write the table");
@@ -133,7 +154,8 @@ std::string PrimaryIndexPath(const std::string& dbPath) {
 void WriteDrawTable(const std::string& dbPath, const std::vector<Draw>& draws, const WriteOptions& options) {
   if (options.keyed) CheckRisingDates(draws);
   MemoryFile table, index;
-  WriteRecords(table.Stream(), fs::path(dbPath).stem().string(), draws, options.keyed);
+  WriteRecords(table.Stream(), fs::path(dbPath).stem().string(), draws, options);
+  CheckOpenable(table.Bytes(), draws.size());
   if (options.keyed) WritePrimaryIndex(table.Bytes(), index.Stream());
 
   std::string pxPath = PrimaryIndexPath(dbPath);

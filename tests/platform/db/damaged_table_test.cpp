@@ -157,4 +157,34 @@ TEST_F(DamagedTableTest, FieldNamesWithoutEndThrow) {
   ExpectDamaged(bytes, "names without end");
 }
 
+// More data blocks than the table engine follows: "too large" when the file holds them all, and
+// damage when the count is more than the file holds.
+TEST_F(DamagedTableTest, TooManyBlocksIsTooLargeOnlyWhenTheFileHoldsThem) {
+  struct Case {
+    unsigned blocks;
+    bool fileHoldsThem;
+    const char* said;
+  };
+  const Case cases[] = {{32768, true, "çok büyük"}, {65535, true, "çok büyük"}, {32768, false, "bozuk"}};
+  for (const Case& c : cases) {
+    Bytes bytes = good;
+    Put16(bytes, 0x0C, c.blocks);
+    fixture::WriteBytes(Path(), bytes);
+    if (c.fileHoldsThem) fs::resize_file(Path(), HeaderSize() + c.blocks * 0x400ull);
+    TTable table;
+    table.DatabaseName = folder;
+    table.TableName = "sayisal.db";
+    try {
+      table.Open();
+      ADD_FAILURE() << c.blocks << ": opened";
+    } catch (const Exception& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(c.said), std::string::npos) << c.blocks << ": " << message;
+      if (c.fileHoldsThem) {
+        EXPECT_EQ(message.find("bozuk"), std::string::npos) << message;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -275,6 +275,74 @@ TEST_F(TableTest, TwoTablesOnOneFileAreIndependentCursors) {
   EXPECT_EQ(b->DisplayText(3, "SS"), "");
 }
 
+// Two tables on one file share what they read; an edit of either kind, a short field's (kept in
+// its column) or a text's (kept in the record), stays with the table that made it.
+TEST_F(TableTest, TablesSharingAFileKeepTheirEditsApart) {
+  WriteDraws(FourDraws());
+  auto a = MakeTable();
+  auto b = MakeTable();
+  a->Open();
+  b->Open();
+  a->SetRecNo(2);
+  a->Edit();
+  a->FieldByName("R1")->AsInteger = 49;
+  a->FieldByName("B6")->AsString = "Öztürk";
+  a->Post();
+  b->SetRecNo(2);
+  EXPECT_EQ(b->FieldByName("R1")->AsInteger, 8);
+  EXPECT_EQ(b->FieldByName("B6")->AsString.get(), "");
+  EXPECT_EQ(a->FieldByName("R1")->AsInteger, 49);
+  EXPECT_EQ(a->DisplayText(1, "B6"), "Öztürk");
+  EXPECT_EQ(a->SmallintColumn(a->FieldByName("R1"))[1], 49);
+  EXPECT_EQ(b->SmallintColumn(b->FieldByName("R1"))[1], 8);
+  a->Close();
+  a->Open();
+  EXPECT_EQ(a->DisplayText(1, "R1"), "8");
+}
+
+TEST_F(TableTest, SmallintColumnsReadAndWriteEveryRecordAtOnce) {
+  std::vector<fixture::Row> rows = FourDraws();
+  rows[2][2] = std::monostate{};  // R1 of the third draw left empty
+  WriteDraws(rows);
+  auto table = MakeTable();
+  table->CachedUpdates = true;
+  table->Open();
+  RecordingLink link;
+  TDataSource source;
+  source.DataSet = table.get();
+  source.AddLink(&link);
+  table->SetRecNo(2);
+  const std::vector<int16_t> r1(table->SmallintColumn(table->FieldByName("R1")).begin(),
+                                table->SmallintColumn(table->FieldByName("R1")).end());
+  EXPECT_EQ(r1, (std::vector<int16_t>{3, 8, 0, 4}));
+
+  link.count = 0;
+  const int16_t hits[] = {6, 0, 2, 1};
+  table->SetSmallintColumn(table->FieldByName("SS"), hits);
+  EXPECT_EQ(link.count, 1);
+  EXPECT_EQ(table->RecNo(), 2);
+  EXPECT_EQ(table->FieldByName("SS")->AsInteger, 0);
+  EXPECT_FALSE(table->FieldByName("SS")->IsNull());
+  EXPECT_EQ(table->DisplayText(0, "SS"), "6");
+  // An edit through the fields shows in the column, and the column in the next edit.
+  table->Edit();
+  table->FieldByName("SS")->AsInteger = 3;
+  table->Post();
+  EXPECT_EQ(table->SmallintColumn(table->FieldByName("SS"))[1], 3);
+  table->SetRecNo(3);
+  EXPECT_TRUE(table->FieldByName("R1")->IsNull());
+  table->Edit();
+  EXPECT_EQ(table->FieldByName("SS")->AsInteger, 2);
+  table->Cancel();
+
+  const int16_t tooFew[] = {1, 2};
+  EXPECT_THROW(table->SetSmallintColumn(table->FieldByName("SS"), tooFew), Exception);
+  EXPECT_THROW((void)table->SmallintColumn(table->FieldByName("TARIH")), Exception);
+  table->Close();
+  table->Open();
+  EXPECT_EQ(table->DisplayText(0, "SS"), "");
+}
+
 TEST_F(TableTest, EditsPostOnTheNextMoveAndVanishOnClose) {
   WriteDraws(FourDraws());
   auto before = fixture::ReadBytes(folder.Path("sayisal.DB"));
