@@ -1,4 +1,6 @@
 // Message boxes and file dialogs, with Turkish buttons.
+#include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -9,6 +11,7 @@
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Return_Button.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,6 +57,78 @@ struct DialogButton {
   int result;
 };
 
+// A label whose "@" is a letter, not the start of one of FLTK's symbols.
+class PlainText : public Fl_Box {
+ public:
+  using Fl_Box::Fl_Box;
+  void draw() override {
+    draw_box();
+    fl_font(labelfont(), labelsize());
+    fl_color(labelcolor());
+    fl_draw(label(), x(), y(), w(), h(), align(), nullptr, 0);
+  }
+};
+
+// A message with its buttons, sized to the text. The first button answers Enter; Escape and the
+// close box answer as the last one does.
+int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const std::string& text, const char* icon,
+                  const std::vector<DialogButton>& buttons) {
+  constexpr int kMargin = 10, kIcon = 50, kButtonHeight = 25, kButtonWidth = 90, kMaxTextWidth = 560;
+  fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
+  int textWidth = 0, textHeight = 0;
+  fl_measure(text.c_str(), textWidth, textHeight, 0);
+  if (textWidth > kMaxTextWidth) {  // wrapped at spaces
+    textWidth = kMaxTextWidth;
+    textHeight = 0;
+    fl_measure(text.c_str(), textWidth, textHeight, 0);
+  }
+  std::vector<int> widths;
+  int buttonsWidth = -kMargin;
+  for (const auto& b : buttons) {
+    widths.push_back(std::max(kButtonWidth, static_cast<int>(fl_width(b.label)) + 2 * kMargin));
+    buttonsWidth += widths.back() + kMargin;
+  }
+  const int boxHeight = std::max(textHeight, kIcon);
+  const int width = std::max(3 * kMargin + kIcon + textWidth, 2 * kMargin + buttonsWidth);
+  Fl_Double_Window window(width, 3 * kMargin + boxHeight + kButtonHeight);
+  Fl_Box iconBox(kMargin, kMargin, kIcon, kIcon, icon);
+  iconBox.box(FL_THIN_UP_BOX);
+  iconBox.color(FL_WHITE);
+  iconBox.labelfont(FL_TIMES_BOLD);
+  iconBox.labelsize(34);
+  iconBox.labelcolor(FL_BLUE);
+  PlainText message(2 * kMargin + kIcon, kMargin, width - 3 * kMargin - kIcon, boxHeight);
+  message.copy_label(text.c_str());
+  message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+
+  int answer = buttons.back().result;
+  struct Choice {
+    int* answer;
+    int result;
+  };
+  std::vector<Choice> choices;
+  for (const auto& b : buttons) choices.push_back({&answer, b.result});
+  auto pressed = [](Fl_Widget* button, void* data) {
+    auto* choice = static_cast<Choice*>(data);
+    *choice->answer = choice->result;
+    button->window()->hide();
+  };
+  const int y = 2 * kMargin + boxHeight;
+  int x = width - kMargin - buttonsWidth;
+  for (std::size_t i = 0; i < buttons.size(); ++i) {  // the window deletes them
+    Fl_Button* button = i == 0 ? new Fl_Return_Button(x, y, widths[i], kButtonHeight, buttons[i].label)
+                               : new Fl_Button(x, y, widths[i], kButtonHeight, buttons[i].label);
+    button->callback(pressed, &choices[i]);
+    x += widths[i] + kMargin;
+  }
+  window.end();
+  window.callback([](Fl_Widget* w, void*) { w->hide(); });
+  window.copy_label(title.c_str());
+  backend.ShowDialog(window);
+  while (window.shown()) Fl::wait();
+  return answer;
+}
+
 std::locale UserLocale() {
   try {
     return std::locale("");
@@ -72,8 +147,9 @@ std::string HomeFolder() {
 // shown, a folder to go to, or a full path.
 class FileDialogWindow {
  public:
-  FileDialogWindow(TOpenDialog& dialog, Fl_Window* over)
+  FileDialogWindow(TOpenDialog& dialog, FltkBackend::Impl& backend)
       : dialog_(dialog),
+        backend_(backend),
         save_(dialog.IsSaveDialog()),
         filters_(ParseFilter(dialog.Filter)),
         window_(kWidth, kHeight),
@@ -89,7 +165,6 @@ class FileDialogWindow {
         cancelButton_(410, 316, 100, 24, "İptal") {
     window_.end();
     window_.copy_label(Caption().c_str());
-    window_.set_modal();
     window_.callback(OnCancel, this);  // Escape and the window's close box
     for (Fl_Box* label : {&folderLabel_, &nameLabel_, &typeLabel_})
       label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
@@ -103,11 +178,10 @@ class FileDialogWindow {
     typeChoice_.callback(OnType, this);
     if (!filters_.empty()) typeChoice_.value(std::clamp(dialog.FilterIndex - 1, 0, int(filters_.size()) - 1));
     StartAt(dialog.FileName, dialog.InitialDir);
-    Place(over);
   }
 
   bool Run() {
-    window_.show();
+    backend_.ShowDialog(window_);
     nameField_.take_focus();
     nameField_.position(nameField_.size(), 0);  // the proposed name selected, to be typed over
     while (window_.shown()) Fl::wait();
@@ -174,21 +248,6 @@ class FileDialogWindow {
     list_.clear();
     for (const auto& name : folders) list_.add((name + "/").c_str());
     for (const auto& name : files) list_.add(name.c_str());
-  }
-
-  // Centred over the window the dialog was opened from, and inside the screen.
-  void Place(Fl_Window* over) {
-    int sx, sy, sw, sh;
-    if (over && over->shown()) {
-      Fl::screen_work_area(sx, sy, sw, sh, over->x() + over->w() / 2, over->y() + over->h() / 2);
-      int x = over->x() + (over->w() - kWidth) / 2;
-      int y = over->y() + (over->h() - kHeight) / 2;
-      window_.position(std::clamp(x, sx, std::max(sx, sx + sw - kWidth)),
-                       std::clamp(y, sy, std::max(sy, sy + sh - kHeight)));
-    } else {
-      Fl::screen_work_area(sx, sy, sw, sh);
-      window_.position(sx + (sw - kWidth) / 2, sy + (sh - kHeight) / 2);
-    }
   }
 
   std::string SelectedEntry() const {
@@ -263,6 +322,7 @@ class FileDialogWindow {
   }
 
   TOpenDialog& dialog_;
+  FltkBackend::Impl& backend_;
   bool save_;
   std::vector<FileFilter> filters_;
   std::string folder_;
@@ -293,14 +353,12 @@ void SetTurkishLabels() {
 
 void FltkBackend::ShowMessage(const std::string& text) {
   TimerPump pump;
-  fl_message_title(Title().c_str());
-  fl_message("%s", text.c_str());
+  RunMessageBox(*impl_, Title(), text, "i", {{mbOK, "Tamam", mrOk}});
 }
 
 void FltkBackend::ShowError(const std::string& text) {
   TimerPump pump;
-  fl_message_title(Title().c_str());
-  fl_alert("%s", text.c_str());
+  RunMessageBox(*impl_, Title(), text, "!", {{mbOK, "Tamam", mrOk}});
 }
 
 int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
@@ -310,34 +368,15 @@ int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
   for (const auto& b : kOrder)
     if (buttons & b.button) shown.push_back(b);
   if (shown.empty()) shown.push_back(kOrder[2]);
-  if (shown.size() > 3) shown.erase(shown.begin() + 2);  // FLTK has three places; OK never pairs with Yes
 
   static const char* const kTitles[] = {"Uyarı", "Hata", "Bilgi", "Onay", ""};
-  std::string title = type == mtCustom ? Title() : kTitles[type];
+  const char* icon = shown.size() > 1 ? "?" : type == mtWarning || type == mtError ? "!" : "i";
   TimerPump pump;
-  fl_message_title(title.c_str());
-  if (shown.size() == 1) {
-    if (type == mtWarning || type == mtError) {
-      fl_alert("%s", text.c_str());
-    } else {
-      fl_message("%s", text.c_str());
-    }
-    return shown[0].result;
-  }
-  // FLTK lays its buttons out right to left and makes the second one the default: with the
-  // usual order reversed, the first button (Evet) sits left and answers Enter.
-  const char* b[3] = {nullptr, nullptr, nullptr};
-  for (std::size_t i = 0; i < shown.size(); ++i) b[i] = shown[shown.size() - 1 - i].label;
-  int answer = fl_choice("%s", b[0], b[1], b[2], text.c_str());
-  return shown[shown.size() - 1 - std::clamp<std::size_t>(answer, 0, shown.size() - 1)].result;
+  return RunMessageBox(*impl_, type == mtCustom ? Title() : kTitles[type], text, icon, shown);
 }
 
 bool FltkBackend::ExecuteFileDialog(TOpenDialog& dialog) {
-  Fl_Window* over = nullptr;
-  TForm* opener = Application ? Application->ActiveForm() : nullptr;
-  if (!opener && !impl_->stack.empty()) opener = impl_->stack.back();
-  if (opener) over = impl_->WindowOf(opener);
   TimerPump pump;
-  FileDialogWindow window(dialog, over);
+  FileDialogWindow window(dialog, *impl_);
   return window.Run();
 }

@@ -10,6 +10,8 @@
 #include "platform/ui/fltk/form_window.h"
 #include "platform/ui/fltk/painter.h"
 
+class Fl_Window;
+
 class FltkBackend::Impl {
  public:
   static constexpr double kAnimationSeconds = 0.1;
@@ -36,6 +38,9 @@ class FltkBackend::Impl {
   // our windows kept on top step down, so that what the user just opened is not covered.
   void FocusLeft();
   void FocusCame();
+  // Shows a dialog window (a message box, a file dialog) owned by the window it was opened from
+  // and centred over it: a window manager keeps it above that window, kept on top or not.
+  void ShowDialog(Fl_Window& dialog);
   bool steppedDown = false;
   unsigned long opener = 0;  // the window of the program that started this one, 0 for none
 

@@ -1,12 +1,17 @@
 // Under a real window manager, a window the user opens with a click comes out in front, even
 // while the window clicked is kept on top: the program's other forms are owned by its main form,
 // a program it starts by the window that started it, and a viewer of another program is not
-// covered by our kept-on-top windows.
+// covered by our kept-on-top windows. A message box or a file dialog is owned by the window it
+// was opened from and opens centred over it.
 #include <sys/stat.h>
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 
 #include "fltk_fixture.h"
 #include "platform/os/paths.h"
@@ -105,6 +110,74 @@ class Stacking : public FltkTest {
     return false;
   }
 
+  bool Viewable(Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
+  }
+  // An iconified window keeps its place in the stack.
+  Window TopmostMapped() {
+    auto windows = wm->Stacking();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+      if (Viewable(*it)) return *it;
+    return None;
+  }
+  // What stood on top while the dialog titled `title`, which `open` runs, was open: opened by a
+  // button on `form` (or by a timer, without a click) and seen from a timer of the program's (it
+  // ticks in the dialog's own loop), which then closes it with Escape as a user would.
+  struct Seen {
+    std::string topmost;
+    Window owner = None;
+    int dx = 0, dy = 0;  // the dialog's centre less its owner's
+  };
+  Seen Open(TForm* form, const std::string& title, std::function<void()> open, bool byClick = true) {
+    Seen seen;
+    bool looked = false, closed = false;
+    int ticks = 0;
+    TTimer timer(Application);
+    timer.Interval = 100;
+    timer.OnTimer = [&](TObject*) {
+      if (looked && ++ticks > 60 && Fl::modal()) return Fl::modal()->hide();  // one that takes no keys
+      if (looked) return PressKey(XK_Escape);  // again until it goes
+      bool mapped = false;
+      for (Window window : wm->Stacking()) mapped = mapped || (wm->NameOf(window) == title && Viewable(window));
+      if (!mapped && ++ticks < 30) return;  // not yet come
+      const Window top = TopmostMapped();
+      seen.topmost = wm->NameOf(top);
+      looked = true;
+      if (!XGetTransientForHint(x, top, &seen.owner)) return;
+      auto centre = [&](Window window, int& cx, int& cy) {
+        XWindowAttributes a{};
+        Window child;
+        XGetWindowAttributes(x, window, &a);
+        XTranslateCoordinates(x, window, DefaultRootWindow(x), a.width / 2, a.height / 2, &cx, &cy, &child);
+      };
+      int dialogX = 0, dialogY = 0, ownerX = 0, ownerY = 0;
+      centre(top, dialogX, dialogY);
+      centre(seen.owner, ownerX, ownerY);
+      seen.dx = dialogX - ownerX;
+      seen.dy = dialogY - ownerY;
+    };
+    auto opened = [&](TObject*) {
+      open();
+      closed = true;
+    };
+    auto* button = Button(form, 130, opened);
+    TTimer later(Application);  // as a message the program gives when some work has ended
+    later.Enabled = false;
+    later.Interval = 50;
+    later.OnTimer = [&](TObject* sender) {
+      later.Enabled = false;
+      opened(sender);
+    };
+    Within(1, [] { return false; });  // the new button painted
+    if (byClick)
+      Press(button);
+    else
+      later.Enabled = true;
+    EXPECT_TRUE(Within(15, [&] { return closed; })) << "the dialog did not close";
+    return seen;
+  }
+
   std::unique_ptr<WindowManager> wm;
   TForm *main = nullptr, *side = nullptr, *about = nullptr, *update = nullptr;
   TButton *openForm = nullptr, *startProgram = nullptr, *openFile = nullptr, *openSecond = nullptr;
@@ -150,6 +223,54 @@ TEST_F(Stacking, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
   EXPECT_TRUE(TopmostIs("viewer"));
   ClickMain();  // back to the program: kept on top again
   EXPECT_TRUE(TopmostIs("main"));
+}
+
+TEST_F(Stacking, AMessageBoxOpensAboveTheKeptOnTopWindowThatOpenedItAndCentredOverIt) {
+  ClickAt(side, 280, 180);  // the side window kept on top in turn
+  ASSERT_TRUE(TopmostIs("side"));
+  struct Case {
+    std::string title;
+    std::function<void()> open;
+  };
+  const Case cases[] = {
+      {"Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); }},
+      {"Onay", [] { MessageDlg("Kaydedilsin mi?", mtConfirmation, mbYes | mbNo); }},
+      {"program", [] { Application->ShowException(Exception("Dosya açılamadı")); }},
+  };
+  Application->Title = "program";
+  for (TForm* form : {side, main}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title + " from " + form->Caption.get());
+      ClickAt(form, form == main ? 380 : 280, form == main ? 280 : 180);
+      ASSERT_TRUE(TopmostIs(form->Caption.get()));
+      Seen seen = Open(form, c.title, c.open);
+      EXPECT_EQ(seen.topmost, c.title);
+      EXPECT_EQ(seen.owner, WindowOf(form));
+      EXPECT_LE(std::abs(seen.dx), 1);
+      EXPECT_LE(std::abs(seen.dy), 1);
+    }
+  }
+}
+
+// With the main window iconified nothing on screen owns a message the program gives later: it
+// opens on its own, not hidden with the window.
+TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
+  side->Hide();
+  XIconifyWindow(x, WindowOf(main), DefaultScreen(x));
+  XFlush(x);
+  ASSERT_TRUE(Within(10, [&] { return !Viewable(WindowOf(main)); }));
+  Seen seen = Open(main, "Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); }, false);
+  EXPECT_EQ(seen.topmost, "Bilgi");
+}
+
+TEST_F(Stacking, AFileDialogOpensAboveTheKeptOnTopWindowThatOpenedIt) {
+  Seen seen = Open(main, "Kaydet", [] {
+    TSaveDialog dialog(Application);
+    dialog.Title = "Kaydet";
+    dialog.Execute();
+  });
+  EXPECT_EQ(seen.topmost, "Kaydet");
+  EXPECT_EQ(seen.owner, WindowOf(main));
 }
 
 }  // namespace
