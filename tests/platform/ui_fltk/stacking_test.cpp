@@ -76,6 +76,10 @@ class Stacking : public FltkTest {
   void ClickMain() { ClickAt(main, 380, 280); }
   void TearDown() override {
     if (started > 0) kill(started, SIGTERM);
+    if (std::ifstream pidFile(bin.Path("viewer.pid")); pidFile) {
+      pid_t viewer = 0;
+      if (pidFile >> viewer && viewer > 0) kill(viewer, SIGTERM);
+    }
     if (!savedPath.empty()) setenv("PATH", savedPath.c_str(), 1);
     wm.reset();  // while the display is still open
     FltkTest::TearDown();
@@ -215,7 +219,8 @@ TEST_F(Stacking, AProgramStartedFromAWindowOpensInFrontOfIt) {
 
 TEST_F(Stacking, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
   // The desktop's opener, standing in: a program that knows nothing of ours.
-  bin.Write("xdg-open", "#!/bin/sh\nexec \"" + os::ProgramDir() + "/ui_started_window\" viewer --plain\n");
+  bin.Write("xdg-open", "#!/bin/sh\necho $$ > \"" + bin.Path("viewer.pid") + "\"\nexec \"" + os::ProgramDir() +
+                           "/ui_started_window\" viewer --plain\n");
   chmod(bin.Path("xdg-open").c_str(), 0755);
   savedPath = std::getenv("PATH");
   setenv("PATH", (bin.Path() + ":" + savedPath).c_str(), 1);
