@@ -221,8 +221,12 @@ void FormWindow::Forget(const TControl* control) {
   for (Fl_Scrollbar* bar : {it->second.horizontal, it->second.vertical}) {
     if (!bar) continue;
     if (bar->visible()) DamageRect({bar->x(), bar->y(), bar->w(), bar->h()});
+    // Removing a widget makes FLTK move the focus, which would activate a form that may be
+    // half destroyed by now.
+    forgetting_ = true;
     bar->parent()->remove(bar);
     Fl::delete_widget(bar);
+    forgetting_ = false;
   }
   scroll_.erase(it);
 }
@@ -591,6 +595,7 @@ int FormWindow::handle(int event) {
     case FL_MOUSEWHEEL:
       return HandleWheel();
     case FL_FOCUS:
+      if (forgetting_) return 1;
       backend_.FocusCame();
       Activate();
       return 1;

@@ -128,6 +128,7 @@ class FormWindow : public Fl_Double_Window {
 
   TControl* pressed_ = nullptr;  // the control a left press went to, until release
   bool pressedInside_ = false;
+  bool forgetting_ = false;  // removing a control's scroll bars: FLTK's focus fix-up must not activate
   bool recordPeers_ = true;  // off while painting into a picture that is not the window
   int pressX_ = 0, pressY_ = 0;  // where it went
   int pointerX_ = 0, pointerY_ = 0;  // where the mouse is while it is held
