@@ -3,7 +3,6 @@
 // the sample table (-1), 100,000 and 1,000,000 draws. Each benchmark reports the bare loop's time
 // (bare_ms, a mean over repeated runs) and its own time over it (ratio). Goal: ratio within 3.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <memory>
@@ -20,24 +19,17 @@ const std::int16_t kCheck[6] = {4, 9, 15, 23, 38, 41};
 // The program's windows on an install folder of `draws` draws, and the same table read bare.
 class Install {
  public:
-  explicit Install(int draws) : dir_(MakeInstallDir()) {
-    PutDrawTable(dir_, draws);
-    setenv("DUREVIRORE_HOME", dir_.c_str(), 1);
-    unsetenv("DUREVIRORE_SERVER");
-    ui_ = StartHeadless();
+  explicit Install(int draws) : install_(draws), ui_(StartHeadless()) {
     BuildProgramWindows();
-    bare = ReadBareDraws(dir_ + "/sayisal.DB");
+    bare = ReadBareDraws(install_.Dir() + "/sayisal.DB");
   }
-  ~Install() {
-    DestroyProgramWindows(ui_);
-    RemoveInstallDir(dir_);
-  }
+  ~Install() { DestroyProgramWindows(ui_); }
   HeadlessBackend& ui() { return *ui_; }
 
   BareDraws bare;
 
  private:
-  std::string dir_;
+  DrawInstall install_;
   std::unique_ptr<HeadlessBackend> ui_;
 };
 

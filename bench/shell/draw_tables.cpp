@@ -37,3 +37,11 @@ void PutDrawTable(const std::string& dir, int draws) {
   }
   drawtable::WriteDrawTable(dir + "/sayisal.DB", list);
 }
+
+DrawInstall::DrawInstall(int draws) : dir_(MakeInstallDir()) {
+  PutDrawTable(dir_, draws);
+  setenv("DUREVIRORE_HOME", dir_.c_str(), 1);
+  unsetenv("DUREVIRORE_SERVER");
+}
+
+DrawInstall::~DrawInstall() { RemoveInstallDir(dir_); }

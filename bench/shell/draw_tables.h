@@ -9,3 +9,17 @@ void RemoveInstallDir(const std::string& dir);
 void PutDrawTable(const std::string& dir, int draws);
 // sayisal.DB (and sayisal.PX when there is one) of `from` into `dir`.
 void CopyDrawTable(const std::string& from, const std::string& dir);
+
+// The install folder the program sees (DUREVIRORE_HOME, no update server) while this lives: a
+// fresh one holding `draws` draws as PutDrawTable puts them.
+class DrawInstall {
+ public:
+  explicit DrawInstall(int draws);
+  ~DrawInstall();
+  DrawInstall(const DrawInstall&) = delete;
+  DrawInstall& operator=(const DrawInstall&) = delete;
+  const std::string& Dir() const { return dir_; }
+
+ private:
+  std::string dir_;
+};

@@ -1,7 +1,6 @@
 // The start-up's own work on the headless backend: splash, the four windows (both draw-table
 // components open, the draw count), splash gone, main window shown.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "bench/shell/draw_tables.h"
 #include "main/startup.h"
@@ -11,10 +10,7 @@
 namespace {
 
 void BM_StartUp(benchmark::State& state) {
-  const std::string dir = MakeInstallDir();
-  PutDrawTable(dir, static_cast<int>(state.range(0)));
-  setenv("DUREVIRORE_HOME", dir.c_str(), 1);
-  unsetenv("DUREVIRORE_SERVER");
+  const DrawInstall install(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     ResetProgramState();
     HeadlessSession session;
@@ -22,7 +18,6 @@ void BM_StartUp(benchmark::State& state) {
     Form1->Show();
   }
   ResetProgramState();
-  RemoveInstallDir(dir);
 }
 // -1: the sample table of 3622 draws.
 BENCHMARK(BM_StartUp)->Arg(-1)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,6 @@
 // The statistics window on the headless backend: building it from the draw table, and the
 // companion chart, which scans the main window's table with both windows' grids bound to it.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include "bench/shell/draw_tables.h"
 #include "main/analiz.h"
@@ -14,21 +13,17 @@ namespace {
 // An install folder with `draws` draws (-1: the sample table) and the main window built on it.
 class Install {
  public:
-  explicit Install(int draws) : dir_(MakeInstallDir()) {
-    PutDrawTable(dir_, draws);
-    setenv("DUREVIRORE_HOME", dir_.c_str(), 1);
-    unsetenv("DUREVIRORE_SERVER");
+  explicit Install(int draws) : install_(draws) {
     ResetProgramState();
     Application->CreateForm(Form1);
   }
   ~Install() {
     ResetApplication();
     ResetProgramState();
-    RemoveInstallDir(dir_);
   }
 
  private:
-  std::string dir_;
+  DrawInstall install_;
   HeadlessSession session_;
 };
 
