@@ -21,7 +21,7 @@ class Install {
  public:
   explicit Install(int draws) : install_(draws), ui_(StartHeadless()) {
     BuildProgramWindows();
-    bare = ReadBareDraws(install_.Dir() + "/sayisal.DB");
+    bare = ReadBareDraws(install_.Path("sayisal.DB"));
   }
   ~Install() { DestroyProgramWindows(ui_); }
   HeadlessBackend& ui() { return *ui_; }

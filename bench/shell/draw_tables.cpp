@@ -1,25 +1,11 @@
 #include "bench/shell/draw_tables.h"
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 #include "tools/drawtable/draw_table_writer.h"
 
 namespace fs = std::filesystem;
-
-std::string MakeInstallDir() {
-  std::string dir = (fs::temp_directory_path() / "zuvbenchXXXXXX").string();
-  if (!mkdtemp(dir.data())) throw std::runtime_error("cannot make a temporary folder");
-  return dir;
-}
-
-void RemoveInstallDir(const std::string& dir) {
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-}
 
 void CopyDrawTable(const std::string& from, const std::string& dir) {
   for (const char* name : {"sayisal.DB", "sayisal.PX"})
@@ -37,11 +23,3 @@ void PutDrawTable(const std::string& dir, int draws) {
   }
   drawtable::WriteDrawTable(dir + "/sayisal.DB", list);
 }
-
-DrawInstall::DrawInstall(int draws) : dir_(MakeInstallDir()) {
-  PutDrawTable(dir_, draws);
-  setenv("DUREVIRORE_HOME", dir_.c_str(), 1);
-  unsetenv("DUREVIRORE_SERVER");
-}
-
-DrawInstall::~DrawInstall() { RemoveInstallDir(dir_); }

@@ -2,9 +2,8 @@
 // Install folders for start-up measurements: the sample draw table, or one of any length.
 #include <string>
 
-// A fresh folder under /tmp; removed by RemoveInstallDir.
-std::string MakeInstallDir();
-void RemoveInstallDir(const std::string& dir);
+#include "tests/support/temp_install.h"
+
 // `draws` < 0: the sample table (3622 draws); else that many draws, one a day from 1 January 1800.
 void PutDrawTable(const std::string& dir, int draws);
 // sayisal.DB (and sayisal.PX when there is one) of `from` into `dir`.
@@ -12,14 +11,7 @@ void CopyDrawTable(const std::string& from, const std::string& dir);
 
 // The install folder the program sees (DUREVIRORE_HOME, no update server) while this lives: a
 // fresh one holding `draws` draws as PutDrawTable puts them.
-class DrawInstall {
+class DrawInstall : public TempInstall {
  public:
-  explicit DrawInstall(int draws);
-  ~DrawInstall();
-  DrawInstall(const DrawInstall&) = delete;
-  DrawInstall& operator=(const DrawInstall&) = delete;
-  const std::string& Dir() const { return dir_; }
-
- private:
-  std::string dir_;
+  explicit DrawInstall(int draws) { PutDrawTable(Path(), draws); }
 };

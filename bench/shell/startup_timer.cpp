@@ -154,7 +154,8 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreXError);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-  const std::string home = MakeInstallDir();
+  const TempDir install;
+  const std::string home = install.Path();
   if (tableFolder.empty())
     PutDrawTable(home, draws);
   else
@@ -173,7 +174,6 @@ int main(int argc, char** argv) {
       "%s draws, median of %d: first window %.1f ms, main window mapped %.1f ms, painted %.1f ms, peak %.1f MB\n",
       !tableFolder.empty() ? tableFolder.c_str() : draws < 0 ? "sample (3622)" : std::to_string(draws).c_str(), runs, Median(first), Median(mapped),
       Median(painted), Median(peak));
-  RemoveInstallDir(home);
   XCloseDisplay(display);
   return 0;
 }
