@@ -295,12 +295,7 @@ void DecodeShortColumns(TableImage& image) {
   if (shorts.empty()) return;
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* record = image.bytes.get() + image.recordOffsets[i];
-    for (const auto& [offset, column] : shorts) {
-      const unsigned char* p = record + offset;
-      const bool empty = p[0] == 0 && p[1] == 0;
-      column->empty[i] = empty;
-      column->values[i] = empty ? 0 : static_cast<int16_t>(GetShort(p));
-    }
+    for (const auto& [offset, column] : shorts) column->Decode(i, record + offset);
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/paradox_values.h"
+
 namespace paradox {
 
 // pxlib reads the header's block count as a signed 16-bit number, so a table may hold no more
@@ -30,6 +32,18 @@ struct FieldDef {
 struct ShortColumn {
   std::vector<int16_t> values;
   std::vector<uint8_t> empty;
+
+  // Record i's value as the file's two bytes, and back.
+  void Encode(size_t i, unsigned char* p) const {
+    if (empty[i])
+      p[0] = p[1] = 0;
+    else
+      PutShort(p, values[i]);
+  }
+  void Decode(size_t i, const unsigned char* p) {
+    empty[i] = p[0] == 0 && p[1] == 0;
+    values[i] = empty[i] ? 0 : static_cast<int16_t>(GetShort(p));
+  }
 };
 
 

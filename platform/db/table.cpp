@@ -216,12 +216,7 @@ void TTable::Edit() {
   editBuffer_.assign(record, record + recordSize_);
   for (size_t def = 0; def < image_->fields.size(); ++def) {
     const ShortColumn& column = Column(static_cast<int>(def));
-    if (column.values.empty()) continue;
-    unsigned char* p = editBuffer_.data() + image_->fields[def].offset;
-    if (column.empty[current_])
-      p[0] = p[1] = 0;
-    else
-      PutShort(p, column.values[current_]);
+    if (!column.values.empty()) column.Encode(current_, editBuffer_.data() + image_->fields[def].offset);
   }
   state_ = dsEdit;
   modified_ = false;
@@ -260,12 +255,9 @@ void TTable::PostEditBuffer() {
     const unsigned char* edited = editBuffer_.data() + field.offset;
     const int d = static_cast<int>(def);
     if (!Column(d).values.empty()) {
-      const bool empty = edited[0] == 0 && edited[1] == 0;
-      const int16_t value = empty ? 0 : static_cast<int16_t>(GetShort(edited));
-      if (Column(d).empty[current_] == empty && Column(d).values[current_] == value) continue;
-      ShortColumn& column = EditableColumn(d);
-      column.empty[current_] = empty;
-      column.values[current_] = value;
+      unsigned char held[2];
+      Column(d).Encode(current_, held);
+      if (std::memcmp(held, edited, 2) != 0) EditableColumn(d).Decode(current_, edited);
       continue;
     }
     if (std::memcmp(RecordBytes(current_) + field.offset, edited, field.length) == 0) continue;
@@ -302,10 +294,7 @@ const unsigned char* TTable::FieldBytes(const TField& field, int index, unsigned
   if (index < 0) return editBuffer_.data() + field.binding_.offset;
   const ShortColumn& column = Column(field.binding_.def);
   if (column.values.empty()) return RecordBytes(index) + field.binding_.offset;
-  if (column.empty[index])
-    scratch[0] = scratch[1] = 0;
-  else
-    PutShort(scratch, column.values[index]);
+  column.Encode(index, scratch);
   return scratch;
 }
 
