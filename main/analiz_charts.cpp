@@ -76,8 +76,4 @@ void TForm2::ShowCompanionChart(std::int16_t N) {
   DrawChartData(*canvas, CompanionCount, N);
 }
 
-DrawColumns TForm2::MainTableDraws() const {
-  TSmallintField* const fields[kPlaces] = {Form1->Table1R1, Form1->Table1R2, Form1->Table1R3,
-                                           Form1->Table1R4, Form1->Table1R5, Form1->Table1R6};
-  return ReadDrawColumns(*Form1->Table1, fields);
-}
+DrawColumns TForm2::MainTableDraws() const { return Form1->ReadDrawColumns(); }

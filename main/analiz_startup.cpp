@@ -18,10 +18,9 @@ void TForm2::ComputeStartupStatistics() {
 
 // Every record in the table's order; the table is left past its last record.
 std::vector<DrawNumbers> TForm2::ReadOwnTable() {
-  TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  const DrawColumns columns = ReadDrawColumns(*Table1, fields);
+  const DrawColumns columns = ReadDrawColumns();
   std::vector<DrawNumbers> draws(columns.size());
   for (std::size_t record = 0; record < columns.size(); ++record) draws[record] = columns[record];
   Table1->Last();

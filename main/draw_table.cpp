@@ -40,8 +40,9 @@ void DrawNumberFields::FindDrawNumberFields(const TTable& table) {
   Table1R6 = DeclaredField<TSmallintField>(table, "R6");
 }
 
-DrawColumns ReadDrawColumns(const TTable& table, TSmallintField* const (&fields)[kPlaces]) {
+DrawColumns DrawNumberFields::ReadDrawColumns() const {
+  const TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   DrawColumns columns;
-  for (int i = 0; i < kPlaces; ++i) columns.place[i] = table.SmallintColumn(fields[i]);
+  for (int i = 0; i < kPlaces; ++i) columns.place[i] = Table1R1->DataSet()->SmallintColumn(fields[i]);
   return columns;
 }

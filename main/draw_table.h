@@ -21,35 +21,6 @@ void DeclareDrawRecord(TTable& table);
 // The statistics window's: R1..R6 and TARIH.
 void DeclareStatsFields(TTable& table);
 
-// The persistent fields of R1..R6, declared by both windows; each window derives from this.
-struct DrawNumberFields {
-  TSmallintField* Table1R1 = nullptr;
-  TSmallintField* Table1R2 = nullptr;
-  TSmallintField* Table1R3 = nullptr;
-  TSmallintField* Table1R4 = nullptr;
-  TSmallintField* Table1R5 = nullptr;
-  TSmallintField* Table1R6 = nullptr;
-
-  // Once `table`'s fields are declared.
-  void FindDrawNumberFields(const TTable& table);
-};
-
-// The field `name` of `table`, as the class the declaration gave it.
-template <class F>
-F* DeclaredField(const TTable& table, const char* name) {
-  return static_cast<F*>(table.FieldByName(name));
-}
-
-// One column of a draw list: its field, alignment, width (0: the grid's default) and text colour,
-// all in bold Tahoma of the given height.
-struct DrawListColumn {
-  const char* field;
-  TAlignment alignment;
-  int width;
-  TColor text;
-};
-void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns);
-
 // R1..R6 of every record at once, for the scans: whole columns of the table (with its cached
 // edits), read without moving the cursor; valid until the table is next edited or closed.
 struct DrawColumns {
@@ -67,4 +38,34 @@ struct DrawColumns {
     return draw;
   }
 };
-DrawColumns ReadDrawColumns(const TTable& table, TSmallintField* const (&fields)[kPlaces]);
+
+// The persistent fields of R1..R6, declared by both windows; each window derives from this.
+struct DrawNumberFields {
+  TSmallintField* Table1R1 = nullptr;
+  TSmallintField* Table1R2 = nullptr;
+  TSmallintField* Table1R3 = nullptr;
+  TSmallintField* Table1R4 = nullptr;
+  TSmallintField* Table1R5 = nullptr;
+  TSmallintField* Table1R6 = nullptr;
+
+  // Once `table`'s fields are declared.
+  void FindDrawNumberFields(const TTable& table);
+  // R1..R6 of every record of the table these fields belong to.
+  DrawColumns ReadDrawColumns() const;
+};
+
+// The field `name` of `table`, as the class the declaration gave it.
+template <class F>
+F* DeclaredField(const TTable& table, const char* name) {
+  return static_cast<F*>(table.FieldByName(name));
+}
+
+// One column of a draw list: its field, alignment, width (0: the grid's default) and text colour,
+// all in bold Tahoma of the given height.
+struct DrawListColumn {
+  const char* field;
+  TAlignment alignment;
+  int width;
+  TColor text;
+};
+void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns);

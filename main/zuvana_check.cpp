@@ -156,10 +156,9 @@ void TForm1::Label512Click(TObject*) {
 // stored as whole columns, record by record in the table's order; the grids are told once and the
 // table is left on its last draw, as a walk with an edit at every record would leave it.
 void TForm1::ScanDrawHits() {
-  TSmallintField* const drawn[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  const DrawColumns draws = ReadDrawColumns(*Table1, drawn);
+  const DrawColumns draws = ReadDrawColumns();
   std::vector<std::int16_t> hits(draws.size());
   for (std::size_t record = 0; record < draws.size(); ++record) {
     for (int i = 0; i < kPlaces; ++i) CheckCandidate[i] = draws.place[i][record];
