@@ -324,7 +324,6 @@ class TTable {
 
   bool active_ = false;
   TDataSetState state_ = dsInactive;
-  int recordSize_ = 0;
   int recordCount_ = 0;
   // The file as read, shared with every table open on it; edits never go into it. Short
   // fields are read from its decoded columns, other fields from its records.

@@ -92,7 +92,6 @@ void TTable::Open() {
   if (!path) throw Exception("Tablo bulunamadı: " + TableFilePath(DatabaseName, TableName));
   std::shared_ptr<const TableImage> image = ReadSharedTable(*path);
   BindFields(*image);
-  recordSize_ = image->recordSize;
   recordCount_ = image->recordCount;
   image_ = std::move(image);
   editedColumns_.clear();
@@ -213,7 +212,7 @@ void TTable::Edit() {
   if (state_ == dsEdit) return;
   if (recordCount_ == 0) throw Exception("Tabloda düzenlenecek kayıt yok: " + TableName);
   const unsigned char* record = RecordBytes(current_);
-  editBuffer_.assign(record, record + recordSize_);
+  editBuffer_.assign(record, record + image_->recordSize);
   for (size_t def = 0; def < image_->fields.size(); ++def) {
     const ShortColumn& column = Column(static_cast<int>(def));
     if (!column.values.empty()) column.Encode(current_, editBuffer_.data() + image_->fields[def].offset);
