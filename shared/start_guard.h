@@ -7,16 +7,12 @@
 template <class F>
 bool Guarded(F&& step) {
   try {
-    try {
-      step();
-      return true;
-    } catch (const Exception&) {
-      throw;
-    } catch (...) {
-      throw Exception();
-    }
+    step();
+    return true;
   } catch (const Exception& e) {
     Application->ShowException(e);
+  } catch (...) {
+    Application->ShowException(Exception());
   }
   return false;
 }

@@ -71,7 +71,7 @@ int IntegerIn(ipp_t* collection, const char* name) {
 }
 
 // A media-col value: {media-size={x-dimension y-dimension} media-left-margin media-top-margin ...};
-// a paper left unnamed is named by its size.
+// the paper is named by its size.
 bool ReadMediaCol(ipp_attribute_t* mediaCol, PageGeometry& page) {
   if (!mediaCol || ippGetValueTag(mediaCol) != IPP_TAG_BEGIN_COLLECTION) return false;
   ipp_t* col = ippGetCollection(mediaCol, 0);
@@ -84,21 +84,22 @@ bool ReadMediaCol(ipp_attribute_t* mediaCol, PageGeometry& page) {
   page.height = Points(height);
   page.printableLeft = Points(IntegerIn(col, "media-left-margin"));
   page.printableTop = Points(IntegerIn(col, "media-top-margin"));
-  if (page.media.empty())
-    if (pwg_media_t* named = pwgMediaForSize(width, height)) page.media = named->pwg;
+  if (pwg_media_t* named = pwgMediaForSize(width, height)) page.media = named->pwg;
   return true;
 }
 
-// The paper named `media` as the queue describes it, margins included.
-bool ReadNamedMedia(cups_dest_t* dest, cups_dinfo_t* info, const char* media, PageGeometry& page) {
+// The paper named `media` as the queue describes it, margins included; false for no name.
+bool ReadNamedMedia(cups_dest_t* dest, cups_dinfo_t* info, const std::string& media, PageGeometry& page) {
   cups_size_t size{};
-  if (!cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media, CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
+  if (media.empty() ||
+      !cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
       size.width <= 0 || size.length <= 0)
     return false;
   page.width = Points(size.width);
   page.height = Points(size.length);
   page.printableLeft = Points(size.left);
   page.printableTop = Points(size.top);
+  page.media = media;
   return true;
 }
 
@@ -113,10 +114,7 @@ bool SameSize(const std::string& media, const PageGeometry& page) {
 // asked: without a media option it answers Letter whatever the queue holds.
 bool ReadDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info, PageGeometry& page) {
   const char* chosen = cupsGetOption("media", dest->num_options, dest->options);  // may be set but empty
-  if (chosen && *chosen && ReadNamedMedia(dest, info, chosen, page)) {
-    page.media = chosen;
-    return true;
-  }
+  if (chosen && ReadNamedMedia(dest, info, chosen, page)) return true;
   ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
   const char* named = media ? ippGetString(media, 0, nullptr) : nullptr;
   const std::string name = named ? named : "";
@@ -127,8 +125,7 @@ bool ReadDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info, PageGeometry& page)
     if (!name.empty()) page.media = name;
     return true;
   }
-  page.media = name;
-  return !name.empty() && ReadNamedMedia(dest, info, name.c_str(), page);
+  return ReadNamedMedia(dest, info, name, page);
 }
 
 void WriteFile(const std::string& path, const std::string& data) {

@@ -5,11 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <random>
 #include <streambuf>
+#include <string_view>
 
 namespace os {
 namespace {
@@ -63,19 +64,14 @@ bool RefusesWriting(const std::string& path) {
   return false;
 }
 
-// ".NAME.tmpNNN": the temporary names this file gives out.
-bool IsOurTempName(const char* name) {
-  if (name[0] != '.') return false;
-  const char* mark = std::strstr(name + 1, kTempMark);
-  const char* last = nullptr;
-  for (; mark; mark = std::strstr(mark + 1, kTempMark)) last = mark;
-  if (!last || last == name + 1) return false;
-  const char* digits = last + std::strlen(kTempMark);
-  const size_t count = std::strlen(digits);
-  if (count == 0 || count > kMaxTempDigits) return false;
-  for (const char* c = digits; *c; ++c)
-    if (*c < '0' || *c > '9') return false;
-  return true;
+// ".NAME.tmpNNN": the temporary names this file gives out (NAME never empty).
+bool IsOurTempName(std::string_view name) {
+  const std::string_view mark(kTempMark);
+  const size_t at = name.rfind(mark);
+  if (!name.starts_with('.') || at == std::string_view::npos || at < 2) return false;
+  const std::string_view digits = name.substr(at + mark.size());
+  return !digits.empty() && digits.size() <= kMaxTempDigits &&
+         std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Temporary files of saves killed before their rename: removed only when they are plain files of

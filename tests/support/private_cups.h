@@ -16,13 +16,14 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_for.h"
 
 extern char** environ;
 
@@ -151,14 +152,9 @@ Allow all
     return std::filesystem::exists(listing) && std::filesystem::file_size(listing) == 0;
   }
 
-  template <typename Done>
-  static bool WaitUntil(Done done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < end) {
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+  // A server's start and a job through its filters take seconds on a busy machine.
+  static bool WaitUntil(const std::function<bool()>& done) {
+    return WaitFor(done, std::chrono::seconds(60), std::chrono::milliseconds(100));
   }
 
   // Output goes to `output` (or the log folder), never to the test's own.

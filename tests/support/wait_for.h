@@ -7,11 +7,12 @@
 #include <string>
 #include <thread>
 
-// Polls every 10 ms for up to 10 s.
-inline bool WaitFor(const std::function<bool()>& done) {
-  for (int i = 0; i < 1000; ++i) {
+// Polls every `every` (10 ms) for up to `limit` (10 s).
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
+                    std::chrono::milliseconds every = std::chrono::milliseconds(10)) {
+  for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += every) {
     if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(every);
   }
   return done();
 }
