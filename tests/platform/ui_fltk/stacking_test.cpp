@@ -5,9 +5,6 @@
 // was opened from and opens centred over it.
 #include <sys/stat.h>
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -140,7 +137,7 @@ class Stacking : public FltkTest {
     TTimer timer(Application);
     timer.Interval = 100;
     timer.OnTimer = [&](TObject*) {
-      if (looked && ++ticks > 60 && Fl::modal()) return Fl::modal()->hide();  // one that takes no keys
+      if (looked && ++ticks > 60 && HideModalWindow()) return;  // one that takes no keys
       if (looked) return PressKey(XK_Escape);  // again until it goes
       bool mapped = false;
       for (Window window : wm->Stacking()) mapped = mapped || (wm->NameOf(window) == title && Viewable(window));
