@@ -93,10 +93,10 @@ class FltkTest : public ::testing::Test {
     return control;
   }
 
-  // Runs the event loop until `done` holds, for at most two seconds.
+  // Runs the event loop until `done` holds, for at most `seconds`.
   template <class F>
-  bool Eventually(F done) {
-    for (int i = 0; i < 400; ++i) {
+  bool Eventually(F done, int seconds = 2) {
+    for (int i = 0; i < seconds * 200; ++i) {
       ui->ProcessMessages();
       if (done()) return true;
       usleep(5000);
@@ -106,12 +106,14 @@ class FltkTest : public ::testing::Test {
 
   Window WindowOf(TForm* form) { return static_cast<Window>(ui->WindowId(form)); }
 
+  bool Viewable(Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
+  }
+
   void ShowAndWait(TForm* form) {
     form->Show();
-    ASSERT_TRUE(Eventually([&] {
-      XWindowAttributes a;
-      return WindowOf(form) && XGetWindowAttributes(x, WindowOf(form), &a) && a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); }));
   }
 
   // Moves the pointer to (cx, cy) of the form's client area and presses and releases a button
