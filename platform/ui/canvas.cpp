@@ -42,14 +42,11 @@ namespace {
 
 void Mix(std::size_t& seed, std::size_t value) { seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
 
-// What an operation paints, and only that: a text keeps the pen it was drawn with, a line the
-// brush, and neither changes its pixels.
+// Where and what an operation draws; its colours are told apart by PaintsTheSame.
 std::size_t HashOf(const CanvasOp& op) {
   std::size_t h = std::hash<std::string>{}(op.text);
-  const bool line = op.kind == CanvasOpKind::Line;
   for (int v : {static_cast<int>(op.kind), op.rect.Left, op.rect.Top, op.rect.Right, op.rect.Bottom, op.from.X,
-                op.from.Y, op.to.X, op.to.Y, op.origin.X, op.origin.Y, line ? 0 : static_cast<int>(op.brushColor),
-                op.kind == CanvasOpKind::Text ? op.font.height : static_cast<int>(op.penColor)})
+                op.from.Y, op.to.X, op.to.Y, op.origin.X, op.origin.Y})
     Mix(h, std::hash<int>{}(v));
   return h;
 }

@@ -10,7 +10,6 @@
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Output.H>
 #include <FL/Fl_Return_Button.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -56,6 +55,7 @@ struct DialogButton {
   const char* label;
   int result;
 };
+constexpr DialogButton kOkButton{mbOK, "Tamam", mrOk};
 
 // A label whose "@" is a letter, not the start of one of FLTK's symbols.
 class PlainText : public Fl_Box {
@@ -124,6 +124,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   window.end();
   window.callback([](Fl_Widget* w, void*) { w->hide(); });
   window.copy_label(title.c_str());
+  TimerPump pump;
   backend.ShowDialog(window);
   while (window.shown()) Fl::wait();
   return answer;
@@ -343,35 +344,20 @@ class FileDialogWindow {
 
 }  // namespace
 
-void SetTurkishLabels() {
-  fl_ok = "Tamam";
-  fl_close = "Tamam";
-  fl_cancel = "İptal";
-  fl_yes = "Evet";
-  fl_no = "Hayır";
-}
+void FltkBackend::ShowMessage(const std::string& text) { RunMessageBox(*impl_, Title(), text, "i", {kOkButton}); }
 
-void FltkBackend::ShowMessage(const std::string& text) {
-  TimerPump pump;
-  RunMessageBox(*impl_, Title(), text, "i", {{mbOK, "Tamam", mrOk}});
-}
-
-void FltkBackend::ShowError(const std::string& text) {
-  TimerPump pump;
-  RunMessageBox(*impl_, Title(), text, "!", {{mbOK, "Tamam", mrOk}});
-}
+void FltkBackend::ShowError(const std::string& text) { RunMessageBox(*impl_, Title(), text, "!", {kOkButton}); }
 
 int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
   static const DialogButton kOrder[] = {
-      {mbYes, "Evet", mrYes}, {mbNo, "Hayır", mrNo}, {mbOK, "Tamam", mrOk}, {mbCancel, "İptal", mrCancel}};
+      {mbYes, "Evet", mrYes}, {mbNo, "Hayır", mrNo}, kOkButton, {mbCancel, "İptal", mrCancel}};
   std::vector<DialogButton> shown;
   for (const auto& b : kOrder)
     if (buttons & b.button) shown.push_back(b);
-  if (shown.empty()) shown.push_back(kOrder[2]);
+  if (shown.empty()) shown.push_back(kOkButton);
 
   static const char* const kTitles[] = {"Uyarı", "Hata", "Bilgi", "Onay", ""};
   const char* icon = shown.size() > 1 ? "?" : type == mtWarning || type == mtError ? "!" : "i";
-  TimerPump pump;
   return RunMessageBox(*impl_, type == mtCustom ? Title() : kTitles[type], text, icon, shown);
 }
 

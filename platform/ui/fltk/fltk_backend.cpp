@@ -113,7 +113,6 @@ FltkBackend::FltkBackend() : impl_(std::make_unique<Impl>()) {
     FontTable::RegisterSubstitutes();  // before FLTK opens its first font
     fl_open_display(display);
   }
-  SetTurkishLabels();
 }
 
 FltkBackend::~FltkBackend() {

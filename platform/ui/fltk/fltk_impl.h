@@ -63,7 +63,6 @@ class FltkBackend::Impl {
   static void OnAnimationTick(void* data);
 };
 
-void SetTurkishLabels();
 // The window that started this program, as it exported it; 0 for none. Read once at start: our
 // own windows export theirs in its place for the programs we start.
 unsigned long OpenerFromEnvironment();

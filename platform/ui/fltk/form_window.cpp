@@ -117,7 +117,7 @@ void FormWindow::ApplyStayOnTop() {
   const bool above = appliedStyle_ == fsStayOnTop && !backend_.steppedDown;
   if (appliedStyle_ == fsStayOnTop) keptOnTop_ = true;
   UpdateOwner();
-  if (above == aboveAsked_ && !above) return;
+  if (!above && !aboveAsked_) return;  // nothing to take back
   aboveAsked_ = above;
   AskWmState(fl_xid(this), above, "_NET_WM_STATE_ABOVE");
 }
@@ -502,7 +502,6 @@ int FormWindow::HandlePush() {
   if (!form_ || Fl::event_button() != FL_LEFT_MOUSE) return 1;
   // The server's time of the press, so a busy loop does not make two slow clicks look quick.
   if (DispatchPress(form_, x, y, static_cast<std::int64_t>(fl_xevent->xbutton.time))) return 1;
-  if (!form_) return 1;
   TControl* target = form_->ControlAtPoint(x, y);
   if (auto* upDown = dynamic_cast<TUpDown*>(target)) return PressUpDown(upDown, x, y);
   pressed_ = target;

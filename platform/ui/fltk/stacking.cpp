@@ -22,17 +22,30 @@ constexpr const char* kOpenerVariable = "ZUV_OPENER_WINDOW";
 constexpr double kFocusSettles = 0.05;  // focus moving between our own windows passes through none
 constexpr int kMapWaitSteps = 200;  // of 5 ms: how long a dialog is waited for to be mapped
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+// While one lives, X does not complain of windows that went away meanwhile: errors of the
+// requests made before it are reported as usual, those made under it are dropped.
+class XErrorsIgnored {
+ public:
+  XErrorsIgnored() {
+    XSync(fl_display, False);
+    previous_ = XSetErrorHandler(Ignore);
+  }
+  ~XErrorsIgnored() {
+    XSync(fl_display, False);
+    XSetErrorHandler(previous_);
+  }
+  XErrorsIgnored(const XErrorsIgnored&) = delete;
+  XErrorsIgnored& operator=(const XErrorsIgnored&) = delete;
 
-// A window that may have gone away meanwhile: asked without letting X complain.
+ private:
+  static int Ignore(Display*, XErrorEvent*) { return 0; }
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
 bool IsMapped(Window window) {
-  XSync(fl_display, False);
-  auto* previous = XSetErrorHandler(IgnoreXError);
+  XErrorsIgnored quiet;
   XWindowAttributes attributes{};
-  const bool viewable = XGetWindowAttributes(fl_display, window, &attributes) && attributes.map_state == IsViewable;
-  XSync(fl_display, False);
-  XSetErrorHandler(previous);
-  return viewable;
+  return XGetWindowAttributes(fl_display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 // The X focus lies in a top-level window of another program: not ours, not the root, not nobody's.
@@ -42,7 +55,7 @@ bool FocusIsElsewhere() {
   XGetInputFocus(fl_display, &focus, &revert);
   const Window root = RootWindow(fl_display, fl_screen);
   if (focus == None || focus == PointerRoot) return false;
-  auto* previous = XSetErrorHandler(IgnoreXError);
+  XErrorsIgnored quiet;
   bool elsewhere = false;
   // Up from the focused window (maybe a child of a top-level one) until one of ours or the root.
   for (Window window = focus; window != root && window != None;) {
@@ -54,8 +67,6 @@ bool FocusIsElsewhere() {
     if (parent == root) elsewhere = true;
     window = parent;
   }
-  XSync(fl_display, False);
-  XSetErrorHandler(previous);
   return elsewhere;
 }
 
@@ -77,10 +88,8 @@ void CentreOver(Fl_Window& dialog, const Fl_Window* owner) {
 void TakeFocusWhenMapped(Fl_Window& dialog) {
   for (int i = 0; i < kMapWaitSteps && dialog.shown() && !IsMapped(fl_xid(&dialog)); ++i) Fl::wait(0.005);
   if (!dialog.shown()) return;
-  auto* previous = XSetErrorHandler(IgnoreXError);
+  XErrorsIgnored quiet;
   XSetInputFocus(fl_display, fl_xid(&dialog), RevertToParent, CurrentTime);
-  XSync(fl_display, False);
-  XSetErrorHandler(previous);
 }
 
 }  // namespace

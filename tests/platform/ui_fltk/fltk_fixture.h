@@ -1,6 +1,9 @@
 #pragma once
 // Real windows on the X display of the test run (xvfb-run): a click is a real X button press,
 // a colour is read back from the window's pixels. Without a display every test is skipped.
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_utf8.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +11,6 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <vector>
 #include <vector>
 
 #include "platform/ui/fltk/fltk_backend.h"
@@ -91,10 +93,10 @@ class FltkTest : public ::testing::Test {
     return control;
   }
 
-  // Runs the event loop until `done` holds, for at most two seconds.
+  // Runs the event loop until `done` holds, for at most `seconds`.
   template <class F>
-  bool Eventually(F done) {
-    for (int i = 0; i < 400; ++i) {
+  bool Eventually(F done, int seconds = 2) {
+    for (int i = 0; i < seconds * 200; ++i) {
       ui->ProcessMessages();
       if (done()) return true;
       usleep(5000);
@@ -104,12 +106,14 @@ class FltkTest : public ::testing::Test {
 
   Window WindowOf(TForm* form) { return static_cast<Window>(ui->WindowId(form)); }
 
+  bool Viewable(Window window) {
+    XWindowAttributes a{};
+    return XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
+  }
+
   void ShowAndWait(TForm* form) {
     form->Show();
-    ASSERT_TRUE(Eventually([&] {
-      XWindowAttributes a;
-      return WindowOf(form) && XGetWindowAttributes(x, WindowOf(form), &a) && a.map_state == IsViewable;
-    }));
+    ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); }));
   }
 
   // Moves the pointer to (cx, cy) of the form's client area and presses and releases a button
@@ -150,12 +154,9 @@ class FltkTest : public ::testing::Test {
   // The keysym of the UTF-8 character at `i`, moving `i` past it: Latin-1 as its code, the
   // Turkish letters beyond it in X's Latin-2 and Latin-3 sets.
   static KeySym KeysymOf(const std::string& utf8, std::size_t& i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    unsigned code = c;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) code = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + 1 + k]) & 0x3F);
-    i += 1 + extra;
+    int length = 1;
+    const unsigned code = fl_utf8decode(utf8.data() + i, utf8.data() + utf8.size(), &length);
+    i += length;
     switch (code) {
       case 0x15F: return 0x1BA;  // ş
       case 0x15E: return 0x1AA;  // Ş
@@ -228,7 +229,13 @@ class FltkTest : public ::testing::Test {
     return Eventually([&] { return PixelAt(form, cx, cy) == rgb; });
   }
 
+  // Hides the window FLTK runs modally, for a dialog that takes no keys; false when none is open.
+  static bool HideModalWindow() {
+    Fl_Window* modal = Fl::modal();
+    if (modal) modal->hide();
+    return modal;
+  }
+
   std::unique_ptr<FltkBackend> ui;
   Display* x = nullptr;
-
 };

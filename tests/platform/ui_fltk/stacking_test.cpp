@@ -5,9 +5,6 @@
 // was opened from and opens centred over it.
 #include <sys/stat.h>
 
-#include <FL/Fl.H>
-#include <FL/Fl_Window.H>
-
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -67,10 +64,7 @@ class Stacking : public FltkTest {
   }
   void Map(TForm* form) {
     form->Show();
-    ASSERT_TRUE(Within(10, [&] {
-      XWindowAttributes a;
-      return WindowOf(form) && XGetWindowAttributes(x, WindowOf(form), &a) && a.map_state == IsViewable;
-    })) << form->Caption.get();
+    ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); }, 10)) << form->Caption.get();
   }
   // Where no other window of the tests lies.
   void ClickMain() { ClickAt(main, 380, 280); }
@@ -95,29 +89,14 @@ class Stacking : public FltkTest {
     control->PositionInForm(left, top);
     ClickAt(control->ParentForm(), left + control->Width / 2, top + control->Height / 2);
   }
-  // Runs the event loop until `done` holds, for at most `seconds`: another program needs longer
-  // than our own windows.
-  template <class F>
-  bool Within(int seconds, F done) {
-    for (int i = 0; i < seconds * 100; ++i) {
-      ui->ProcessMessages();
-      if (done()) return true;
-      usleep(10000);
-    }
-    return false;
-  }
   bool TopmostIs(const std::string& name) {
-    if (Within(10, [&] { return wm->NameOf(wm->Topmost()) == name; })) return true;
+    if (Eventually([&] { return wm->NameOf(wm->Topmost()) == name; }, 10)) return true;
     std::string stack;
     for (Window window : wm->Stacking()) stack += " " + wm->NameOf(window);
     ADD_FAILURE() << "bottom to top:" << stack;
     return false;
   }
 
-  bool Viewable(Window window) {
-    XWindowAttributes a{};
-    return XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
-  }
   // An iconified window keeps its place in the stack.
   Window TopmostMapped() {
     auto windows = wm->Stacking();
@@ -140,7 +119,7 @@ class Stacking : public FltkTest {
     TTimer timer(Application);
     timer.Interval = 100;
     timer.OnTimer = [&](TObject*) {
-      if (looked && ++ticks > 60 && Fl::modal()) return Fl::modal()->hide();  // one that takes no keys
+      if (looked && ++ticks > 60 && HideModalWindow()) return;  // one that takes no keys
       if (looked) return PressKey(XK_Escape);  // again until it goes
       bool mapped = false;
       for (Window window : wm->Stacking()) mapped = mapped || (wm->NameOf(window) == title && Viewable(window));
@@ -173,12 +152,12 @@ class Stacking : public FltkTest {
       later.Enabled = false;
       opened(sender);
     };
-    Within(1, [] { return false; });  // the new button painted
+    Eventually([] { return false; }, 1);  // the new button painted
     if (byClick)
       Press(button);
     else
       later.Enabled = true;
-    EXPECT_TRUE(Within(15, [&] { return closed; })) << "the dialog did not close";
+    EXPECT_TRUE(Eventually([&] { return closed; }, 15)) << "the dialog did not close";
     return seen;
   }
 
@@ -197,7 +176,7 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   EXPECT_TRUE(XGetTransientForHint(x, WindowOf(about), &owner));
   EXPECT_EQ(owner, WindowOf(main));
   ClickMain();  // the main form does not come above what it owns
-  Within(1, [] { return false; });
+  Eventually([] { return false; }, 1);
   EXPECT_EQ(wm->NameOf(wm->Topmost()), "about");
   Press(openSecond);  // a second owned form comes above the first
   EXPECT_TRUE(TopmostIs("update"));
@@ -263,7 +242,7 @@ TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
   side->Hide();
   XIconifyWindow(x, WindowOf(main), DefaultScreen(x));
   XFlush(x);
-  ASSERT_TRUE(Within(10, [&] { return !Viewable(WindowOf(main)); }));
+  ASSERT_TRUE(Eventually([&] { return !Viewable(WindowOf(main)); }, 10));
   Seen seen = Open(main, "Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); }, false);
   EXPECT_EQ(seen.topmost, "Bilgi");
 }
