@@ -45,24 +45,3 @@ struct CouponSheet {
   }
 };
 
-// The names the code uses, references into the main program's state.
-extern decltype(CouponSheet::CouponColumns)& CouponColumns;
-extern decltype(CouponSheet::CouponBanko)& CouponBanko;
-extern decltype(CouponSheet::CouponExcluded)& CouponExcluded;
-extern decltype(CouponSheet::CouponColumnOn)& CouponColumnOn;
-extern decltype(CouponSheet::CouponRandomOn)& CouponRandomOn;
-extern decltype(CouponSheet::CouponPickCount)& CouponPickCount;
-extern decltype(CouponSheet::ColumnPicks)& ColumnPicks;
-extern decltype(CouponSheet::ColumnPickCount)& ColumnPickCount;
-extern decltype(CouponSheet::ColumnOn)& ColumnOn;
-extern decltype(CouponSheet::BankoList)& BankoList;
-extern decltype(CouponSheet::ExcludedList)& ExcludedList;
-extern std::int16_t& BankoCount;
-extern std::int16_t& ExcludedCount;
-extern decltype(CouponSheet::CheckNumbers)& CheckNumbers;
-extern std::int16_t& CheckCount;
-extern decltype(CouponSheet::CheckCandidate)& CheckCandidate;
-extern std::int16_t& CheckHits;
-
-// Back to the values at program start (tests build a fresh main window after this).
-void ResetCouponSheet();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "main/program_state.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
@@ -49,8 +50,3 @@ class TForm3 : public TForm {
   std::int64_t announced_ = 0;  // size the server announced for the running download, 0 if none
   std::int64_t received_ = 0;
 };
-
-// References into the main program's state (program_state.h).
-extern TForm3*& Form3;
-// Records of the main window's table, counted at the start of each check.
-extern std::int16_t& LocalDrawCount;

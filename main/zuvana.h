@@ -11,6 +11,7 @@
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "main/draw_table.h"
+#include "main/program_state.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
 #include "platform/net/idhttp.h"
@@ -180,12 +181,3 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowHitCount(int k, int c);
   bool SixCheckNumbersOrSay();
 };
-
-// References into the main program's state (program_state.h).
-extern TForm1*& Form1;
-// The window's size as last read from or written to "zuvmar1.dll".
-extern std::int32_t& SavedWidth;
-extern std::int32_t& SavedHeight;
-// The version check: requests made so far, and the draw number the last one read (0: failed).
-extern std::int16_t& VersionFetchCount;
-extern std::int16_t& RemoteDrawNumber;

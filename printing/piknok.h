@@ -5,6 +5,7 @@
 #include <array>
 
 #include "platform/ui/vcl.h"
+#include "printing/program_state.h"
 
 class TForm2 : public TForm {
  public:
@@ -18,5 +19,3 @@ class TForm2 : public TForm {
   void Button1Click(TObject* Sender);  // "Yazdır"
   void PrintDotPitchBar();
 };
-
-extern TForm2*& Form2;  // in the printing program's state (yaz.h)

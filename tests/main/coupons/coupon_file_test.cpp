@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "main/program_state.h"
 #include "tests/support/temp_home.h"
 
 namespace {
