@@ -4,7 +4,6 @@
 
 #include "main/analiz.h"
 #include "main/zuvana.h"
-#include "platform/db/dates.h"
 #include "platform/ui/form_building.h"
 
 namespace {
@@ -137,17 +136,12 @@ void TForm2::ClearMonthCounts() { MonthCount.fill(0); }
 // The draws of the chosen month over all years, from this window's own table. A record without a
 // readable date belongs to no month, as an empty number field is no number.
 void TForm2::CountMonthNumbers() {
-  TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  while (!Table1->Eof()) {
-    const auto date = dates::ParseShortDate(Table1TARIH->AsString);
-    if (date && date->month == SelectedMonth) {
-      DrawNumbers draw;
-      for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
-      ::CountMonthNumbers(draw, MonthCount);
-    }
-    Table1->Next();
-  }
+  const DrawColumns draws = ReadDrawColumns();
+  const std::span<const std::int32_t> days = Table1->DateColumn(Table1TARIH);
+  for (std::size_t record = 0; record < draws.size(); ++record)
+    if (MonthOfDay(days[record]) == SelectedMonth) ::CountMonthNumbers(draws[record], MonthCount);
+  Table1->Last();
   for (int n = 1; n <= kNumbers; ++n) MonthCountLabel(n)->Caption = IntToStr(MonthCount[n - 1]);
 }

@@ -1,6 +1,7 @@
 // The scans at scale, each beside the bare loop on the same draws in the same run: "Çekiliş Tara"
-// (one click through the headless backend's routing, repaint included) and a companion chart, on
-// the sample table (-1), 100,000 and 1,000,000 draws. Each benchmark reports the bare loop's time
+// (one click through the headless backend's routing, repaint included), a companion chart and a
+// month's counts (a month button clicked the same way), on the sample table (-1), 100,000 and
+// 1,000,000 draws. Each benchmark reports the bare loop's time
 // (bare_ms, a mean over repeated runs) and its own time over it (ratio). Goal: ratio within 3.
 #include <benchmark/benchmark.h>
 
@@ -87,8 +88,25 @@ void BM_CompanionChart(benchmark::State& state) {
          }));
 }
 
+void BM_MonthCount(benchmark::State& state) {
+  Install install(static_cast<int>(state.range(0)));
+  Form2->Show();
+  int m = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) install.ui().Click(Form2->MonthLabel(1 + m++ % 12));
+  const double programMs = IterationMs(state, std::chrono::steady_clock::now() - start);
+  const std::vector<std::int32_t> days = ReadBareDays(install.bare);
+  int counts[49];
+  int b = 0;
+  Report(state, programMs, MeanMs([&] {
+           BareMonthCount(install.bare, days, 1 + b++ % 12, counts);
+           benchmark::DoNotOptimize(counts);
+         }));
+}
+
 BENCHMARK(BM_DrawScan)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompanionChart)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthCount)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

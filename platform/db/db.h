@@ -293,6 +293,9 @@ class TTable {
   // Edits `field` of every record to values[i], in the edit cache, as an edit and a post at each
   // record would; the cursor does not move and data sources are told once.
   void SetSmallintColumn(TField* field, std::span<const int16_t> values);
+  // A whole date column the same way: day numbers since 1 January of year 1 (that day being 1),
+  // 0 for an empty date, with the posted edits.
+  std::span<const int32_t> DateColumn(const TField* field) const;
 
  private:
   friend class TField;
@@ -332,6 +335,7 @@ class TTable {
   // any other field is edited.
   std::vector<std::unique_ptr<paradox::ShortColumn>> editedColumns_;
   std::unique_ptr<unsigned char[]> editedBytes_;
+  mutable std::vector<int32_t> editedDates_;  // a date column read from editedBytes_
   std::vector<unsigned char> editBuffer_;
   bool modified_ = false;
   int current_ = 0;

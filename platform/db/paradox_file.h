@@ -46,6 +46,9 @@ struct ShortColumn {
   }
 };
 
+// A date field's day number (days since 1 January of year 1, that day being 1); 0 when empty.
+inline int32_t GetDay(const unsigned char* p) { return AllZero(p, 4) ? 0 : GetLong(p); }
+
 
 // Memory for a whole table file, released with std::free.
 struct FreeBytes {
@@ -65,6 +68,9 @@ struct TableImage {
   std::vector<uint32_t> recordOffsets;
   // Parallel to `fields`: the decoded column of each short field, empty for the others.
   std::vector<ShortColumn> shortColumns;
+  // Parallel to `fields`: the day numbers of each date field (an empty date is 0), empty for the
+  // others.
+  std::vector<std::vector<int32_t>> dateColumns;
 };
 
 // Throws Exception with a Turkish message when the file cannot be read, is damaged or holds more

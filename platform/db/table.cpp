@@ -317,6 +317,16 @@ void TTable::SetSmallintColumn(TField* field, std::span<const int16_t> values) {
   Notify();
 }
 
+std::span<const int32_t> TTable::DateColumn(const TField* field) const {
+  CheckActive();
+  if (!field || field->DataSet() != this || field->binding_.fileType != kDate)
+    throw Exception("Tarih alanı değil: " + (field ? field->FieldName() : std::string()));
+  if (!editedBytes_) return image_->dateColumns[field->binding_.def];
+  editedDates_.resize(recordCount_);
+  for (int i = 0; i < recordCount_; ++i) editedDates_[i] = GetDay(RecordBytes(i) + field->binding_.offset);
+  return editedDates_;
+}
+
 unsigned char* TTable::EditBufferBytes() {
   CheckActive();
   if (state_ != dsEdit) throw Exception("Tablo düzenleme durumunda değil: " + TableName);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/db/dates.h"
 #include "platform/sysutils/sysutils.h"
 
 namespace {
@@ -164,6 +165,16 @@ TEST(MonthCounts, ARecordAddsOncePerField) {
   EXPECT_EQ(count[48], 1);
   EXPECT_EQ(count[0], 1);
   EXPECT_EQ(count[1], 0);
+}
+
+TEST(MonthCounts, ADateOutsideTheShortDatesBelongsToNoMonth) {
+  const auto day = [](int y, int m, int d) { return static_cast<std::int32_t>(dates::ParadoxDayFromCivil({y, m, d})); };
+  EXPECT_EQ(MonthOfDay(day(2001, 3, 12)), 3);
+  EXPECT_EQ(MonthOfDay(day(1, 1, 1)), 1);
+  EXPECT_EQ(MonthOfDay(day(9999, 12, 31)), 12);
+  EXPECT_EQ(MonthOfDay(0), 0);  // no date
+  EXPECT_EQ(MonthOfDay(day(10000, 5, 1)), 0);
+  EXPECT_EQ(MonthOfDay(-40), 0);
 }
 
 TEST(GroupAnalysis, ARecordMatchesWhenItHoldsEveryPickedNumber) {
