@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr TColor kGroupPicked = clPurple;
+// The two order labels: the chosen one red, the other white.
+constexpr Look kChosenOrderLook{clRed, clWhite};
+constexpr Look kOtherOrderLook{clWhite, clRed};
+constexpr Look kGroupPickedLook{clPurple, clWhite};
 
 }  // namespace
 
@@ -16,15 +19,15 @@ constexpr TColor kGroupPicked = clPurple;
 
 // "En Az Gelen"
 void TForm2::Label150Click(TObject*) {
-  SetLook(Label[150], clRed, clWhite);
-  SetLook(Label[200], clWhite, clRed);
+  SetLook(Label[150], kChosenOrderLook);
+  SetLook(Label[200], kOtherOrderLook);
   ListByFrequency(false);
 }
 
 // "En Çok Gelen"
 void TForm2::Label200Click(TObject*) {
-  SetLook(Label[200], clRed, clWhite);
-  SetLook(Label[150], clWhite, clRed);
+  SetLook(Label[200], kChosenOrderLook);
+  SetLook(Label[150], kOtherOrderLook);
   ListByFrequency(true);
 }
 
@@ -61,16 +64,16 @@ void TForm2::Label251Click(int n) {
   HideGroupResult(*this);
   TLabel* selector = GroupSelector(n);
   if (selector->Font->Color == clRed)
-    SetLook(selector, kGroupPicked, clWhite);
+    SetLook(selector, kGroupPickedLook);
   else if (selector->Font->Color == clWhite)
-    SetLook(selector, FreeNumberColor, clRed);
+    SetLook(selector, FreeLook);
   CollectGroupPicks();
 }
 
 // "Temizle"
 void TForm2::Label50Click(TObject*) {
   HideGroupResult(*this);
-  for (int n = 1; n <= kNumbers; ++n) SetLook(GroupSelector(n), FreeNumberColor, clRed);
+  for (int n = 1; n <= kNumbers; ++n) SetLook(GroupSelector(n), FreeLook);
   CollectGroupPicks();
 }
 
@@ -80,7 +83,7 @@ void TForm2::CollectGroupPicks() {
   std::fill(std::begin(GroupPick), std::end(GroupPick), 0);
   int picked = 0;
   for (int n = 1; n <= kNumbers; ++n) {
-    if (GroupSelector(n)->Color != kGroupPicked) continue;
+    if (GroupSelector(n)->Color != kGroupPickedLook.background) continue;
     if (picked < kPlaces) GroupPick[picked] = static_cast<std::int16_t>(n);
     ++picked;
   }
@@ -97,7 +100,7 @@ void TForm2::CountGroupMatches() { GroupMatches = static_cast<std::int16_t>(::Co
 // table is left on its last record.
 void TForm2::Label300Click(TObject*) {
   bool anyPicked = false;
-  for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPicked;
+  for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPickedLook.background;
   if (!anyPicked) return;
   TTable& table = *Form1->Table1;
   table.Open();

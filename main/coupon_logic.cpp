@@ -10,7 +10,7 @@ int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlace
   return count;
 }
 
-HitLook HitCountColors(int hits) {
+Look HitCountColors(int hits) {
   switch (hits) {
     case 3: return {clCream, clRed};
     case 4: return {clGreen, clYellow};

@@ -4,19 +4,16 @@
 #include <cstdint>
 
 #include "main/coupon_sheet.h"
+#include "main/looks.h"
 
 // Equal pairs over all 36 pairings of a and b. A raw comparison of values: two empty places (0)
 // make an equal pair too, so callers that want "same six numbers" must look at completeness.
 int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlaces]);
 
-// How a hit count is shown, in the coupon panels' hit cells and the draw list's "SS" column.
-struct HitLook {
-  TColor background;
-  TColor text;
-};
+// How a hit count is shown, in the coupon panels' hit cells and the draw list's "SS" column:
 // 3 cream / red, 4 green / yellow, 5 yellow / red, 6 red / yellow; every other count (0..2, and
 // the counts above 6 that only empty places on both sides can give) black / white.
-HitLook HitCountColors(int hits);
+Look HitCountColors(int hits);
 // The counts with colours of their own; the draw list recolours only these.
 constexpr bool HitCountStandsOut(int hits) { return hits >= 3 && hits <= 6; }
 

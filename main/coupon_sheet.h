@@ -3,14 +3,10 @@
 // window's labels show the same state; its handlers keep both in step.
 #include <cstdint>
 
-#include "platform/ui/graphics.h"
 #include "shared/coupon_grid.h"
 
 constexpr int kBankoSlots = 4;
 constexpr int kNumbers = 49;
-
-// Background of a free number (blue F4, green CE, red FD).
-constexpr TColor FreeNumberColor = 0xF4CEFD;
 
 // Coupon sheet, coupon index 0..19 first; then the working set of the selected coupon and the
 // check panel. One part of the main program's state (program_state.h).

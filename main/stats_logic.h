@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "main/coupon_sheet.h"
+#include "main/looks.h"
 #include "platform/db/dates.h"
-#include "platform/ui/graphics.h"
 
 // R1..R6 of one draw record as the table reads them (an empty field reads 0; 55 in R1 marks a
 // record the draw count leaves out).
@@ -40,13 +40,8 @@ double MeanOf(const RealByNumber& frequencyReal);
 // is 0 (no counted draw, or no number drawn at all) adds nothing instead of an infinity.
 double YipScoreOf(double frequencyReal, double drawsSinceSeen, double drawCountReal, double meanFrequency);
 
-struct LabelLook {
-  TColor background;
-  TColor text;
-  bool operator==(const LabelLook&) const = default;
-};
 // The look of a score label: the design look below 1.0, then by threshold up to 4.5.
-LabelLook YipScoreLook(double score);
+Look YipScoreLook(double score);
 
 // --- Frequency list
 

@@ -163,7 +163,7 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowStartState();
   void BindHandlers();
   TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                       const std::string& caption, TColor background, TColor text);
+                       const std::string& caption, const Look& look);
   TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
   void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
 

@@ -55,9 +55,9 @@ void TForm1::ClearAllHitCells() {
 void TForm1::Label451Click(int n) {
   TLabel* label = CheckLabel(n);
   if (label->Font->Color == clRed)
-    SetTextThenBackground(label, clWhite, clGreen);
+    SetTextThenBackground(label, CheckPickedLook);
   else if (label->Color == clGreen)
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+    SetTextThenBackground(label, FreeLook);
   CollectCheckNumbers();
   ClearAllHitCells();
 }
@@ -67,7 +67,7 @@ void TForm1::Label500Click(TObject*) { ResetCheckPanel(); }
 // The result cells keep their captions, unseen black on black, until the next collection.
 void TForm1::ResetCheckPanel() {
   for (int n = 1; n <= kNumbers; ++n) {
-    SetTextThenBackground(CheckLabel(n), clRed, FreeNumberColor);
+    SetTextThenBackground(CheckLabel(n), FreeLook);
     CheckLabel(n)->Enabled = true;
   }
   for (int i = 0; i < kPlaces; ++i) CheckResultCell(i)->Font->Color = clBlack;
@@ -134,13 +134,7 @@ void TForm1::ScanCouponHits() {
 
 void TForm1::ShowHitCount(int k, int c) {
   TLabel* cell = HitCell(k, c);
-  cell->Color = clBlack;
-  cell->Font->Color = clWhite;
-  if (HitCountStandsOut(CheckHits)) {
-    const HitLook look = HitCountColors(CheckHits);
-    cell->Color = look.background;
-    cell->Font->Color = look.text;
-  }
+  SetLook(cell, HitCountColors(CheckHits));
   CouponColumns[k - 1][c][kPlaces] = CheckHits;
   cell->Caption = IntToStr(CheckHits);
 }
@@ -179,7 +173,7 @@ void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
   if (!field) return;
   const int hits = field->AsInteger;
   if (!HitCountStandsOut(hits)) return;
-  const HitLook look = HitCountColors(hits);
+  const Look look = HitCountColors(hits);
   DBGrid1->Canvas->Brush->Color = look.background;
   DBGrid1->Canvas->Font->Color = look.text;
   DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
@@ -196,7 +190,7 @@ void TForm1::DBGrid1DblClick(TObject*) {
     CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
   for (int i = 0; i < kPlaces; ++i) {
     const int n = CheckNumbers[i];
-    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), clWhite, clGreen);
+    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), CheckPickedLook);
   }
   CollectCheckNumbers();
   ClearAllHitCells();

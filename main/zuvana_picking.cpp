@@ -13,10 +13,10 @@
 void TForm1::Label1Click(int c, int n) {
   TLabel* label = GridNumber(c, n);
   if (label->Font->Color == clRed) {
-    SetTextThenBackground(label, clWhite, clBlack);
+    SetTextThenBackground(label, PickedLook);
     if (ColumnOn[c] == 1) BankoNumber(n)->Visible = false;
   } else if (label->Color == clBlack) {
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+    SetTextThenBackground(label, FreeLook);
   }
   // A banko number keeps its look, yet the chain still runs.
   RunNumberChain(c);
@@ -36,7 +36,7 @@ void TForm1::Label501Click(int c) {
   ColumnPickCount[c] = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = GridNumber(c, n);
-    if (label->Color == clBlack) SetTextThenBackground(label, clRed, FreeNumberColor);
+    if (label->Color == clBlack) SetTextThenBackground(label, FreeLook);
   }
   RunHeaderChain(c);
 }
@@ -86,13 +86,13 @@ void TForm1::MarkBanko(int n) {
     // A banko number becomes a pick of every switched-on column, so none of them may be full.
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1 && ColumnPickCount[c] >= 6) return;
-    SetLook(panelNumber, clBlue, clWhite);
+    SetLook(panelNumber, BankoLook);
     for (int c = 0; c < kColumns; ++c)
-      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), clBlue, clWhite);
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), BankoLook);
   } else if (panelNumber->Color == clBlue) {
-    SetLook(panelNumber, FreeNumberColor, clRed);
+    SetLook(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c)
-      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), FreeNumberColor, clRed);
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), FreeLook);
   }
 }
 
@@ -100,11 +100,11 @@ void TForm1::MarkExcluded(int n) {
   TLabel* panelNumber = BankoNumber(n);
   if (panelNumber->Font->Color == clRed) {
     if (ExcludedCount >= 31) return;  // at least 18 numbers stay open to every column
-    SetTextThenBackground(panelNumber, clWhite, clGray);
+    SetTextThenBackground(panelNumber, ExcludedLook);
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = false;
   } else if (panelNumber->Font->Color == clWhite) {
-    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+    SetTextThenBackground(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = true;
   }
@@ -128,11 +128,11 @@ void TForm1::Label450Click(TObject*) {
   ExcludedCount = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* panelNumber = BankoNumber(n);
-    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+    SetTextThenBackground(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c) {
       TLabel* label = GridNumber(c, n);
       if (label->Color == clBlue) {
-        SetTextThenBackground(label, clWhite, clBlack);
+        SetTextThenBackground(label, PickedLook);
         panelNumber->Visible = false;
       }
     }
@@ -174,7 +174,7 @@ void TForm1::ClearColumn(int c) {
     TLabel* label = GridNumber(c, n);
     label->Enabled = true;
     label->Visible = true;
-    SetLook(label, FreeNumberColor, clRed);
+    SetLook(label, FreeLook);
     label->Tag = 0;
   }
 }
@@ -185,7 +185,7 @@ void TForm1::ClearBankoPanel() {
   ExcludedCount = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = BankoNumber(n);
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+    SetTextThenBackground(label, FreeLook);
     label->Visible = true;
     label->Tag = 0;
   }
@@ -205,7 +205,7 @@ void TForm1::CountBankoAndExcluded() {
 // Adds marks only: never shows a label or frees one. Does not look at the column switch.
 void TForm1::ApplyBankoToColumn(int c) {
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clBlue) SetLook(GridNumber(c, n), clBlue, clWhite);
+    if (BankoNumber(n)->Color == clBlue) SetLook(GridNumber(c, n), BankoLook);
   for (int n = 1; n <= kNumbers; ++n)
     if (BankoNumber(n)->Color == clGray) GridNumber(c, n)->Visible = false;
 }

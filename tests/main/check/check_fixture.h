@@ -77,10 +77,8 @@ class CheckTest : public MainWindowTest {
     for (int n = 1; n <= 49; ++n) disabled += !form().CheckLabel(n)->Enabled;
     return disabled;
   }
-  bool Picked(int n) { return form().CheckLabel(n)->Color == clGreen && form().CheckLabel(n)->Font->Color == clWhite; }
-  bool Free(int n) {
-    return form().CheckLabel(n)->Color == FreeNumberColor && form().CheckLabel(n)->Font->Color == clRed;
-  }
+  bool Picked(int n) { return ShownLook(form().CheckLabel(n)) == CheckPickedLook; }
+  bool Free(int n) { return ShownLook(form().CheckLabel(n)) == FreeLook; }
 
   bool AllHitCellsHidden() {
     for (int k = 1; k <= 20; ++k)

@@ -10,9 +10,7 @@ TEST(HitCountColors, OnlyThreeToSixStandOut) {
   } cases[] = {{0, clBlack, clWhite}, {2, clBlack, clWhite}, {3, clCream, clRed},   {4, clGreen, clYellow},
                {5, clYellow, clRed},  {6, clRed, clYellow},  {7, clBlack, clWhite}, {36, clBlack, clWhite}};
   for (const auto& c : cases) {
-    const HitLook look = HitCountColors(c.hits);
-    EXPECT_EQ(look.background, c.background) << c.hits;
-    EXPECT_EQ(look.text, c.text) << c.hits;
+    EXPECT_EQ(HitCountColors(c.hits), (Look{c.background, c.text})) << c.hits;
     EXPECT_EQ(HitCountStandsOut(c.hits), c.hits >= 3 && c.hits <= 6) << c.hits;
   }
 }
@@ -58,10 +56,8 @@ TEST_F(CouponHitScan, CompleteColumnsOfEveryCouponShowTheirCountInItsColours) {
   CouponScan();
   for (const auto& column : columns) {
     const TLabel* cell = form().HitCell(column.k, column.c);
-    const HitLook look = HitCountColors(column.hits);
     EXPECT_EQ(cell->Caption, IntToStr(column.hits)) << column.k << column.c;
-    EXPECT_EQ(cell->Color, look.background) << column.k << column.c;
-    EXPECT_EQ(cell->Font->Color, look.text) << column.k << column.c;
+    EXPECT_EQ(ShownLook(cell), HitCountColors(column.hits)) << column.k << column.c;
     EXPECT_EQ(CouponColumns[column.k - 1][column.c][6], column.hits) << column.k << column.c;
   }
   EXPECT_TRUE(HitShown(4, 5));

@@ -33,7 +33,7 @@ TEST(StartupStatistics, MeanAndScoresOfAHundredDraws) {
   struct Case {
     double frequency, since;
     const char* text;
-    LabelLook look;
+    Look look;
   } cases[] = {
       {14, 3, "4.323", {clRed, clWhite}},    // drawn 14 times, two records after its latest
       {12, 1, "1.633", {clGreen, clWhite}},  // drawn 12 times, in the last record
@@ -48,7 +48,7 @@ TEST(StartupStatistics, MeanAndScoresOfAHundredDraws) {
 TEST(StartupStatistics, ScoreLooksChangeAtEachThreshold) {
   struct Case {
     double score;
-    LabelLook look;
+    Look look;
   } cases[] = {
       {0.999, {clWhite, clBlack}}, {1.0, {clBlue, clWhite}},   {1.4999, {clBlue, clWhite}},
       {1.5, {clGreen, clWhite}},   {2.0, {clYellow, clRed}},   {2.999, {clYellow, clRed}},
