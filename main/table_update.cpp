@@ -16,7 +16,7 @@ const RemoteTableFile kRemoteTableFiles[4] = {
     {"/veri/sayisal4.txt", "sayisal.YG0"},
     {"/veri/sayisal3.txt", "sayisal.XG0"},
     {"/veri/sayisal2.txt", "sayisal.PX"},
-    {"/veri/sayisal1.txt", "sayisal.DB"},
+    {"/veri/sayisal1.txt", kDrawTableFile},
 };
 
 namespace {
@@ -82,7 +82,7 @@ bool StagedDrawTable::OpensAsDrawTable() const {
   if (!Ready()) return false;
   TTable table;
   table.DatabaseName = dir_;
-  table.TableName = "sayisal.DB";
+  table.TableName = kDrawTableFile;
   DeclareDrawRecord(table);
   try {
     table.Open();

@@ -47,9 +47,9 @@ void TForm1::CreateDrawTable() {
   Table1->CachedUpdates = true;
   DeclareDrawRecord(*Table1);
   FindDrawNumberFields(*Table1);
-  Table1SS = DeclaredField<TSmallintField>(*Table1, "SS");
-  Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
-  Table1EKILIS = DeclaredField<TStringField>(*Table1, "ÇEKILIS");
+  Table1SS = DeclaredField<TSmallintField>(*Table1, kDrawHitField);
+  Table1TARIH = DeclaredField<TDateField>(*Table1, kDrawDateField);
+  Table1EKILIS = DeclaredField<TStringField>(*Table1, kDrawNumberField);
   Table1B66 = DeclaredField<TStringField>(*Table1, "B66");
   Table1B6 = DeclaredField<TStringField>(*Table1, "B6");
   Table1B5 = DeclaredField<TStringField>(*Table1, "B5");
@@ -170,11 +170,9 @@ void TForm1::CreateDrawGrid() {
   DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
 
   AddDrawListColumns(*DBGrid1, -11,
-                     {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
-                      {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
-                      {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
-                      {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
-                      {"SS", taCenter, 20, clWhite}});
+                     {{kDrawNumberField, taRightJustify, 80, clBlue}, {kDrawDateField, taRightJustify, 70, clGreen}});
+  AddDrawNumberColumns(*DBGrid1, -11);
+  AddDrawListColumns(*DBGrid1, -11, {{kDrawHitField, taCenter, 20, clWhite}});
   DBGrid1->Columns->Items(8)->Color = clBlack;
   DBGrid1->DataSource = DataSource1.get();
 }

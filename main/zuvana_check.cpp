@@ -159,7 +159,7 @@ void TForm1::ScanDrawHits() {
     CountCheckHits();
     hits[record] = CheckHits;
   }
-  Table1->SetSmallintColumn(Table1->FieldByName("SS"), hits);
+  Table1->SetSmallintColumn(Table1SS, hits);
   Table1->Last();
 }
 
@@ -168,7 +168,7 @@ void TForm1::ScanDrawHits() {
 // Only the counts with colours of their own are drawn again; the rest keep the grid's drawing,
 // white on black or the selection colours.
 void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
-  if (Column->FieldName.get() != "SS") return;
+  if (Column->FieldName.get() != kDrawHitField) return;
   TField* field = Column->Field;
   if (!field) return;
   const int hits = field->AsInteger;
@@ -184,10 +184,9 @@ void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
 // a repeated number marks its label once. Either way the panel then holds fewer than six. No
 // record moves and no scan starts.
 void TForm1::DBGrid1DblClick(TObject*) {
-  static const char* const kDrawn[kPlaces] = {"R1", "R2", "R3", "R4", "R5", "R6"};
   ResetCheckPanel();
   for (int i = 0; i < kPlaces; ++i)
-    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
+    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawNumberFields[i])->AsInteger.get());
   for (int i = 0; i < kPlaces; ++i) {
     const int n = CheckNumbers[i];
     if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), CheckPickedLook);

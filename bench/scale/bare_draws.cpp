@@ -7,6 +7,7 @@
 
 #include "platform/db/dates.h"
 #include "platform/db/paradox_c.h"
+#include "shared/draw_record.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ BareDraws ReadBareDraws(const std::string& dbPath) {
   draws.file.resize(static_cast<std::size_t>(in.tellg()));
   in.seekg(0);
   in.read(draws.file.data(), static_cast<std::streamsize>(draws.file.size()));
-  VisitRecords(draws.file, "R1", [&](pxdoc_t* doc, char* numbers) {
+  VisitRecords(draws.file, kDrawNumberFields[0], [&](pxdoc_t* doc, char* numbers) {
     for (int p = 0; p < 6; ++p) {
       short value = 0;
       PX_get_data_short(doc, numbers + 2 * p, 2, &value);
@@ -58,7 +59,7 @@ BareDraws ReadBareDraws(const std::string& dbPath) {
 std::vector<std::int32_t> ReadBareDays(const BareDraws& draws) {
   std::vector<std::int32_t> days;
   days.reserve(draws.size());
-  VisitRecords(draws.file, "TARIH", [&](pxdoc_t* doc, char* date) {
+  VisitRecords(draws.file, kDrawDateField, [&](pxdoc_t* doc, char* date) {
     long value = 0;
     PX_get_data_long(doc, date, 4, &value);
     days.push_back(static_cast<std::int32_t>(value));

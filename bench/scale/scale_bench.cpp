@@ -11,6 +11,7 @@
 
 #include "bench/scale/bare_draws.h"
 #include "bench/shell/draw_tables.h"
+#include "shared/draw_record.h"
 #include "tests/support/program_windows.h"
 
 namespace {
@@ -22,7 +23,7 @@ class Install {
  public:
   explicit Install(int draws) : install_(draws), ui_(StartHeadless()) {
     BuildProgramWindows();
-    bare = ReadBareDraws(install_.Path("sayisal.DB"));
+    bare = ReadBareDraws(install_.Path(kDrawTableFile));
   }
   ~Install() { DestroyProgramWindows(ui_); }
   HeadlessBackend& ui() { return *ui_; }
