@@ -2,6 +2,7 @@
 // Coupon logic that needs no window: comparing two sets of six numbers and finding the complete
 // columns of the coupon sheet that hold the same six numbers.
 #include <cstdint>
+#include <vector>
 
 #include "main/coupon_sheet.h"
 #include "main/looks.h"
@@ -21,28 +22,10 @@ constexpr bool HitCountStandsOut(int hits) { return hits >= 3 && hits <= 6; }
 // reference, in sheet order, and compared with every complete column after it; each matching
 // candidate is marked, and the reference as well when it had a match. A column can be marked
 // more than once in a pass; marking is idempotent on screen.
-class DuplicateSearch {
- public:
-  // Called with coupon k (1..20) and column c (0..7) of a column to show as identical.
-  using MarkFn = void (*)(void* context, int k, int c);
-
-  void Run(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
-           const std::int16_t (&pickCount)[kCoupons][kColumns], MarkFn mark, void* context);
-
-  // Scratch state of one pass; all zero between passes.
-  std::int16_t DuplicateReference[kPlaces] = {};
-  std::int16_t DuplicateFound = 0;
-  std::int16_t DuplicateCandidate[kPlaces] = {};
-  std::int16_t DuplicateMatches = 0;
-  std::int16_t DuplicateVisited[kCoupons][kColumns] = {};
-
- private:
-  void FindDuplicateColumns();
-  void CountDuplicateMatches();
-  void ClearVisited();
-
-  const std::int16_t (*columns_)[kColumns][kPlaces + 1] = nullptr;
-  const std::int16_t (*pickCount_)[kColumns] = nullptr;
-  MarkFn mark_ = nullptr;
-  void* context_ = nullptr;
+struct ColumnMark {
+  int coupon;  // 1..20
+  int column;  // 0..7
+  bool operator==(const ColumnMark&) const = default;
 };
+std::vector<ColumnMark> FindDuplicateColumns(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
+                                             const std::int16_t (&pickCount)[kCoupons][kColumns]);

@@ -175,7 +175,6 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void RunBankoPanelChain();
   // Coupon panels.
   void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
-  DuplicateSearch duplicates_;
   // Hit marks and the check panel.
   void HideHitCell(int k, int c);
   void ShowHitCount(int k, int c);
