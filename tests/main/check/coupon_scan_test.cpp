@@ -17,22 +17,13 @@ TEST(HitCountColors, OnlyThreeToSixStandOut) {
 
 using CouponHitScan = CheckTest;
 
-TEST_F(CouponHitScan, CountCheckHitsComparesEmptyPlacesToo) {
-  const struct {
-    Six check, candidate;
-    int hits;
-  } cases[] = {
-      {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 36},
-      {{1, 2, 3, 0, 0, 0}, {3, 4, 5, 0, 0, 0}, 10},  // 3 x 3 empty pairs and the common 3
-      {{4, 9, 15, 23, 38, 41}, {41, 38, 23, 15, 9, 4}, 6},
-      {{4, 9, 15, 23, 38, 41}, {1, 2, 3, 5, 6, 7}, 0},
-  };
-  for (const auto& c : cases) {
-    std::copy(c.check.begin(), c.check.end(), CheckNumbers);
-    std::copy(c.candidate.begin(), c.candidate.end(), CheckCandidate);
-    form().CountCheckHits();
-    EXPECT_EQ(CheckHits, c.hits);
-  }
+// The counting itself is CommonNumberCount's (coupon_logic_test); this is the wiring.
+TEST_F(CouponHitScan, CountCheckHitsComparesTheCheckNumbersWithTheCandidate) {
+  const Six check = {1, 2, 3, 0, 0, 0}, candidate = {3, 4, 5, 0, 0, 0};
+  std::copy(check.begin(), check.end(), CheckNumbers);
+  std::copy(candidate.begin(), candidate.end(), CheckCandidate);
+  form().CountCheckHits();
+  EXPECT_EQ(CheckHits, 10);  // 3 x 3 empty pairs and the common 3
 }
 
 TEST_F(CouponHitScan, CompleteColumnsOfEveryCouponShowTheirCountInItsColours) {
