@@ -280,29 +280,22 @@ Bytes ReadFileBytes(const std::string& path) {
   return bytes;
 }
 
-// One pass over the records, all short and date fields of each at once: the records lie far apart.
-void DecodeColumns(TableImage& image) {
+// One pass over the records, all short fields of each at once: the records lie far apart.
+void DecodeShortColumns(TableImage& image) {
   image.shortColumns.resize(image.fields.size());
-  image.dateColumns.resize(image.fields.size());
   const size_t count = image.recordOffsets.size();
   std::vector<std::pair<int, ShortColumn*>> shorts;  // offset in the record, column
-  std::vector<std::pair<int, std::vector<int32_t>*>> dates;
   for (size_t f = 0; f < image.fields.size(); ++f) {
-    if (image.fields[f].type == kDate) {
-      image.dateColumns[f].resize(count);
-      dates.emplace_back(image.fields[f].offset, &image.dateColumns[f]);
-    }
     if (image.fields[f].type != kShort) continue;
     ShortColumn& column = image.shortColumns[f];
     column.values.resize(count);
     column.empty.resize(count);
     shorts.emplace_back(image.fields[f].offset, &column);
   }
-  if (shorts.empty() && dates.empty()) return;
+  if (shorts.empty()) return;
   for (size_t i = 0; i < count; ++i) {
     const unsigned char* record = image.bytes.get() + image.recordOffsets[i];
     for (const auto& [offset, column] : shorts) column->Decode(i, record + offset);
-    for (const auto& [offset, column] : dates) (*column)[i] = GetDay(record + offset);
   }
 }
 
@@ -321,7 +314,7 @@ TableImage ParseTable(Bytes bytes, const std::string& name) {
       image.recordOffsets.push_back(static_cast<uint32_t>(block.recordsAt + i * header.recordSize));
   image.size = bytes.size();
   image.bytes = bytes.Release();
-  DecodeColumns(image);
+  DecodeShortColumns(image);
   return image;
 }
 
@@ -365,6 +358,18 @@ std::shared_ptr<const TableImage> ReadSharedTable(const std::string& path) {
   auto image = std::make_shared<const TableImage>(ReadTable(path));
   sharedImages[*key] = image;
   return image;
+}
+
+const std::vector<int32_t>& DateColumn(const TableImage& image, int def) {
+  static std::mutex decoding;  // the image may be shared
+  std::lock_guard<std::mutex> lock(decoding);
+  if (image.dateColumns.empty()) image.dateColumns.resize(image.fields.size());
+  std::vector<int32_t>& column = image.dateColumns[def];
+  if (column.size() == image.recordOffsets.size()) return column;
+  column.resize(image.recordOffsets.size());
+  const int offset = image.fields[def].offset;
+  for (size_t i = 0; i < column.size(); ++i) column[i] = GetDay(image.bytes.get() + image.recordOffsets[i] + offset);
+  return column;
 }
 
 TableImage ReadTable(const std::string& path) {

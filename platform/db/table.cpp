@@ -321,7 +321,7 @@ std::span<const int32_t> TTable::DateColumn(const TField* field) const {
   CheckActive();
   if (!field || field->DataSet() != this || field->binding_.fileType != kDate)
     throw Exception("Tarih alanı değil: " + (field ? field->FieldName() : std::string()));
-  if (!editedBytes_) return image_->dateColumns[field->binding_.def];
+  if (!editedBytes_) return paradox::DateColumn(*image_, field->binding_.def);
   editedDates_.resize(recordCount_);
   for (int i = 0; i < recordCount_; ++i) editedDates_[i] = GetDay(RecordBytes(i) + field->binding_.offset);
   return editedDates_;
