@@ -20,6 +20,9 @@ constexpr Look BankoLook{clBlue, clWhite};
 constexpr Look ExcludedLook{clGray, clWhite};  // in the banko panel; hidden in a switched-on column
 constexpr Look CheckPickedLook{clGreen, clWhite};
 
+// A hit cell that shows no count: its caption stays, unseen.
+constexpr Look HitHiddenLook{clBlack, clBlack};
+
 // A coupon panel.
 constexpr Look SelectedCouponLook{clMoneyGreen, clGreen};
 constexpr Look UnselectedCouponLook{clSkyBlue, clBlue};
@@ -30,8 +33,10 @@ constexpr Look ColumnOffLook{clGray, clWhite};
 constexpr TColor ColumnOnGridColor = clWhite;
 constexpr TColor ColumnOffGridColor = clYellow;
 
-// The banko panel's mode labels with no mode on.
+// The banko panel's mode labels: no mode on, "Banko" (Label509) on, "Çıkart" (Label510) on.
 constexpr Look ModeOffLook{clRed, clWhite};
+constexpr Look BankoModeLook{clBlue, clWhite};
+constexpr Look ExcludeModeLook{clGray, clWhite};
 
 // A control's background, then its text colour. Some handlers change the text first; the order
 // is kept because a peer is told of each change as it happens.

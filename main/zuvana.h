@@ -101,7 +101,7 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowGridState();
   void CopyColumnToCoupon(int c);
   // The selected coupon is the one whose panel shows clMoneyGreen; no variable holds it.
-  bool CouponSelected(int k) const { return CouponPanel(k)->Color == clMoneyGreen; }
+  bool CouponSelected(int k) const { return CouponPanel(k)->Color == SelectedCouponLook.background; }
 
   // --- Coupon panels (zuvana_panels.cpp) ---
   void RefreshCouponPanels();

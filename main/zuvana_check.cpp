@@ -19,8 +19,7 @@ const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
 // A hidden hit cell keeps its caption, unseen black on black; its stored count (the word after
 // the six numbers) goes to 0.
 void TForm1::HideHitCell(int k, int c) {
-  HitCell(k, c)->Font->Color = clBlack;
-  HitCell(k, c)->Color = clBlack;
+  SetTextThenBackground(HitCell(k, c), HitHiddenLook);
   CouponColumns[k - 1][c][kPlaces] = 0;
 }
 
@@ -54,9 +53,9 @@ void TForm1::ClearAllHitCells() {
 
 void TForm1::Label451Click(int n) {
   TLabel* label = CheckLabel(n);
-  if (label->Font->Color == clRed)
+  if (label->Font->Color == FreeLook.text)
     SetTextThenBackground(label, CheckPickedLook);
-  else if (label->Color == clGreen)
+  else if (label->Color == CheckPickedLook.background)
     SetTextThenBackground(label, FreeLook);
   CollectCheckNumbers();
   ClearAllHitCells();
@@ -81,7 +80,7 @@ void TForm1::ResetCheckPanel() {
 void TForm1::CollectCheckNumbers() {
   for (auto& place : CheckNumbers) place = 0;
   for (int n = 1; n <= kNumbers; ++n) {
-    if (CheckLabel(n)->Color != clGreen) continue;
+    if (CheckLabel(n)->Color != CheckPickedLook.background) continue;
     for (auto& place : CheckNumbers) {
       if (place == 0) {
         place = static_cast<std::int16_t>(n);
@@ -94,11 +93,11 @@ void TForm1::CollectCheckNumbers() {
 
   CheckCount = 0;
   for (int n = 1; n <= kNumbers; ++n)
-    if (CheckLabel(n)->Color == clGreen) ++CheckCount;
+    if (CheckLabel(n)->Color == CheckPickedLook.background) ++CheckCount;
   // With six picked only a picked number takes a click, and so can be released.
   const bool full = CheckCount >= 6;
   for (int n = 1; n <= kNumbers; ++n)
-    if (CheckLabel(n)->Font->Color == clRed) CheckLabel(n)->Enabled = !full;
+    if (CheckLabel(n)->Font->Color == FreeLook.text) CheckLabel(n)->Enabled = !full;
 }
 
 // Both scans compare against all six check numbers.

@@ -71,8 +71,8 @@ void TForm1::SelectionSteps(int k, bool setClearButtons) {
     for (int c = 0; c < kColumns; ++c) ColumnLetter(j, c)->Enabled = (j == k);
   if (setClearButtons) {
     for (int j = 1; j <= kCoupons; ++j) {
-      if (CouponPanel(j)->Color == clMoneyGreen) SpeedButton[j]->Enabled = true;
-      else if (CouponPanel(j)->Color == clSkyBlue) SpeedButton[j]->Enabled = false;
+      if (CouponPanel(j)->Color == SelectedCouponLook.background) SpeedButton[j]->Enabled = true;
+      else if (CouponPanel(j)->Color == UnselectedCouponLook.background) SpeedButton[j]->Enabled = false;
     }
   }
 
@@ -117,7 +117,7 @@ void TForm1::ClearSelectedCoupon() {
   for (int c = 0; c < kColumns; ++c) {
     for (int n = 1; n <= kNumbers; ++n) {
       TLabel* number = GridNumber(c, n);
-      if (number->Color == clBlack) SetLook(number, FreeLook);
+      if (number->Color == PickedLook.background) SetLook(number, FreeLook);
     }
   }
   for (int c = 0; c < kColumns; ++c) {

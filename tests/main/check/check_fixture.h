@@ -83,8 +83,7 @@ class CheckTest : public MainWindowTest {
   bool AllHitCellsHidden() {
     for (int k = 1; k <= 20; ++k)
       for (int c = 0; c < 8; ++c)
-        if (form().HitCell(k, c)->Color != clBlack || form().HitCell(k, c)->Font->Color != clBlack ||
-            CouponColumns[k - 1][c][6] != 0)
+        if (ShownLook(form().HitCell(k, c)) != HitHiddenLook || CouponColumns[k - 1][c][6] != 0)
           return false;
     return true;
   }

@@ -57,8 +57,7 @@ class PickingTest : public MainWindowTest {
   }
 
   bool HitHidden(int k, int c) {
-    return form().HitCell(k, c)->Color == clBlack && form().HitCell(k, c)->Font->Color == clBlack &&
-           CouponColumns[k - 1][c][6] == 0;
+    return ShownLook(form().HitCell(k, c)) == HitHiddenLook && CouponColumns[k - 1][c][6] == 0;
   }
 
   // Makes coupon k the selected one by its panel colour alone, as the routines recognise it.
