@@ -228,7 +228,8 @@ void TForm1::CreateCouponPanels() {
     for (int c = 0; c < kColumns; ++c) {
       const int top = 20 + 16 * c;
       NewMarkLabel(b + c, panel, 4, top, 16, 14, std::string(1, letters[c]), ColumnOnLook);
-      for (int i = 0; i < kPlaces; ++i) NewMarkLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "", Look{clWhite, clBlack});
+      for (int i = 0; i < kPlaces; ++i)
+        NewMarkLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "", Look{clWhite, clBlack});
       NewMarkLabel(b + 56 + c, panel, 134, top, 16, 14, "", Look{clBlack, clWhite});
     }
   }

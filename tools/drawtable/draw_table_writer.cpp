@@ -26,7 +26,9 @@ struct FieldSpec {
 };
 
 FieldSpec SpecOf(const DrawField& field) {
-  const char type = field.kind == DrawFieldKind::Date ? pxfDate : field.kind == DrawFieldKind::Short ? pxfShort : pxfAlpha;
+  const char type = field.kind == DrawFieldKind::Date    ? pxfDate
+                    : field.kind == DrawFieldKind::Short ? pxfShort
+                                                         : pxfAlpha;
   return {os::Utf8ToCp1254(field.name), type, field.size};
 }
 

@@ -73,7 +73,10 @@ class CouponsTest : public MainWindowTest {
   }
   bool IsPicked(int c, int n) { return ShownLook(form().GridNumber(c, n)) == PickedLook; }
   bool IsBanko(int c, int n) { return ShownLook(form().GridNumber(c, n)) == BankoLook; }
-  bool IsFree(int c, int n) { return ShownLook(form().GridNumber(c, n)) == FreeLook && form().GridNumber(c, n)->Visible; }
+  bool IsFree(int c, int n) {
+    TLabel* l = form().GridNumber(c, n);
+    return ShownLook(l) == FreeLook && l->Visible;
+  }
 
   // Grid, working set, stored column (ascending, empty places last), pick counts and, once the
   // panels have been redrawn, the number cells of every column of the selected coupon k agree.

@@ -62,7 +62,8 @@ class PickingTest : public MainWindowTest {
 
   // Makes coupon k the selected one by its panel colour alone, as the routines recognise it.
   void SelectByColour(int k) {
-    for (int j = 1; j <= 20; ++j) form().CouponPanel(j)->Color = (j == k ? SelectedCouponLook : UnselectedCouponLook).background;
+    for (int j = 1; j <= 20; ++j)
+      form().CouponPanel(j)->Color = (j == k ? SelectedCouponLook : UnselectedCouponLook).background;
   }
 
   // A complete column stored straight into another coupon, as a past selection would leave it.
