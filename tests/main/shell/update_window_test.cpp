@@ -34,9 +34,10 @@ class UpdateWindow : public ShellTest {
   }
 
   // What the server sends for a complete update to `draws` draws: version, then the four files.
-  std::vector<Reply> UpdateTo(int draws) {
-    newTable = DrawTableBytes(draws);
-    return {Body(std::to_string(draws) + "\n"), Body("YG0"), Body("XG0"), Body(newTable.px), Body(newTable.db)};
+  std::vector<Reply> UpdateTo(int draws) { return Announce(draws, DrawTableBytes(draws)); }
+  std::vector<Reply> Announce(int draws, const TableBytes& table) {
+    newTable = table;
+    return {Body(std::to_string(draws) + "\n"), Body(table.yg0), Body(table.xg0), Body(table.px), Body(table.db)};
   }
 
   void ExpectTablesOpenWith(int draws) {
@@ -143,8 +144,8 @@ TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
   EXPECT_TRUE(Form1->Table1->Eof());  // the grids stand on the newest draw
   EXPECT_EQ(install.Read("sayisal.DB"), newTable.db);
   EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
-  EXPECT_EQ(install.Read("sayisal.XG0"), "XG0");
-  EXPECT_EQ(install.Read("sayisal.YG0"), "YG0");
+  EXPECT_EQ(install.Read("sayisal.XG0"), newTable.xg0);
+  EXPECT_EQ(install.Read("sayisal.YG0"), newTable.yg0);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX", "sayisal.XG0", "sayisal.YG0"}));
 
   EXPECT_TRUE(Form3->Visible);
@@ -199,8 +200,8 @@ struct FailureCase {
   const char* name;
   int failingFile;  // 0 to 3, in the order of the requests
   Reply (*reply)(const std::string& body);
-  // When set, the most the update client takes of a file instead of the largest table: a test
-  // does not send gigabytes to pass it.
+  // When set, the most the update window takes of any file instead of its own limit: a test does
+  // not send gigabytes to pass it.
   std::int64_t limit = 0;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -211,11 +212,11 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   const FailureCase& c = GetParam();
   const std::string oldTable = install.Read("sayisal.DB");
   std::vector<Reply> replies = UpdateTo(3625);
-  const std::string bodies[] = {"YG0", "XG0", newTable.px, newTable.db};
+  const std::string bodies[] = {newTable.yg0, newTable.xg0, newTable.px, newTable.db};
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
   replies.resize(2 + c.failingFile);  // nothing is fetched after the failure
   Serve(replies);
-  if (c.limit > 0) Form3->IdHTTP1->MaxBodySize = c.limit;
+  if (c.limit > 0) Form3->Limits.table = Form3->Limits.index = c.limit;
   ui->QueueAnswer(mrYes);
   StartCheck();
 
