@@ -1,5 +1,6 @@
 // The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
 // and downloads that fail in different ways, after which the old table must still open.
+#include "main/table_check.h"
 #include "main/table_update.h"
 #include "tests/main/shell/shell_fixture.h"
 
@@ -101,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"NotFound", {Reply{Answer("404 Not Found", "")}}, {kNoConnection}, false},
                       CheckCase{"DroppedConnection", {Reply{""}}, {kNoConnection}, false},
                       CheckCase{"NotANumber", {Body("yeni")}, {kNoConnection}, false},
+                      CheckCase{"DigitsThenNul", {Body(std::string("3624\0abcd", 9))}, {kNoConnection}, false},
+                      CheckCase{"Hexadecimal", {Body("0x1000")}, {kNoConnection}, false},
+                      CheckCase{"TwentyNines", {Body("99999999999999999999")}, {kNoConnection}, false},
+                      CheckCase{"Negative", {Body("-5")}, {kNoConnection}, false},
+                      CheckCase{"DecimalNumber", {Body("3623.0")}, {kNoConnection}, false},
                       CheckCase{"ServerSaysZero", {Body("0")}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -243,6 +249,96 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced},
                       FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every download completes, but the set is no whole, sane draw table, or does not fit: the old
+// table stays, with the same message as a failed download.
+struct RefusalCase {
+  const char* name;
+  int announced;                                       // by the version file
+  std::function<std::vector<drawtable::Draw>()> draws;  // of the table the server sends
+  // On the replies 1 to 4 (YG0, XG0, PX, DB) and on the window's limits.
+  std::function<void(std::vector<Reply>&)> change = {};
+  std::function<void(DownloadLimits&, const TableBytes&)> limit = {};
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedSet : public UpdateWindow, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedSet, KeepsTheOldTable) {
+  const RefusalCase& c = GetParam();
+  const std::string oldTable = install.Read("sayisal.DB");
+  std::vector<Reply> replies = Announce(c.announced, DrawTableBytes(c.draws()));
+  if (c.change) c.change(replies);
+  if (c.limit) c.limit(Form3->Limits, newTable);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  ExpectFirstLayout();
+  EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
+}
+
+// `draws` with `change` made to every one of them.
+std::function<std::vector<drawtable::Draw>()> DrawsWith(int count, void (*change)(drawtable::Draw&, int)) {
+  return [=] {
+    std::vector<drawtable::Draw> draws = Draws(count);
+    for (int i = 0; i < count; ++i) change(draws[i], i);
+    return draws;
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RefusedSet,
+    ::testing::Values(
+        RefusalCase{"NoDraws", 3623, [] { return Draws(0); }},
+        RefusalCase{"FewerDrawsThanAnnounced", 3625, [] { return Draws(3624); }},
+        RefusalCase{"NumbersNoDrawHolds", 3623,
+                    DrawsWith(3623, [](drawtable::Draw& d, int i) {
+                      if (i == 3000) d.numbers = {32767, -32768, 1000, 4, 5, 6};
+                    })},
+        RefusalCase{"GarbageDates", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                d.date = dates::CivilFromDays(dates::DaysFromCivil(20000, 1, 1) + i);
+                              })},
+        RefusalCase{"IndexOfAGigabyte", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) {  // refused by its announcement: the body never comes
+                      r[2] = {"HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", Reply::kStall};
+                    }},
+        RefusalCase{"IndexesSwapped", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) { std::swap(r[1], r[2]); }},
+        RefusalCase{"PrimaryIndexCutUnannounced", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) { r[3] = Unannounced(std::string(100, 'p')); }},
+        RefusalCase{"SetLargerThanItsCap", 3623, [] { return Draws(3623); }, {},
+                    [](DownloadLimits& limits, const TableBytes& t) {
+                      limits.set = static_cast<std::int64_t>(t.db.size() + t.px.size() + t.xg0.size() + t.yg0.size()) - 1;
+                    }},
+        RefusalCase{"NoRoomOnTheDisk", 3623, [] { return Draws(3623); }, {},
+                    [](DownloadLimits& limits, const TableBytes&) {
+                      limits.reserve = static_cast<std::int64_t>(std::filesystem::space(os::InstallDir()).available) -
+                                       64 * 1024;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The table of the set is fetched last: an announced size beyond the room left is refused before
+// its body is taken.
+TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[4] = {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(newTable.db.size()) + "\r\n\r\n",
+                Reply::kStall};  // never sends the body: taking it would hang until the time-out
+  Serve(replies);
+  Form3->Limits.table = static_cast<std::int64_t>(newTable.db.size()) - 1;
+  ui->QueueAnswer(mrYes);
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectTablesOpenWith(kSampleDraws);
+}
 
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {
   std::vector<Reply> replies = UpdateTo(3625);
