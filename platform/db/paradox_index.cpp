@@ -99,15 +99,17 @@ void CheckBlocks(const Head& h, const std::string& path) {
   if (recordSize == 0 || recordSize > blockSize - kBlockHeaderSize) Fail(path, "kayıt boyu geçersiz");
   const std::uintmax_t fileBlocks = h.U16(kFileBlocksAt);
   if (h.fileSize != headerSize + fileBlocks * blockSize) Fail(path, "dosya boyu başlıkla tutmuyor");
-  if (h.U16(kUsedBlocksAt) > fileBlocks || h.U16(kFirstBlockAt) > fileBlocks || h.U16(kLastBlockAt) > fileBlocks)
-    Fail(path, "blok numarası dosyanın dışında");
+  for (std::size_t at : {kUsedBlocksAt, kFirstBlockAt, kLastBlockAt})
+    if (h.U16(at) > fileBlocks) Fail(path, "blok numarası dosyanın dışında");
   const std::uintmax_t records = h.U32(kNumRecordsAt);
-  if (records > fileBlocks * ((blockSize - kBlockHeaderSize) / recordSize)) Fail(path, "kayıt sayısı bloklara sığmıyor");
+  if (records > fileBlocks * ((blockSize - kBlockHeaderSize) / recordSize))
+    Fail(path, "kayıt sayısı bloklara sığmıyor");
 }
 
 // Bytes of the table's first `count` fields, from its header's field descriptions.
 std::size_t KeyLength(const Head& table, std::size_t count, const std::string& path) {
-  const std::size_t fieldsAt = table.bytes[kFileVersionAt] >= 5 ? kCommonHeaderSize + kDataHeaderSize : kCommonHeaderSize;
+  const bool dataHeader = table.bytes[kFileVersionAt] >= 5;
+  const std::size_t fieldsAt = dataHeader ? kCommonHeaderSize + kDataHeaderSize : kCommonHeaderSize;
   if (fieldsAt + 2 * count > table.bytes.size()) Fail(path, "tablonun alan tanımları eksik");
   std::size_t length = 0;
   for (std::size_t i = 0; i < count; ++i) {
@@ -117,17 +119,19 @@ std::size_t KeyLength(const Head& table, std::size_t count, const std::string& p
   return length;
 }
 
-}  // namespace
-
-void CheckIndexFile(const std::string& path, IndexKind kind) {
-  const Head head = ReadHead(path);
+Head CheckedHead(const std::string& path, IndexKind kind) {
+  Head head = ReadHead(path);
   CheckType(head, path, kind);
   CheckBlocks(head, path);
+  return head;
 }
 
+}  // namespace
+
+void CheckIndexFile(const std::string& path, IndexKind kind) { CheckedHead(path, kind); }
+
 void CheckPrimaryIndex(const std::string& path, const std::string& tablePath) {
-  CheckIndexFile(path, IndexKind::kPrimary);
-  const Head index = ReadHead(path);
+  const Head index = CheckedHead(path, IndexKind::kPrimary);
   const Head table = ReadHead(tablePath);
   if (table.bytes[kFileTypeAt] != kKeyedTable) Fail(path, "tablo anahtarlı değil");
   const std::size_t keyFields = table.U16(kKeyFieldsAt);

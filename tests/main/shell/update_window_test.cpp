@@ -315,7 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                     [](std::vector<Reply>& r) { r[3] = Unannounced(std::string(100, 'p')); }},
         RefusalCase{"SetLargerThanItsCap", 3623, [] { return Draws(3623); }, {},
                     [](DownloadLimits& limits, const TableBytes& t) {
-                      limits.set = static_cast<std::int64_t>(t.db.size() + t.px.size() + t.xg0.size() + t.yg0.size()) - 1;
+                      const std::size_t all = t.db.size() + t.px.size() + t.xg0.size() + t.yg0.size();
+                      limits.set = static_cast<std::int64_t>(all) - 1;
                     }},
         RefusalCase{"NoRoomOnTheDisk", 3623, [] { return Draws(3623); }, {},
                     [](DownloadLimits& limits, const TableBytes&) {

@@ -66,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DroppedConnection", {Reply{""}, Reply{""}}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"NoServerSet", {}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 0},
         Case{"DecimalNumber", {Body("3622.0"), Body("3622.0")}, {kOfflineRed}, true, 1},
-        Case{"DigitsThenNul", {Body(std::string("3624\0abcd", 9)), Body("3624")}, {kOfflineRed, kBehindYellow}, true, 2},
+        Case{"DigitsThenNul", {Body(std::string("3624\0abcd", 9)), Body("3624")}, {kOfflineRed, kBehindYellow}, true,
+             2},
         Case{"Hexadecimal", {Body("0x1000"), Body("0x1000")}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"Negative", {Body("-5"), Body("-5")}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"TwentyNines", {Body("99999999999999999999"), Body("99999999999999999999")}, {kOfflineRed, kOfflineBlack},
@@ -83,8 +84,8 @@ TEST(DrawNumberReading, DigitsWithWhiteSpaceAroundAndNothingElse) {
   const std::pair<std::string, int> numbers[] = {
       {"3622", 3622}, {" 3622\r\n", 3622}, {"\t0042 ", 42}, {"0", 0}, {"32767", 32767}};
   for (const auto& [body, number] : numbers) EXPECT_EQ(ReadDrawNumber(body), number) << body;
-  const std::string noNumbers[] = {"",     " \n",   std::string("3624\0abcd", 9), "0x1000", "-5",  "+5",  "1E3",
-                                   "36 22", "3622.0", "3.622",                      "٣٦٢٢",   "32768", "99999999999999999999"};
+  const std::string noNumbers[] = {"",      " \n",     std::string("3624\0abcd", 9), "0x1000", "-5", "+5", "1E3",
+                                   "36 22", "3622.0", "3.622", "٣٦٢٢", "32768", "99999999999999999999"};
   for (const std::string& body : noNumbers) EXPECT_THROW(ReadDrawNumber(body), EConvertError) << body;
 }
 

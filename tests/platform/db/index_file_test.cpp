@@ -27,7 +27,7 @@ class IndexFileTest : public ::testing::Test {
   void SetUp() override {
     std::vector<fixture::Row> rows;
     for (int i = 1; i <= 300; ++i)
-      rows.push_back(fixture::DrawRow(2000 + i / 300, 1 + i / 28 % 12, 1 + i % 28, std::to_string(i), {1, 2, 3, 4, 5, 6}));
+      rows.push_back(fixture::DrawRow(2000, 1 + i / 28 % 12, 1 + i % 28, std::to_string(i), {1, 2, 3, 4, 5, 6}));
     fixture::WriteTable(Path("sayisal.DB"), fixture::DrawFields(), rows, {.keyFields = 1, .maxTableSize = 1});
     fixture::WritePrimaryIndex(Path("sayisal.DB"), Path("sayisal.PX"));
     fixture::WriteSecondaryIndexes(Path("sayisal.DB"), 300);
