@@ -188,11 +188,15 @@ void FltkBackend::ProcessMessages() {
   Fl::flush();
 }
 
-void FltkBackend::WaitForEvents() {
+void FltkBackend::WaitForEvents() { WaitAtMost(1e20); }
+
+void FltkBackend::WaitForEventsAtMost(int maxWaitMs) { WaitAtMost(maxWaitMs / 1000.0); }
+
+void FltkBackend::WaitAtMost(double seconds) {
   impl_->AwaitExposure();
   std::int64_t next = Application ? Application->FireDueTimers() : -1;
-  double timeout = next < 0 ? 1e20 : static_cast<double>(std::max<std::int64_t>(0, next - NowMs())) / 1000.0;
-  Fl::wait(timeout);  // paints first (after the check that turns changes into damage), then waits
+  double timeout = next < 0 ? seconds : static_cast<double>(std::max<std::int64_t>(0, next - NowMs())) / 1000.0;
+  Fl::wait(std::min(timeout, seconds));  // paints first (after the check that turns changes into damage), then waits
   if (Application) Application->FireDueTimers();
 }
 

@@ -1,0 +1,43 @@
+#include <atomic>
+#include <stdexcept>
+
+#include "platform/sysutils/aside.h"
+#include "ui_fixture.h"
+
+namespace {
+
+class WorkAside : public UiTest {};
+
+// The work waits for something only the event loop can do: it ends only if the loop keeps turning.
+TEST_F(WorkAside, TheEventLoopKeepsTurningWhileTheWorkIsPending) {
+  std::atomic<bool> clicked{false};
+  ui.Post([&] { clicked = true; });
+  int turns = 0;
+  const int result = aside::Run(
+      [&] {
+        while (!clicked) std::this_thread::yield();
+        return 42;
+      },
+      [&] { ++turns; });
+  EXPECT_EQ(result, 42);
+  EXPECT_GE(turns, 1);
+}
+
+TEST_F(WorkAside, WhatTheWorkThrowsReachesTheCaller) {
+  EXPECT_THROW(aside::Run([]() -> int { throw std::runtime_error("no printer"); }), std::runtime_error);
+  EXPECT_NO_THROW(aside::Run([] {}));
+}
+
+TEST_F(WorkAside, AnExceptionFromATurnWaitsForTheWorkToEnd) {
+  std::atomic<bool> ended{false};
+  EXPECT_THROW(aside::Run(
+                   [&] {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                     ended = true;
+                   },
+                   [] { throw Exception("cancelled"); }),
+               Exception);
+  EXPECT_TRUE(ended);
+}
+
+}  // namespace
