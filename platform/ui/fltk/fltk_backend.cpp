@@ -11,6 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/os/page_printer.h"
+#include "platform/sysutils/aside.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -226,8 +227,11 @@ void FltkBackend::PrintForm(TForm* form) {
     scratch.Detach();
   }
   const std::string& caption = form->Caption;
+  const std::string title = caption.empty() && Application ? Application->Title : caption;
+  const int pixelsPerInch = form->PixelsPerInch;  // the work reads no control: the loop may change them
   try {
-    os::PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
+    // The print server may be slow to answer: the windows repaint and answer meanwhile.
+    aside::Run([&] { os::PrintImage(image, pixelsPerInch, title); });
   } catch (const os::PrintError& e) {
     throw Exception(e.what());
   }
