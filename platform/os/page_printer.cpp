@@ -83,7 +83,7 @@ std::string NotAccepting(const std::string& printer) {
 }
 
 std::string Stopped(const std::string& printer) {
-  return "\"" + printer + "\" yazıcısı durdurulmuş. Kupon yazdırma sırasında bekliyor; yazıcı yeniden " +
+  return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
          "başlatılınca basılacak.";
 }
 
@@ -219,7 +219,8 @@ std::optional<PageGeometry> ReadMediaCol(ipp_attribute_t* mediaCol) {
   ipp_t* col = ippGetCollection(mediaCol, 0);
   ipp_attribute_t* size = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
   if (!size) return std::nullopt;
-  Paper paper{IntegerIn(ippGetCollection(size, 0), "x-dimension"), IntegerIn(ippGetCollection(size, 0), "y-dimension"), {}};
+  ipp_t* dimensions = ippGetCollection(size, 0);
+  Paper paper{IntegerIn(dimensions, "x-dimension"), IntegerIn(dimensions, "y-dimension"), {}};
   if (paper.width <= 0 || paper.length <= 0) return std::nullopt;
   if (pwg_media_t* named = pwgMediaForSize(paper.width, paper.length)) paper.name = named->pwg;
   return OnSheet(paper, IntegerIn(col, "media-left-margin"), IntegerIn(col, "media-top-margin"));

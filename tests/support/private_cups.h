@@ -1,9 +1,9 @@
 #pragma once
 // A CUPS server of one test's own: its own folders and socket, reached by clients through
 // $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
-// own (more queues may write there too). Needs root, as the cups-pdf backend does; nothing of the machine's own CUPS is touched but
-// one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its settings from there only), removed
-// again afterwards. Several can run at once.
+// own (more queues may write there too). Needs root, as the cups-pdf backend does; nothing of the
+// machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its
+// settings from there only), removed again afterwards. Several can run at once.
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -98,7 +98,8 @@ Allow all
     std::vector<std::string> args{kLpadmin, "-p", name, "-v", "cups-pdf:/" + tag_};
     args.insert(args.end(), settings.begin(), settings.end());
     args.push_back("-E");
-    if (Run(args) != 0) throw std::runtime_error("the queue " + name + " could not be made: " + dir_.Read("log/tools.txt"));
+    if (Run(args) != 0)
+      throw std::runtime_error("the queue " + name + " could not be made: " + dir_.Read("log/tools.txt"));
   }
 
   // The next PDF a queue writes, once every job is over; empty when none came in time.

@@ -404,7 +404,7 @@ TEST_F(PrintThroughCups, AFailedPrintTellsTheUserWhatToDo) {
 TEST_F(PrintThroughCups, AStoppedPrinterHoldsTheJobAndTheUserIsTold) {
   ASSERT_EQ(cups->Run({"/usr/sbin/cupsdisable", "PDF"}), 0);
   EXPECT_EQ(FailureOf(MarkedPicture()),
-            "\"PDF\" yazıcısı durdurulmuş. Kupon yazdırma sırasında bekliyor; yazıcı yeniden başlatılınca basılacak.");
+            "\"PDF\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden başlatılınca basılacak.");
   ASSERT_EQ(cups->Run({"/usr/sbin/cupsenable", "PDF"}), 0);
   ExpectMarks(Render(*cups, cups->WaitForPdf()), 794, 1123, 0, 0, "the job held comes out once the printer runs");
 }
