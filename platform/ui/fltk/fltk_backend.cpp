@@ -216,6 +216,10 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
   return size;
 }
 
+namespace {
+constexpr int kQuietPrintMs = 300;  // a running local server takes a page in tens of milliseconds
+}
+
 void FltkBackend::PrintForm(TForm* form) {
   os::RgbImage image;
   if (FormWindow* window = impl_->WindowOf(form)) {
@@ -230,8 +234,9 @@ void FltkBackend::PrintForm(TForm* form) {
   const std::string title = caption.empty() && Application ? Application->Title : caption;
   const int pixelsPerInch = form->PixelsPerInch;  // the work reads no control: the loop may change them
   try {
-    // The print server may be slow to answer: the windows repaint and answer meanwhile.
-    aside::Run([&] { os::PrintImage(image, pixelsPerInch, title); });
+    // The print server may be slow to answer: the windows repaint and answer meanwhile. A server
+    // that answers at once never lets them paint the form in its print-time looks.
+    aside::Run([&] { os::PrintImage(image, pixelsPerInch, title); }, {}, kQuietPrintMs);
   } catch (const os::PrintError& e) {
     throw Exception(e.what());
   }
