@@ -399,6 +399,8 @@ TEST_F(PrintThroughCups, AFailedPrintTellsTheUserWhatToDo) {
     home->Lpoptions("");
     cups->Run({"/usr/sbin/cupsaccept", "PDF"});
   }
+  ASSERT_EQ(Lpadmin({"-x", "PDF"}), 0);
+  EXPECT_EQ(FirstLine(FailureOf(MarkedPicture())), kNoPrinter) << "no default anywhere";
 }
 
 TEST_F(PrintThroughCups, AStoppedPrinterHoldsTheJobAndTheUserIsTold) {
