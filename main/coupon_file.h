@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "main/coupon_sheet.h"
+#include "platform/os/replace_file.h"
 
 constexpr std::size_t kCouponFileSize = 4680;
 
@@ -42,8 +43,8 @@ CouponFileStatus DecodeCouponFile(std::string_view bytes, CouponFileData& out);
 
 // Reads the file read-only and decodes it; `out` untouched unless the result is ok.
 CouponFileStatus ReadCouponFile(const std::string& path, CouponFileData& out);
-// Writes beside the target and renames over it; false leaves any old file as it was.
-bool WriteCouponFile(const std::string& path, const CouponFileData& data);
+// Writes beside the target and renames over it; a failure says why and leaves any old file as it was.
+os::SaveResult WriteCouponFile(const std::string& path, const CouponFileData& data);
 
 // Between the file's tables and the coupon sheet; hit counts and pick counts are not in a file.
 CouponFileData CaptureCouponSheet();
