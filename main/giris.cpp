@@ -34,13 +34,12 @@ TLabel* NewLine(TForm5* form, const char* name, int left, int top, int width, co
 
 TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form5";
-  BorderStyle = bsNone;
+  BorderStyle = bsNone;  // a splash: the backend keeps a borderless form off the task bar
   SetClientSize(512, 232);
   Color = clRed;
   Position = poDesktopCenter;
   Font->Name = "Tahoma";
   Font->Height = -11;
-  OnCreate = [this](TObject* s) { FormCreate(s); };
 
   Panel1 = NewRing(this, "Panel1", this, 508, 228, clWhite);
   Panel2 = NewRing(this, "Panel2", Panel1, 504, 224, clRed);
@@ -48,8 +47,3 @@ TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
   Label1 = NewLine(this, "Label1", 28, 12, 449, "Zuvmar Pro 1.00");
   Label2 = NewLine(this, "Label2", 28, 67, 457, "Sayısal Zezi 6/49 Programı");
 }
-
-// Elsewhere this hid the application's own window from the task bar. Here the application has no
-// window of its own: a borderless form is kept off the task bar by the backend, and the main
-// window has its own entry.
-void TForm5::FormCreate(TObject*) {}

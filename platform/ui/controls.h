@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/canvas.h"
@@ -35,8 +34,6 @@ class TComponent : public TObject {
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(index); }
-  // Direct children by Name, compared without regard to case; nullptr when there is none.
-  TComponent* FindComponent(const std::string& name) const;
 
  protected:
   // Deletes the owned components now (last created first); for owners whose members they use.
@@ -46,10 +43,6 @@ class TComponent : public TObject {
   void RemoveComponent(TComponent* component);
   TComponent* owner_;
   std::vector<TComponent*> components_;
-  // Lower-cased name -> component. Newcomers are indexed on a miss and a rename is caught by a
-  // full rebuild then, so Name stays a plain field.
-  mutable std::unordered_map<std::string, TComponent*> nameIndex_;
-  mutable std::size_t indexed_ = 0;  // components_[0 .. indexed_) are in nameIndex_
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -430,7 +423,6 @@ class TProgressBar : public TWinControl {
   Prop<int> Max{this, 100};
   Prop<int> Position{this, 0};
   Prop<int> Step{this, 10};
-  void StepIt() { Position = Position + Step; }
 };
 
 // A small animation player; here it only shows a busy indicator while Active.

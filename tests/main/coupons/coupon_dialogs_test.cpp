@@ -7,6 +7,7 @@
 #include <set>
 
 #include "coupons_fixture.h"
+#include "tests/main/coupons/coupon_file_offsets.h"
 
 namespace {
 

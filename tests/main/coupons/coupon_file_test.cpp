@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "tests/main/coupons/coupon_file_offsets.h"
 #include "tests/support/temp_home.h"
 
 namespace {
