@@ -11,14 +11,6 @@ using namespace paradox;
 
 namespace {
 
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Field names compare like the table engine's: letters of either case match.
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 bool Accepts(TFieldType type, int fileType) {
   switch (type) {
     case ftString: return fileType == kAlpha;
@@ -44,9 +36,10 @@ std::unique_ptr<TField> MakeField(const FieldDef& def) {
   }
 }
 
+// Field names compare like the table engine's: letters of either case match.
 const FieldDef* FindDef(const TableImage& image, const std::string& name) {
   for (const FieldDef& def : image.fields)
-    if (SameName(def.name, name)) return &def;
+    if (SameText(def.name, name)) return &def;
   return nullptr;
 }
 
@@ -247,9 +240,10 @@ TField* TTable::Fields(int index) const {
   return fields_[index];
 }
 
+// Field names compare like the table engine's: letters of either case match.
 TField* TTable::FindField(const std::string& fieldName) const {
   for (TField* field : fields_)
-    if (SameName(field->FieldName(), fieldName)) return field;
+    if (SameText(field->FieldName(), fieldName)) return field;
   return nullptr;
 }
 
