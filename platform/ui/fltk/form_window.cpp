@@ -450,7 +450,7 @@ void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, co
     if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) {
       painter_.Paint(*child, bounds, visible, state);
       // One started before its window existed is only noticed here.
-      if (auto* animate = dynamic_cast<TAnimate*>(child); animate && animate->Active) backend_.Track(animate);
+      backend_.Track(child);
     }
     // Children are walked even when hidden so that their recorded places stay true.
     if (child->IsWindowed()) {
