@@ -154,6 +154,7 @@ void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::funct
 class ReplacementFile::FdBuf : public std::streambuf {
  public:
   explicit FdBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  int Error() const { return error_; }  // errno of the first write that failed, 0 for none
 
  protected:
   int_type overflow(int_type ch) override {
@@ -166,17 +167,15 @@ class ReplacementFile::FdBuf : public std::streambuf {
   }
   int sync() override { return Drain() ? 0 : -1; }
 
- public:
-  int error = 0;  // errno of the first write that failed
-
  private:
   bool Drain() {
     bool ok = WriteAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
-    if (!ok && error == 0) error = errno ? errno : EIO;
+    if (!ok && error_ == 0) error_ = errno ? errno : EIO;
     setp(buffer_, buffer_ + sizeof buffer_);
     return ok;
   }
 
+  int error_ = 0;
   int fd_;
   char buffer_[8192];
 };
@@ -223,7 +222,7 @@ bool ReplacementFile::Commit() {
     return false;
   }
   stream_.flush();
-  int error = buf_->error;
+  int error = buf_->Error();
   bool ok = !stream_.fail();
   if (ok && ::fsync(fd_) != 0) {
     error = errno;
