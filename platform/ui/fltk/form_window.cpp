@@ -302,8 +302,9 @@ void FormWindow::LayoutScrollBars() {
   inner_->resize(view.x, view.y, view.w, view.h);
   // A scrolling control's bars are laid out before its children are clipped to what they leave.
   ForEachShown(*form_, -form_->ScrollX(), -form_->ScrollY(), view, ChildView(), [this](const ShownControl& c) {
-    auto* scrolling = dynamic_cast<TScrollingWinControl*>(c.control);
-    if (scrolling && !c.visible.Empty()) LayoutScrolling(scrolling, ClientRect(scrolling, c.bounds));
+    if (!c.control->IsWindowed() || c.visible.Empty()) return;
+    if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(c.control))
+      LayoutScrolling(scrolling, ClientRect(scrolling, c.bounds));
   });
   for (auto& [control, info] : scroll_) {
     if (info.seen) continue;
