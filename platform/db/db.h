@@ -12,7 +12,6 @@
 #include "platform/sysutils/sysutils.h"
 
 enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftDate };
-enum TDataSetState { dsInactive, dsBrowse };
 
 class TField;
 class TTable;
@@ -193,7 +192,6 @@ class TDataSource {
   std::string Name;
   DataSetProperty DataSet{this};
 
-  TDataSetState State() const;
   // Adding takes the link from any data source it was on.
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
@@ -230,7 +228,6 @@ class TTable {
   void Open();
   // Drops every record and every column set.
   void Close();
-  TDataSetState State() const { return state_; }
 
   void First();
   void Last();
@@ -297,7 +294,6 @@ class TTable {
   std::vector<TDataSource*> dataSources_;
 
   bool active_ = false;
-  TDataSetState state_ = dsInactive;
   int recordCount_ = 0;
   // The file as read, shared with every table open on it; nothing set ever goes into it. Short
   // fields are read from its decoded columns, other fields from its records.

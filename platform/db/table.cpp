@@ -89,7 +89,6 @@ void TTable::Open() {
   editedColumns_.clear();
   editedColumns_.resize(image_->fields.size());
   active_ = true;
-  state_ = dsBrowse;
   current_ = 0;
   bof_ = true;
   eof_ = recordCount_ == 0;
@@ -121,7 +120,6 @@ void TTable::BindFields(const TableImage& image) {
 void TTable::Close() {
   if (!active_) return;
   active_ = false;
-  state_ = dsInactive;
   image_.reset();
   editedColumns_.clear();
   recordCount_ = 0;

@@ -347,12 +347,10 @@ TEST_F(TableTest, DataSourcesHearEveryChange) {
   table->SetSmallintColumn(table->FieldByName("SS"), hits);
   EXPECT_EQ(grid.count, 3);
   EXPECT_EQ(text.count, 3);
-  EXPECT_EQ(source1.State(), dsBrowse);
   source2.RemoveLink(&text);
   table->Close();
   EXPECT_EQ(grid.count, 4);
   EXPECT_EQ(text.count, 3);
-  EXPECT_EQ(source1.State(), dsInactive);
 }
 
 TEST_F(TableTest, DataSourceAndTableMayGoInEitherOrder) {
