@@ -12,6 +12,4 @@ class TForm5 : public TForm {
   TPanel* Panel3 = nullptr;
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
-
-  void FormCreate(TObject* Sender);
 };

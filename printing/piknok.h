@@ -4,10 +4,11 @@
 // pitch in millimetres).
 #include <array>
 
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 #include "printing/program_state.h"
 
-class TForm2 : public TForm {
+class TForm2 : public TForm, public NumberedControls<TForm2> {
  public:
   explicit TForm2(TComponent* AOwner);
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "main/program_state.h"
+#include "tests/main/coupons/coupon_file_offsets.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/temp_home.h"
 
@@ -168,7 +169,7 @@ TEST(CouponFile, FailedWriteKeepsTheOldFile) {
   bool written = true;
   {
     const FileSizeLimit limit(1000);  // below the file's size
-    written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13));
+    written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13)).ok();
   }
 
   EXPECT_FALSE(written);
