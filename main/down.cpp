@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/analiz.h"
+#include "shared/draw_record.h"
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "main/update_server.h"
@@ -176,7 +177,7 @@ void TForm3::ReopenDrawTables() {
   Form2->Enabled = true;
   for (TTable* table : {Form1->Table1.get(), Form2->Table1.get()}) {
     table->DatabaseName = os::InstallDir();
-    table->TableName = "sayisal.DB";
+    table->TableName = kDrawTableFile;
     table->SetActive(true);
   }
 }
