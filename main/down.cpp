@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "main/analiz.h"
-#include "shared/draw_record.h"
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "main/update_server.h"
@@ -16,6 +15,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_building.h"
+#include "shared/draw_record.h"
 
 
 namespace {
