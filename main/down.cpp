@@ -17,7 +17,6 @@
 #include "platform/ui/form_building.h"
 #include "shared/draw_record.h"
 
-
 namespace {
 
 constexpr int kFirstLayoutWidth = 690;
