@@ -1,4 +1,6 @@
+#include <FL/Fl_Widget.H>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -58,6 +60,48 @@ class FltkFileDialogTest : public FltkDialogTest {
   bool Run(TOpenDialog& dialog, const std::vector<std::string>& steps) {
     return AnswerFileDialog(dialog.Title, steps, [&] { return dialog.Execute(); });
   }
+  // Runs the dialog while `act` is called on every tick of a timer of the program's with the
+  // dialog's window and the tick's number; Escape ends a dialog still open after three seconds.
+  bool RunActing(TOpenDialog& dialog, const std::function<void(Window, int)>& act) {
+    TTimer timer(Application);
+    timer.Interval = 100;
+    int tick = 0;
+    timer.OnTimer = [&](TObject*) {
+      Window window = TopLevelNamed(dialog.Title.c_str());
+      if (!window) return;
+      if (++tick > 30) return PressKey(XK_Escape);
+      act(window, tick);
+    };
+    return dialog.Execute();
+  }
+  // A left click at (cx, cy) of the window, `delayMs` after the X server handled the request before.
+  void ClickWindow(Window window, int cx, int cy, unsigned long delayMs = 0) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), cx, cy, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x, -1, rootX, rootY, delayMs);
+    XTestFakeButtonEvent(x, 1, True, 0);
+    XTestFakeButtonEvent(x, 1, False, 0);
+    XFlush(x);
+  }
+  // The texts of the message boxes that opened while `action` ran, one line each.
+  template <class F>
+  std::string MessagesDuring(F action) {
+    std::string seen;
+    const Fl_Window* last = nullptr;
+    TTimer timer(Application);
+    timer.Interval = 50;
+    timer.OnTimer = [&](TObject*) {
+      Fl_Window* modal = Fl::modal();
+      if (!modal || modal == last || !modal->label() || std::string(modal->label()) == "Dosya") return;
+      last = modal;
+      for (int i = 0; i < modal->children(); ++i)
+        if (const char* text = modal->child(i)->label()) seen += std::string(text) + " ";
+      seen += "\n";
+    };
+    action();
+    return seen;
+  }
 
   TempDir dir;
 };
@@ -98,6 +142,73 @@ TEST_F(FltkFileDialogTest, EscapeCancelsAndKeepsTheName) {
   Configure(save);
   EXPECT_FALSE(Run(save, {"\x1b"}));
   EXPECT_EQ(save.FileName, "zuvmaro");
+}
+
+// The list takes two presses as a double click as the program's windows do: within the same time
+// and place.
+TEST_F(FltkFileDialogTest, TheListTakesADoubleClickByTheProgramsRule) {
+  for (unsigned long apartMs : {0ul, 800ul}) {
+    SCOPED_TRACE(apartMs);
+    TSaveDialog save(Application);
+    Configure(save);
+    const bool chosen = RunActing(save, [&](Window dialog, int tick) {
+      if (tick == 3) {  // on the first line, "cuma.zuv"
+        ClickWindow(dialog, 60, 52);
+        ClickWindow(dialog, 60, 52, apartMs);
+      }
+    });
+    EXPECT_EQ(chosen, apartMs <= kDoubleClickMs);
+    if (chosen) {
+      EXPECT_EQ(save.FileName, dir.Path("zezi/cuma.zuv"));
+    }
+  }
+}
+
+TEST_F(FltkFileDialogTest, AFolderNameThatFindsNoFolderIsRefused) {
+  TSaveDialog save(Application);
+  Configure(save);
+  bool chosen = true;
+  const std::string said = MessagesDuring([&] { chosen = Run(save, {"yeni/", "", "\x1b"}); });
+  EXPECT_FALSE(chosen);
+  EXPECT_NE(said.find("Klasör bulunamadı"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("zezi/yeni.zuv")));
+}
+
+// A folder that cannot be read is refused with the reason, and the list stays where it was.
+TEST_F(FltkFileDialogTest, AFolderThatCannotBeReadIsSaidSo) {
+  std::filesystem::create_directories(dir.Path("zezi/kilitli"));
+  chmod(dir.Path("zezi/kilitli").c_str(), 0);
+  std::error_code ec;
+  std::filesystem::directory_iterator probe(dir.Path("zezi/kilitli"), ec);
+  if (!ec) GTEST_SKIP() << "this user reads every folder";
+  TSaveDialog save(Application);
+  Configure(save);
+  bool chosen = false;
+  const std::string said = MessagesDuring([&] { chosen = Run(save, {"kilitli", "", "kupon"}); });
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(save.FileName, dir.Path("zezi/kupon.zuv"));
+  EXPECT_NE(said.find("Klasör okunamadı"), std::string::npos) << said;
+}
+
+// The window can be made larger; the buttons stay at its edge, the list takes the room.
+TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
+  TSaveDialog save(Application);
+  Configure(save);
+  bool resizable = false;
+  const bool chosen = RunActing(save, [&](Window dialog, int tick) {
+    if (tick == 2) {
+      XSizeHints hints{};
+      long supplied = 0;
+      XGetWMNormalHints(x, dialog, &hints, &supplied);
+      resizable = !(hints.flags & PMaxSize) || hints.max_width > hints.min_width;
+      XResizeWindow(x, dialog, 800, 600);
+      XFlush(x);
+    }
+    if (tick == 6) ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
+  });
+  EXPECT_TRUE(resizable);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(save.FileName, dir.Path("zezi/zuvmaro.zuv"));
 }
 
 // The dialog opens over the window it was opened from, wherever that stands.
