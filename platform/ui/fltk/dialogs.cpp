@@ -48,6 +48,43 @@ class TimerPump {
   }
 };
 
+// While a dialog runs, a key that was already down when it came does not reach it until it has
+// been let go: an Enter held down, or left down by a tool that pressed it through the server and
+// ended before the release, repeats and would answer each new message box the moment it opens.
+// Keys another program sends straight to the window are not the server's and always count.
+class HeldKeysIgnored {
+ public:
+  HeldKeysIgnored() {
+    XQueryKeymap(fl_display, held_);
+    if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
+    guards_.push_back(this);
+  }
+  ~HeldKeysIgnored() {
+    guards_.pop_back();
+    if (guards_.empty()) Fl::remove_system_handler(Filter);
+  }
+  HeldKeysIgnored(const HeldKeysIgnored&) = delete;
+  HeldKeysIgnored& operator=(const HeldKeysIgnored&) = delete;
+
+ private:
+  static int Filter(void* event, void*) {
+    auto* e = static_cast<XEvent*>(event);
+    if ((e->type != KeyPress && e->type != KeyRelease) || e->xkey.send_event || guards_.empty()) return 0;
+    return guards_.back()->Swallows(e->xkey.keycode);
+  }
+  bool Swallows(unsigned code) {
+    if (!IsDown(held_, code)) return false;
+    char now[32];
+    XQueryKeymap(fl_display, now);
+    if (!IsDown(now, code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
+    return true;  // a repeat of the old press, or its release
+  }
+  static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
+
+  char held_[32] = {};
+  static inline std::vector<HeldKeysIgnored*> guards_;  // nested dialogs: the newest decides
+};
+
 std::string Title() {
   if (Application && !Application->Title.empty()) return Application->Title;
   return program_invocation_short_name;
@@ -128,6 +165,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   window.callback([](Fl_Widget* w, void*) { w->hide(); });
   window.copy_label(title.c_str());
   TimerPump pump;
+  HeldKeysIgnored heldKeys;
   backend.ShowDialog(window);
   while (window.shown()) Fl::wait();
   return answer;
@@ -466,6 +504,7 @@ int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
 
 bool FltkBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   TimerPump pump;
+  HeldKeysIgnored heldKeys;
   FileDialogWindow window(dialog, *impl_);
   return window.Run();
 }

@@ -39,6 +39,96 @@ TEST_F(FltkDialogTest, MessagesReturnWhenDismissed) {
   Answer(XK_Return, [] { Application->ShowException(Exception("Dosya açılamadı")); return 0; });
 }
 
+// Keys sent to a window by another client, as accessibility tools and "xdotool key --window"
+// send them: the server marks them as sent, and they reach that window whatever has the focus.
+void SendKey(Display* x, Window window, KeySym key) {
+  XEvent event{};
+  event.xkey.display = x;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(x);
+  event.xkey.time = CurrentTime;
+  event.xkey.x = event.xkey.y = 1;
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(x, key);
+  for (int type : {KeyPress, KeyRelease}) {
+    event.type = type;
+    XSendEvent(x, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(x);
+}
+
+// A handler's message box comes every time, also after one was answered by sent keys.
+TEST_F(FltkDialogTest, EveryMessageBoxAppearsAfterOneAnsweredBySentKeys) {
+  TForm* form = NewForm(200, 100);
+  auto* button = Add<TButton>(form, 10, 10, 120, 30);
+  button->OnClick = [](TObject*) { ShowMessage("Lütfen 6 rakam seçiniz...!"); };
+  ShowAndWait(form);
+  int answered = 0;
+  TTimer timer(Application);
+  timer.Interval = 100;
+  timer.OnTimer = [&](TObject*) {
+    if (Window box = TopLevelNamed(program_invocation_short_name)) {
+      SendKey(x, box, XK_Return);
+      ++answered;
+    }
+  };
+  for (int i = 1; i <= 3; ++i) {
+    ClickAt(form, 70, 25);
+    EXPECT_TRUE(Eventually([&] { return answered == i; }, 5)) << "message box " << i;
+    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }, 5));
+  }
+}
+
+// A tool that sends its key press to the focused message box through the server and ends before
+// the release (the box it sent to is gone) leaves Enter down, repeating. The next box must come
+// and stay; Enter answers it once it has been let go and pressed again.
+TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
+  TForm* form = NewForm(200, 100);
+  auto* button = Add<TButton>(form, 10, 10, 120, 30);
+  int answered = 0;
+  button->OnClick = [&](TObject*) {
+    ShowMessage("Lütfen 6 rakam seçiniz...!");
+    ++answered;
+  };
+  ShowAndWait(form);
+  const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+  struct Released {
+    Display* x;
+    KeyCode key;
+    ~Released() {
+      XTestFakeKeyEvent(x, key, False, CurrentTime);
+      XFlush(x);
+    }
+  } released{x, enter};
+  // A timer of the program's ticks in the boxes' own loops: it presses Enter into the first box,
+  // then watches the second one while Enter repeats, lets Enter go, and presses it once more.
+  const std::string title = program_invocation_short_name;
+  TTimer timer(Application);
+  timer.Interval = 100;
+  int ticks = 0;
+  bool stayedWhileHeld = false, stayedWhenLetGo = false;
+  timer.OnTimer = [&](TObject*) {
+    const bool shown = TopLevelNamed(title.c_str()) != 0;
+    if (answered == 0) {
+      if (shown && ticks++ == 0) XTestFakeKeyEvent(x, enter, True, CurrentTime);  // and no release
+    } else if (shown && ++ticks == 12) {
+      stayedWhileHeld = answered == 1;
+      XTestFakeKeyEvent(x, enter, False, CurrentTime);
+    } else if (ticks == 20) {
+      stayedWhenLetGo = shown && answered == 1;
+      PressKey(XK_Return);
+    }
+    XFlush(x);
+  };
+  ClickAt(form, 70, 25);
+  ASSERT_TRUE(Eventually([&] { return answered == 1; }, 5));
+  ticks = 0;
+  ClickAt(form, 70, 25);
+  EXPECT_TRUE(Eventually([&] { return answered == 2; }, 10));
+  EXPECT_TRUE(stayedWhileHeld) << "the box was answered by the held Enter, or never came";
+  EXPECT_TRUE(stayedWhenLetGo) << "the box was answered by letting go of Enter";
+}
+
 // The program's file dialogs, answered by real keystrokes: each step is typed into the focused
 // field and ended with Enter ("\b" first empties the field, "\x1b" alone presses Escape).
 class FltkFileDialogTest : public FltkDialogTest {
