@@ -25,7 +25,10 @@ class FltkFontTest : public FltkTest, public ::testing::WithParamInterface<int> 
     if (!image) return -1;
     int coverage = 0;  // in 255ths of a pixel
     for (int py = 0; py < label->Height; ++py)
-      for (int px = 0; px < label->Width; ++px) coverage += 255 - static_cast<int>((XGetPixel(image, px, py) >> 8) & 0xFF);
+      for (int px = 0; px < label->Width; ++px) {
+        const auto green = static_cast<int>((XGetPixel(image, px, py) >> 8) & 0xFF);  // red text on white
+        coverage += 255 - green;
+      }
     XDestroyImage(image);
     return (coverage + 127) / 255;
   }
