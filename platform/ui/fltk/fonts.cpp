@@ -64,9 +64,9 @@ bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-// Wine's Tahoma Bold has the regular outlines with bold widths, and bold bitmaps up to 12 pixels
-// that are wrong for Turkish: ı, ş, ğ, İ, Ş and Ğ are as thin as the regular ones (the 9-pixel ı
-// overlaps the letter before it), and at 12 pixels and above they have no bitmap at all. Windows
+// Wine's Tahoma Bold has the regular outlines with bold widths; its bitmaps are bold only up to
+// 12 pixels, and wrong for Turkish: ı, ş, ğ, İ, Ş and Ğ are as thin as the regular ones up to 11
+// pixels (the 9-pixel ı overlaps the letter before it) and have no bitmap from 12 on. Windows
 // makes bold from regular bitmaps by striking each twice, a pixel apart; the regular file's
 // bitmaps up to 11 pixels hold every Turkish letter, and struck twice they are the bold file's
 // good bitmaps, widths included. Larger or slanted text comes from the outlines, thickened.
