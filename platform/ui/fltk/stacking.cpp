@@ -137,13 +137,16 @@ void FltkBackend::Impl::FocusLeft() {
 
 void FltkBackend::Impl::OnFocusCheck(void* data) {
   auto* self = static_cast<Impl*>(data);
-  if (self->steppedDown || !FocusIsElsewhere()) return;
+  if (!FocusIsElsewhere()) return;
+  if (Application) Application->NoteActive(false);
+  if (self->steppedDown) return;
   self->steppedDown = true;
   for (FormWindow* window : self->live) window->ApplyStayOnTop();
 }
 
 void FltkBackend::Impl::FocusCame() {
   Fl::remove_timeout(OnFocusCheck, this);
+  if (Application) Application->NoteActive(true);
   if (!steppedDown) return;
   steppedDown = false;
   for (FormWindow* window : live) window->ApplyStayOnTop();
