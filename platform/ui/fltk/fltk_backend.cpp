@@ -15,11 +15,16 @@
 // ---------------------------------------------------------------------------------------------
 // Impl
 
-FltkBackend::Impl::Impl() : opener(OpenerFromEnvironment()), start(std::chrono::steady_clock::now()) {
+FltkBackend::Impl::Impl() : start(std::chrono::steady_clock::now()) {
+  ReadStartEnvironment();
   Fl::add_check(OnCheck, this);
+  WatchUserInput();
+  os::SetStartEnvironment([this] { return StartEnvironment(); });
 }
 
 FltkBackend::Impl::~Impl() {
+  os::SetStartEnvironment({});
+  StopWatchingUserInput();
   Fl::remove_check(OnCheck, this);
   Fl::remove_timeout(OnFocusCheck, this);
   Fl::remove_timeout(OnAnimationTick, this);
@@ -90,7 +95,6 @@ void FltkBackend::Impl::Activate(TForm* form) {
     stack.erase(it);
     stack.push_back(form);
   }
-  ExportOpener(WindowOf(form));
   DispatchActivate(form);
 }
 
@@ -136,7 +140,11 @@ void FltkBackend::ShowForm(TForm* form) {
     window->SyncFromModel();
   }
   bool mapping = !window->shown();
-  window->show();  // maps it, or raises an open one
+  if (mapping) {
+    window->Map();
+  } else {
+    window->show();  // raises it
+  }
   if (mapping) {
     impl_->awaitingExpose.push_back(window);
     window->MarkSplash();
@@ -148,7 +156,6 @@ void FltkBackend::ShowForm(TForm* form) {
   stack.erase(std::remove(stack.begin(), stack.end(), form), stack.end());
   stack.push_back(form);
   // A window that is shown takes the focus; a window manager would say so later, maybe never.
-  impl_->ExportOpener(window);
   DispatchActivate(form);
 }
 

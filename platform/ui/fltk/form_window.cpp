@@ -122,6 +122,13 @@ void FormWindow::ApplyStayOnTop() {
   AskWmState(fl_xid(this), above, "_NET_WM_STATE_ABOVE");
 }
 
+void FormWindow::Map() {
+  if (!form_ || shown()) return;
+  if (form_->FormStyle == fsStayOnTop) keptOnTop_ = true;
+  owner_ = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
+  backend_.MapTopLevel(*this, owner_, false);
+}
+
 void FormWindow::UpdateOwner() {
   if (!form_ || !shown()) return;
   const unsigned long owner = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
@@ -135,7 +142,8 @@ void FormWindow::UpdateOwner() {
 
 void FormWindow::AskToBeActive() {
   constexpr long kFromApplication = 1;
-  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, CurrentTime);
+  const long time = backend_.userTime ? static_cast<long>(backend_.userTime) : CurrentTime;
+  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, time);
 }
 
 void FormWindow::MarkSplash() {

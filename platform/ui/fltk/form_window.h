@@ -36,6 +36,9 @@ class FormWindow : public Fl_Double_Window {
 
   // Caption, size, place and stacking from the model.
   void SyncFromModel();
+  // Creates and maps the X window, which the window manager takes on with its owner already
+  // named: each show makes a new X window.
+  void Map();
   // Keep-above as the model has it, none while the backend has stepped down.
   void ApplyStayOnTop();
   // Owned by the window the backend names; a form kept on top once takes turns with the main

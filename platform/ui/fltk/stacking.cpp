@@ -3,13 +3,21 @@
 // the window manager with WM_TRANSIENT_FOR. A program started from one of our windows learns that
 // window through the environment and is owned by it, so it opens in front of it. A dialog is
 // owned by the window it was opened from and opens centred over it.
+//
+// A window the user's click opens comes to the front and takes the focus, also under a window
+// manager that keeps new windows from stealing it: each window carries the time of the user's
+// last input (_NET_WM_USER_TIME), and a started program gets it inside its startup id
+// (DESKTOP_STARTUP_ID), which it puts on its first window.
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <X11/Xatom.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/fltk/fltk_impl.h"
@@ -19,6 +27,8 @@ extern int fl_disable_transient_for;  // FLTK's switch for the owner it guesses 
 namespace {
 
 constexpr const char* kOpenerVariable = "ZUV_OPENER_WINDOW";
+constexpr const char* kStartupVariable = "DESKTOP_STARTUP_ID";
+constexpr const char* kStartupTime = "_TIME";
 constexpr double kFocusSettles = 0.05;  // focus moving between our own windows passes through none
 constexpr int kMapWaitSteps = 200;  // of 5 ms: how long a dialog is waited for to be mapped
 
@@ -42,13 +52,79 @@ class XErrorsIgnored {
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
+// Held while a window is created and mapped. FLTK maps a window as it creates it; the window
+// manager, which takes the window on when it asks to be mapped, can read its properties only
+// once the server is let go, by when all of them are set.
+class ServerHeld {
+ public:
+  ServerHeld() { XGrabServer(fl_display); }
+  ~ServerHeld() {
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+  }
+  ServerHeld(const ServerHeld&) = delete;
+  ServerHeld& operator=(const ServerHeld&) = delete;
+};
+
+Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
+
+void SetOwnerHints(Window window, unsigned long owner, bool modal) {
+  if (!owner) {
+    XDeleteProperty(fl_display, window, XA_WM_TRANSIENT_FOR);
+    return;
+  }
+  XSetTransientForHint(fl_display, window, owner);
+  if (!modal) return;
+  Atom state = AtomNamed("_NET_WM_STATE_MODAL");
+  XChangeProperty(fl_display, window, AtomNamed("_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<unsigned char*>(&state), 1);
+}
+
+// The X time in a startup id, 0 for none.
+unsigned long StartupTime(const std::string& id) {
+  const auto at = id.rfind(kStartupTime);
+  return at == std::string::npos ? 0 : std::strtoul(id.c_str() + at + std::strlen(kStartupTime), nullptr, 10);
+}
+
+// What the program that started this one told it, taken out of the environment so that it does
+// not pass on to the programs this one starts.
+std::string TakeFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  std::string result = value ? value : "";
+  unsetenv(name);
+  return result;
+}
+
+// Records the time of each press and key, whichever window of ours it reaches.
+int NoteUserInput(void* event, void* data) {
+  const auto& x = *static_cast<const XEvent*>(event);
+  auto& userTime = *static_cast<unsigned long*>(data);
+  if (x.type == ButtonPress || x.type == ButtonRelease) userTime = x.xbutton.time;
+  if (x.type == KeyPress || x.type == KeyRelease) userTime = x.xkey.time;
+  return 0;  // FLTK goes on with it as usual
+}
+
 bool IsMapped(Window window) {
   XErrorsIgnored quiet;
   XWindowAttributes attributes{};
   return XGetWindowAttributes(fl_display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// The X focus lies in a top-level window of another program: not ours, not the root, not nobody's.
+// Owned, directly or through its owners, by one of our windows, as the windows of a program
+// started from ours are: the window manager keeps it above ours, kept on top or not.
+bool OwnedByUs(Window window) {
+  constexpr int kMostOwners = 8;
+  for (int i = 0; i < kMostOwners; ++i) {
+    Window owner = None;
+    if (!XGetTransientForHint(fl_display, window, &owner) || owner == None) return false;
+    if (fl_find(owner)) return true;
+    window = owner;
+  }
+  return false;
+}
+
+// The X focus lies in a top-level window of another program that is not owned by one of ours:
+// not ours, not the root, not nobody's.
 bool FocusIsElsewhere() {
   Window focus = None;
   int revert = 0;
@@ -59,7 +135,7 @@ bool FocusIsElsewhere() {
   bool elsewhere = false;
   // Up from the focused window (maybe a child of a top-level one) until one of ours or the root.
   for (Window window = focus; window != root && window != None;) {
-    if (fl_find(window)) break;
+    if (fl_find(window) || OwnedByUs(window)) break;
     Window rootReturn = None, parent = None, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) break;
@@ -106,17 +182,54 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   CentreOver(dialog, owner);
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());  // laid out for one size
   dialog.set_modal();
-  // FLTK makes a modal window transient for its first window as it maps it: the owner is put
-  // first, and without one FLTK is kept from guessing one. A running dialog cannot be put first,
-  // so the hint is set again where it differs.
-  if (owner && !Fl::modal()) Fl::first_window(owner);
-  fl_disable_transient_for = owner ? 0 : 1;
-  dialog.show();
-  fl_disable_transient_for = 0;
-  Window hinted = None;
-  if (owner && (!XGetTransientForHint(fl_display, fl_xid(&dialog), &hinted) || hinted != fl_xid(owner)))
-    XSetTransientForHint(fl_display, fl_xid(&dialog), fl_xid(owner));
+  MapTopLevel(dialog, owner ? fl_xid(owner) : 0, true);
   TakeFocusWhenMapped(dialog);
+}
+
+void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal) {
+  // FLTK would make a modal window transient for whichever window it lists first, and leave it
+  // unseen when that one is iconified.
+  fl_disable_transient_for = 1;
+  {
+    ServerHeld held;
+    window.show();
+    const Window xid = fl_xid(&window);
+    SetOwnerHints(xid, owner, modal);
+    if (userTime) {
+      long time = static_cast<long>(userTime);
+      XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(&time), 1);
+    }
+    if (!startupId.empty()) {
+      XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(startupId.data()), static_cast<int>(startupId.size()));
+      startupId.clear();  // it names this program's first window only
+    }
+  }
+  fl_disable_transient_for = 0;
+}
+
+void FltkBackend::Impl::ReadStartEnvironment() {
+  const std::string opened = TakeFromEnvironment(kOpenerVariable);
+  opener = std::strtoul(opened.c_str(), nullptr, 10);
+  startupId = TakeFromEnvironment(kStartupVariable);
+  userTime = StartupTime(startupId);
+}
+
+void FltkBackend::Impl::WatchUserInput() { Fl::add_system_handler(NoteUserInput, &userTime); }
+
+void FltkBackend::Impl::StopWatchingUserInput() { Fl::remove_system_handler(NoteUserInput); }
+
+os::Environment FltkBackend::Impl::StartEnvironment() {
+  os::Environment entries;
+  TForm* active = Application ? Application->ActiveForm() : nullptr;
+  if (FormWindow* window = WindowOf(active); window && window->shown())
+    entries.push_back(std::string(kOpenerVariable) + "=" + std::to_string(fl_xid(window)));
+  if (userTime) {
+    entries.push_back(std::string(kStartupVariable) + "=zuv-" + std::to_string(getpid()) + "-" +
+                      std::to_string(++started) + kStartupTime + std::to_string(userTime));
+  }
+  return entries;
 }
 
 unsigned long FltkBackend::Impl::OwnerFor(const TForm* form) const {
@@ -124,11 +237,6 @@ unsigned long FltkBackend::Impl::OwnerFor(const TForm* form) const {
   if (form == main) return opener && IsMapped(opener) ? opener : 0;
   FormWindow* mainWindow = WindowOf(main);
   return mainWindow && mainWindow->shown() && mainWindow->visible() ? fl_xid(mainWindow) : 0;
-}
-
-void FltkBackend::Impl::ExportOpener(FormWindow* window) {
-  if (!window || !window->shown()) return;
-  setenv(kOpenerVariable, std::to_string(fl_xid(window)).c_str(), 1);
 }
 
 void FltkBackend::Impl::FocusLeft() {
@@ -147,9 +255,4 @@ void FltkBackend::Impl::FocusCame() {
   if (!steppedDown) return;
   steppedDown = false;
   for (FormWindow* window : live) window->ApplyStayOnTop();
-}
-
-unsigned long OpenerFromEnvironment() {
-  const char* value = std::getenv(kOpenerVariable);
-  return value ? std::strtoul(value, nullptr, 10) : 0;
 }

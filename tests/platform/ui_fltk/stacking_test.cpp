@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "fltk_fixture.h"
 #include "platform/os/paths.h"
@@ -97,6 +98,32 @@ class Stacking : public FltkTest {
     return false;
   }
 
+  // The managed window titled `name`, None when there is none.
+  Window ManagedNamed(const std::string& name) {
+    for (Window window : wm->Stacking())
+      if (wm->NameOf(window) == name) return window;
+    return None;
+  }
+  bool HasFocus(const std::string& name) {
+    return Eventually([&] {
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(x, &focus, &revert);
+      return focus != None && focus == ManagedNamed(name);
+    }, 5);
+  }
+  // As the close button of its title bar does.
+  void CloseByWindowManager(TForm* form) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = WindowOf(form);
+    event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[1] = 2;  // from a pager or the like: the user's doing
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x);
+  }
+
   // An iconified window keeps its place in the stack.
   Window TopmostMapped() {
     auto windows = wm->Stacking();
@@ -182,6 +209,26 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   EXPECT_TRUE(TopmostIs("update"));
 }
 
+// Each show makes a new X window, which must be owned again.
+TEST_F(Stacking, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFront) {
+  const std::pair<TButton*, TForm*> cases[] = {{openForm, about}, {openSecond, update}};
+  for (const auto& [button, form] : cases) {
+    SCOPED_TRACE(form->Caption.get());
+    for (int show = 1; show <= 2; ++show) {
+      Press(button);
+      ASSERT_TRUE(TopmostIs(form->Caption.get())) << "show " << show;
+      Window owner = None;
+      EXPECT_TRUE(XGetTransientForHint(x, WindowOf(form), &owner)) << "show " << show;
+      EXPECT_EQ(owner, WindowOf(main)) << "show " << show;
+      EXPECT_TRUE(HasFocus(form->Caption.get())) << "show " << show;
+      CloseByWindowManager(form);
+      ASSERT_TRUE(Eventually([&] { return !form->Visible; }, 5));
+      ClickMain();
+      ASSERT_TRUE(TopmostIs("main"));
+    }
+  }
+}
+
 TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
   Window owner = None;
   EXPECT_FALSE(XGetTransientForHint(x, WindowOf(side), &owner));
@@ -193,6 +240,18 @@ TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
 
 TEST_F(Stacking, AProgramStartedFromAWindowOpensInFrontOfIt) {
   Press(startProgram);
+  EXPECT_TRUE(TopmostIs("started"));
+}
+
+// Also with another window of ours in front, which has the focus the new window is to take.
+TEST_F(Stacking, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakesTheFocus) {
+  Press(openForm);
+  ASSERT_TRUE(TopmostIs("about"));
+  ASSERT_TRUE(HasFocus("about"));
+  Press(startProgram);
+  EXPECT_TRUE(TopmostIs("started"));
+  EXPECT_TRUE(HasFocus("started"));
+  Eventually([] { return false; }, 1);  // and stays there once our windows have seen it take the focus
   EXPECT_TRUE(TopmostIs("started"));
 }
 
