@@ -76,3 +76,7 @@ class FltkBackend::Impl {
   static void OnFocusCheck(void* data);
   static void OnAnimationTick(void* data);
 };
+
+// A request to the window manager, as an EWMH client message about `window`.
+void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third = 0,
+                         long fourth = 0);

@@ -83,26 +83,6 @@ void FormWindow::SyncFromModel() {
 
 namespace {
 
-// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
-// root window. Without a window manager nobody listens, which is harmless.
-void SendToWindowManager(Window window, const char* type, long first, long second, long third = 0, long fourth = 0) {
-  Display* display = fl_display;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.send_event = True;
-  event.xclient.display = display;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, type, False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = first;
-  event.xclient.data.l[1] = second;
-  event.xclient.data.l[2] = third;
-  event.xclient.data.l[3] = fourth;
-  XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(display);
-}
-
 void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
   auto atom = [](const char* name) { return static_cast<long>(XInternAtom(fl_display, name, False)); };
   constexpr long kFromApplication = 1;

@@ -41,6 +41,7 @@ class FormWindow : public Fl_Double_Window {
   void Map();
   // Keep-above as the model has it, none while the backend has stepped down.
   void ApplyStayOnTop();
+  bool KeptAbove() const { return aboveAsked_; }
   // Owned by the window the backend names; a form kept on top once takes turns with the main
   // form from then on and stands alone.
   void UpdateOwner();

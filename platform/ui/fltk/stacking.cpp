@@ -123,27 +123,40 @@ bool OwnedByUs(Window window) {
   return false;
 }
 
-// The X focus lies in a top-level window of another program that is not owned by one of ours:
-// not ours, not the root, not nobody's.
-bool FocusIsElsewhere() {
+bool IsClientWindow(Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(fl_display, window, AtomNamed("WM_STATE"), 0, 1, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data) == Success && type != None;
+  if (data) XFree(data);
+  return found;
+}
+
+// The window of another program that has the X focus, unless one of ours owns it: None while
+// the focus is ours, the root's or nobody's. The window manager's own window for it if there is
+// one, else the top-level one.
+Window ForeignFocus() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(fl_display, &focus, &revert);
   const Window root = RootWindow(fl_display, fl_screen);
-  if (focus == None || focus == PointerRoot) return false;
+  if (focus == None || focus == PointerRoot) return None;
   XErrorsIgnored quiet;
-  bool elsewhere = false;
+  Window client = None;
   // Up from the focused window (maybe a child of a top-level one) until one of ours or the root.
   for (Window window = focus; window != root && window != None;) {
-    if (fl_find(window) || OwnedByUs(window)) break;
+    if (fl_find(window) || OwnedByUs(window)) return None;
+    if (client == None && IsClientWindow(window)) client = window;
     Window rootReturn = None, parent = None, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) break;
+    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) return None;
     if (children) XFree(children);
-    if (parent == root) elsewhere = true;
+    if (parent == root) return client != None ? client : window;
     window = parent;
   }
-  return elsewhere;
+  return None;
 }
 
 // Centred over the owner, or the screen without one, and inside the screen's work area.
@@ -169,6 +182,26 @@ void TakeFocusWhenMapped(Fl_Window& dialog) {
 }
 
 }  // namespace
+
+// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
+// root window. Without a window manager nobody listens, which is harmless.
+void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third, long fourth) {
+  Display* display = fl_display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.send_event = True;
+  event.xclient.display = display;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  event.xclient.data.l[2] = third;
+  event.xclient.data.l[3] = fourth;
+  XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+}
 
 void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   // A dialog already running, else the active form, else the main form; one on screen, as a
@@ -245,9 +278,17 @@ void FltkBackend::Impl::FocusLeft() {
 
 void FltkBackend::Impl::OnFocusCheck(void* data) {
   auto* self = static_cast<Impl*>(data);
-  if (self->steppedDown || !FocusIsElsewhere()) return;
+  const Window focus = self->steppedDown ? None : ForeignFocus();
+  if (focus == None) return;
   self->steppedDown = true;
-  for (FormWindow* window : self->live) window->ApplyStayOnTop();
+  // A window manager may put a window that leaves the kept-on-top layer on top of the one below,
+  // over the window that has just taken the focus: it is asked to put ours beneath that one.
+  constexpr long kFromApplication = 1, kBelow = 1;
+  for (FormWindow* window : self->live) {
+    const bool wasAbove = window->KeptAbove();
+    window->ApplyStayOnTop();
+    if (wasAbove) SendToWindowManager(fl_xid(window), "_NET_RESTACK_WINDOW", kFromApplication, focus, kBelow);
+  }
 }
 
 void FltkBackend::Impl::FocusCame() {
