@@ -54,3 +54,7 @@ std::string WithDefaultExt(const std::string& path, const std::string& defaultEx
 // row fits `maxWidth` as measured by `width` (a word longer than that keeps a row of its own).
 std::vector<std::string> TextLines(const std::string& text, bool wrap, int maxWidth,
                                    const std::function<int(const std::string&)>& width);
+// As TextLines wrapping, with a word too long for a row broken between its letters: for text that
+// must fit its box, such as a long path in a message.
+std::vector<std::string> FittedLines(const std::string& text, int maxWidth,
+                                     const std::function<int(const std::string&)>& width);

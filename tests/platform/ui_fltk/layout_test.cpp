@@ -115,4 +115,24 @@ TEST(TextLines, BreaksAtLineEndsAndWrapsAtBlanks) {
   EXPECT_EQ(TextLines("", true, 30, width), (std::vector<std::string>{""}));
 }
 
+// A word wider than the box is broken between letters, never inside one.
+TEST(FittedLines, BreaksAWordTooLongForTheBox) {
+  auto width = [](const std::string& s) {
+    int letters = 0;
+    for (unsigned char c : s) letters += (c & 0xC0) != 0x80;
+    return letters * 10;
+  };
+  const std::string path = "/home/" + std::string(40, 'a') + "ş" + std::string(20, 'b') + ".zuv";
+  const std::vector<std::string> lines = FittedLines("Dosya yazılamadı: " + path + " tamam", 200, width);
+  std::string joined;
+  for (const auto& line : lines) {
+    EXPECT_LE(width(line), 200) << line;
+    joined += line;
+  }
+  EXPECT_EQ(lines.front(), "Dosya yazılamadı:");
+  EXPECT_EQ(lines.back(), "tamam");
+  EXPECT_EQ(joined, "Dosya yazılamadı:" + path + "tamam");
+  EXPECT_EQ(FittedLines("bir iki", 200, width), (std::vector<std::string>{"bir iki"}));
+}
+
 }  // namespace
