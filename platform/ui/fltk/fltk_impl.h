@@ -77,6 +77,10 @@ class FltkBackend::Impl {
   static void OnAnimationTick(void* data);
 };
 
+// A window that has one size offers no maximise button; call after each change of its size range,
+// which FLTK tells the window manager anew.
+void OfferNoMaximiseIfOneSize(unsigned long window);
+
 // A request to the window manager, as an EWMH client message about `window`.
 void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third = 0,
                          long fourth = 0);

@@ -64,21 +64,63 @@ void FormWindow::SyncFromModel() {
   if (!form_) return;
   const std::string& caption = form_->Caption;
   if (!label() || caption != label()) copy_label(caption.c_str());
-  int cw = ClientW(form_), ch = ClientH(form_);
-  bool moved = form_->Left != appliedLeft_ || form_->Top != appliedTop_;
+  const Rect wanted{form_->Left, form_->Top, ClientW(form_), ClientH(form_)};
+  const Rect fitted = FitToScreen(wanted);
+  int cw = fitted.w, ch = fitted.h;
+  bool moved = fitted.x != appliedLeft_ || fitted.y != appliedTop_;
   if (cw != w() || ch != h() || moved) {
     applying_ = true;
-    if (!Sizeable(form_)) size_range(cw, ch, cw, ch);
     if (shown() && (cw != w() || ch != h())) {
       requested_.emplace_back(cw, ch);
       if (requested_.size() > 8) requested_.pop_front();
     }
-    resize(moved ? form_->Left : x(), moved ? form_->Top : y(), cw, ch);
+    resize(moved ? fitted.x : x(), moved ? fitted.y : y(), cw, ch);
+    // After the resize: FLTK fixes the size of a window it resizes that has no resizable child.
+    if (Sizeable(form_)) {
+      size_range(kMinWidth, kMinHeight);
+    } else {
+      size_range(cw, ch, cw, ch);
+    }
+    if (shown()) OfferNoMaximiseIfOneSize(fl_xid(this));
     applying_ = false;
-    appliedLeft_ = form_->Left;
-    appliedTop_ = form_->Top;
+    appliedLeft_ = fitted.x;
+    appliedTop_ = fitted.y;
+  }
+  if (!(fitted == wanted)) {  // the model learns what the screen allows, as from a window manager
+    form_->Left.SetQuietly(fitted.x);
+    form_->Top.SetQuietly(fitted.y);
+    DispatchResize(form_, cw, ch);
   }
   if (shown() && form_->FormStyle != appliedStyle_) ApplyStayOnTop();
+}
+
+// A window larger than the screen's work area would run off it with no way to reach the rest:
+// it is cut to the work area and scrolls.
+Rect FormWindow::FitToScreen(const Rect& client) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh, client.x + client.w / 2, client.y + client.h / 2);
+  return FitIntoArea(client, Frame(), {sx, sy, sw, sh});
+}
+
+// As the window manager reports it once it has framed the window, else the form's own.
+FrameExtents FormWindow::Frame() {
+  if (shown()) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(fl_display, fl_xid(this), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data && count == 4) {
+      const auto* side = reinterpret_cast<const long*>(data);
+      FrameExtents frame{int(side[0]), int(side[1]), int(side[2]), int(side[3])};
+      XFree(data);
+      return frame;
+    }
+    if (data) XFree(data);
+  }
+  const int side = form_->FrameWidth() / 2;
+  return {side, side, form_->FrameHeight() - side, side};
 }
 
 namespace {

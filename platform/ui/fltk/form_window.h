@@ -86,6 +86,8 @@ class FormWindow : public Fl_Double_Window {
   static void OnClampDue(void* data);
   static void OnRepeat(void* data);
 
+  Rect FitToScreen(const Rect& client);
+  FrameExtents Frame();
   Rect ClientRect(TWinControl* control, const Rect& bounds) const;
   Rect ViewRect(TWinControl* control, const Rect& client) const;
   void LayoutScrollBars();

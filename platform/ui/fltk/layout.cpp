@@ -37,6 +37,15 @@ ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentW
   return l;
 }
 
+Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area) {
+  Rect fitted = client;
+  const int widest = std::max(1, area.w - frame.left - frame.right);
+  const int tallest = std::max(1, area.h - frame.top - frame.bottom);
+  if (client.w > widest) fitted = {area.x + frame.left, fitted.y, widest, fitted.h};
+  if (client.h > tallest) fitted = {fitted.x, area.y + frame.top, fitted.w, tallest};
+  return fitted;
+}
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {

@@ -34,6 +34,15 @@ struct ScrollLayout {
 ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
                                  int barSize, bool allowHorizontal = true, bool allowVertical = true);
 
+// The window manager's frame around a window's client area.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// A client area that, framed, fits `area` (a screen's work area): a side too long for it is cut,
+// and then its window moved to the area's start on that side. A side that fits stays as it is.
+Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area);
+
 // One entry of a file dialog's filter, "Data Dosyaları (*.zuv)|*.zuv" in the program's syntax.
 struct FileFilter {
   std::string name;

@@ -219,6 +219,38 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   TakeFocusWhenMapped(dialog);
 }
 
+void OfferNoMaximiseIfOneSize(unsigned long window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  if (!XGetWMNormalHints(fl_display, window, &hints, &supplied)) return;
+  const bool oneSize = (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
+                       hints.min_height == hints.max_height;
+  const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) !=
+          Success ||
+      !data || count != 5) {
+    if (data) XFree(data);
+    return;
+  }
+  long mwm[5];
+  std::memcpy(mwm, data, sizeof mwm);
+  XFree(data);
+  // FLTK names the functions a window of one size lacks, "all but these", which not every window
+  // manager reads so, and leaves its maximise button: both are named here by what they offer.
+  constexpr long kFunctions = 1, kDecorations = 2;
+  constexpr long kMove = 4, kMinimise = 8, kClose = 32;
+  constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimiseButton = 32;
+  if (!oneSize || (mwm[0] & kDecorations)) return;  // sizeable, or borderless
+  mwm[0] |= kFunctions | kDecorations;
+  mwm[1] = kMove | kMinimise | kClose;
+  mwm[2] = kBorder | kTitle | kMenu | kMinimiseButton;
+  XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(mwm), 5);
+}
+
 void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal) {
   // FLTK would make a modal window transient for whichever window it lists first, and leave it
   // unseen when that one is iconified.
@@ -228,6 +260,7 @@ void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool
     window.show();
     const Window xid = fl_xid(&window);
     SetOwnerHints(xid, owner, modal);
+    OfferNoMaximiseIfOneSize(xid);
     if (userTime) {
       long time = static_cast<long>(userTime);
       XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,

@@ -229,6 +229,43 @@ TEST_F(Stacking, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFront) 
   }
 }
 
+// Also after the program changed its size once it was shown.
+TEST_F(Stacking, AWindowOfOneSizeOffersNoMaximiseAndASizeableOneStaysSizeable) {
+  auto allowed = [&](TForm* form) {
+    std::string actions;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, WindowOf(form), XInternAtom(x, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success && data) {
+      auto* atoms = reinterpret_cast<Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i) {
+        char* name = XGetAtomName(x, atoms[i]);
+        actions += std::string(name) + " ";
+        XFree(name);
+      }
+      XFree(data);
+    }
+    return actions;
+  };
+  auto offers = [&](TForm* form, const char* action) { return allowed(form).find(action) != std::string::npos; };
+  about->BorderStyle = bsDialog;
+  Map(about);
+  Map(update);
+  for (int size : {0, 1}) {
+    SCOPED_TRACE(size ? "resized" : "as shown");
+    if (size) {
+      about->SetClientSize(220, 130);
+      update->SetClientSize(320, 90);
+    }
+    EXPECT_TRUE(Eventually([&] { return !offers(about, "MAXIMIZE_VERT") && !offers(about, "RESIZE"); }, 3))
+        << allowed(about);
+    EXPECT_TRUE(Eventually([&] { return offers(update, "MAXIMIZE_VERT") && offers(update, "RESIZE"); }, 3))
+        << allowed(update);
+  }
+}
+
 TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
   Window owner = None;
   EXPECT_FALSE(XGetTransientForHint(x, WindowOf(side), &owner));
