@@ -27,7 +27,7 @@ class Stacking : public FltkTest {
     FltkTest::SetUp();
     if (IsSkipped()) return;
     wm = std::make_unique<WindowManager>(x);
-    if (!wm->Start()) GTEST_SKIP() << "needs a window manager (openbox)";
+    if (!wm->Start(Manager())) GTEST_SKIP() << "needs a window manager (" << Manager() << ")";
     Application->CreateForm(main);
     main->Caption = "main";
     main->SetClientSize(400, 300);
@@ -59,6 +59,7 @@ class Stacking : public FltkTest {
     ClickMain();
     ASSERT_TRUE(TopmostIs("main"));
   }
+  virtual std::string Manager() const { return "openbox"; }
   static void TakeTurn(TForm* active, TForm* other) {
     active->FormStyle = fsStayOnTop;
     other->FormStyle = fsNormal;
@@ -209,8 +210,16 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   EXPECT_TRUE(TopmostIs("update"));
 }
 
+// What a click opens comes out in front under window managers that stack differently: one puts a
+// window leaving the kept-on-top layer on top of the layer below.
+class StackingUnder : public Stacking, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Manager() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Managers, StackingUnder, ::testing::Values("openbox", "icewm"));
+
 // Each show makes a new X window, which must be owned again.
-TEST_F(Stacking, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFront) {
+TEST_P(StackingUnder, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFront) {
   const std::pair<TButton*, TForm*> cases[] = {{openForm, about}, {openSecond, update}};
   for (const auto& [button, form] : cases) {
     SCOPED_TRACE(form->Caption.get());
@@ -281,7 +290,7 @@ TEST_F(Stacking, AProgramStartedFromAWindowOpensInFrontOfIt) {
 }
 
 // Also with another window of ours in front, which has the focus the new window is to take.
-TEST_F(Stacking, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakesTheFocus) {
+TEST_P(StackingUnder, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakesTheFocus) {
   Press(openForm);
   ASSERT_TRUE(TopmostIs("about"));
   ASSERT_TRUE(HasFocus("about"));
@@ -292,7 +301,7 @@ TEST_F(Stacking, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakesTheFo
   EXPECT_TRUE(TopmostIs("started"));
 }
 
-TEST_F(Stacking, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
+TEST_P(StackingUnder, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
   // The desktop's opener, standing in: a program that knows nothing of ours.
   bin.Write("xdg-open", "#!/bin/sh\necho $$ > \"" + bin.Path("viewer.pid") + "\"\nexec \"" + os::ProgramDir() +
                            "/ui_started_window\" viewer --plain\n");
