@@ -104,6 +104,31 @@ int NoteUserInput(void* event, void* data) {
   return 0;  // FLTK goes on with it as usual
 }
 
+// Tells whoever started this program with a startup id (a desktop's launcher shows a busy
+// pointer until then) that its first window is up: a message of the startup notification
+// protocol, sent to the root window in pieces of 20 bytes.
+void EndStartup(Window window, const std::string& id) {
+  std::string quoted;
+  for (char c : id) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  const std::string message = "remove: ID=\"" + quoted + "\"";
+  const Atom begin = AtomNamed("_NET_STARTUP_INFO_BEGIN"), more = AtomNamed("_NET_STARTUP_INFO");
+  constexpr std::size_t kPiece = 20;
+  for (std::size_t at = 0; at <= message.size(); at += kPiece) {  // the text's closing nul included
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = fl_display;
+    event.xclient.window = window;
+    event.xclient.message_type = at == 0 ? begin : more;
+    event.xclient.format = 8;
+    const std::size_t length = std::min(kPiece, message.size() + 1 - at);
+    std::memcpy(event.xclient.data.b, message.c_str() + at, length);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, PropertyChangeMask, &event);
+  }
+}
+
 bool IsMapped(Window window) {
   XErrorsIgnored quiet;
   XWindowAttributes attributes{};
@@ -269,6 +294,7 @@ void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool
     if (!startupId.empty()) {
       XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(startupId.data()), static_cast<int>(startupId.size()));
+      EndStartup(xid, startupId);
       startupId.clear();  // it names this program's first window only
     }
   }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -299,6 +300,53 @@ TEST_P(StackingUnder, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakes
   EXPECT_TRUE(HasFocus("started"));
   Eventually([] { return false; }, 1);  // and stays there once our windows have seen it take the focus
   EXPECT_TRUE(TopmostIs("started"));
+}
+
+// The started program's first window carries the startup id and the time of the click in it,
+// and the program says its start is over, as the startup notification protocol has it.
+TEST_F(Stacking, AStartedProgramGetsTheClickInItsStartupIdAndEndsTheStartup) {
+  XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+  const Atom begin = XInternAtom(x, "_NET_STARTUP_INFO_BEGIN", False);
+  const Atom more = XInternAtom(x, "_NET_STARTUP_INFO", False);
+  std::string message, ended;
+  auto read = [&] {
+    while (XPending(x)) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type != ClientMessage || (event.xclient.message_type != begin && event.xclient.message_type != more))
+        continue;
+      if (event.xclient.message_type == begin) message.clear();
+      const char* piece = event.xclient.data.b;
+      const std::size_t length = strnlen(piece, 20);
+      message.append(piece, length);
+      if (length < 20) ended = message;
+    }
+    return !ended.empty();
+  };
+  Press(startProgram);
+  ASSERT_TRUE(TopmostIs("started"));
+  EXPECT_TRUE(Eventually(read, 5));
+  const Window started = ManagedNamed("started");
+  auto property = [&](const char* name, Atom type, int format) {
+    std::string value;
+    Atom actual = None;
+    int actualFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, started, XInternAtom(x, name, False), 0, 256, False, type, &actual, &actualFormat,
+                           &count, &after, &data) == Success && data) {
+      value = format == 8 ? std::string(reinterpret_cast<char*>(data), count)
+                          : std::to_string(*reinterpret_cast<unsigned long*>(data));
+      XFree(data);
+    }
+    return value;
+  };
+  const std::string id = property("_NET_STARTUP_ID", XInternAtom(x, "UTF8_STRING", False), 8);
+  const std::string time = property("_NET_WM_USER_TIME", XA_CARDINAL, 32);
+  ASSERT_FALSE(time.empty());
+  EXPECT_NE(time, "0");
+  EXPECT_NE(id.find("_TIME" + time), std::string::npos) << id;
+  EXPECT_EQ(ended, "remove: ID=\"" + id + "\"");
 }
 
 TEST_P(StackingUnder, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
