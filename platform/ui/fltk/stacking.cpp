@@ -69,10 +69,7 @@ class ServerHeld {
 Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
 
 void SetOwnerHints(Window window, unsigned long owner, bool modal) {
-  if (!owner) {
-    XDeleteProperty(fl_display, window, XA_WM_TRANSIENT_FOR);
-    return;
-  }
+  if (!owner) return;
   XSetTransientForHint(fl_display, window, owner);
   if (!modal) return;
   Atom state = AtomNamed("_NET_WM_STATE_MODAL");
@@ -244,35 +241,49 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   TakeFocusWhenMapped(dialog);
 }
 
-void OfferNoMaximiseIfOneSize(unsigned long window) {
+namespace {
+
+bool HasOneSize(Window window) {
   XSizeHints hints{};
   long supplied = 0;
-  if (!XGetWMNormalHints(fl_display, window, &hints, &supplied)) return;
-  const bool oneSize = (hints.flags & PMinSize) && (hints.flags & PMaxSize) && hints.min_width == hints.max_width &&
-                       hints.min_height == hints.max_height;
+  return XGetWMNormalHints(fl_display, window, &hints, &supplied) && (hints.flags & PMinSize) &&
+         (hints.flags & PMaxSize) && hints.min_width == hints.max_width && hints.min_height == hints.max_height;
+}
+
+// The window's Motif hints as FLTK set them: flags, functions, decorations, input mode, status.
+bool ReadMotifHints(Window window, long (&mwm)[5]) {
   const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, window, motif, 0, 5, False, motif, &type, &format, &count, &after, &data) !=
-          Success ||
-      !data || count != 5) {
-    if (data) XFree(data);
-    return;
-  }
+  const bool read = XGetWindowProperty(fl_display, window, motif, 0, 5, False, motif, &type, &format, &count, &after,
+                                       &data) == Success && data && count == 5;
+  if (read) std::memcpy(mwm, data, sizeof mwm);
+  if (data) XFree(data);
+  return read;
+}
+
+void SetCardinal(Window window, const char* property, unsigned long value) {
+  long data = static_cast<long>(value);
+  XChangeProperty(fl_display, window, AtomNamed(property), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&data), 1);
+}
+
+}  // namespace
+
+void OfferNoMaximiseIfOneSize(unsigned long window) {
   long mwm[5];
-  std::memcpy(mwm, data, sizeof mwm);
-  XFree(data);
+  constexpr long kFunctions = 1, kDecorations = 2;
+  if (!HasOneSize(window) || !ReadMotifHints(window, mwm) || (mwm[0] & kDecorations)) return;  // or borderless
   // FLTK names the functions a window of one size lacks, "all but these", which not every window
   // manager reads so, and leaves its maximise button: both are named here by what they offer.
-  constexpr long kFunctions = 1, kDecorations = 2;
   constexpr long kMove = 4, kMinimise = 8, kClose = 32;
   constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimiseButton = 32;
-  if (!oneSize || (mwm[0] & kDecorations)) return;  // sizeable, or borderless
   mwm[0] |= kFunctions | kDecorations;
   mwm[1] = kMove | kMinimise | kClose;
   mwm[2] = kBorder | kTitle | kMenu | kMinimiseButton;
+  const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
   XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(mwm), 5);
 }
 
@@ -286,11 +297,7 @@ void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool
     const Window xid = fl_xid(&window);
     SetOwnerHints(xid, owner, modal);
     OfferNoMaximiseIfOneSize(xid);
-    if (userTime) {
-      long time = static_cast<long>(userTime);
-      XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_USER_TIME"), XA_CARDINAL, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(&time), 1);
-    }
+    if (userTime) SetCardinal(xid, "_NET_WM_USER_TIME", userTime);
     if (!startupId.empty()) {
       XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(startupId.data()), static_cast<int>(startupId.size()));
