@@ -35,6 +35,8 @@ class UiBackend {
   virtual void ProcessMessages() = 0;
   // ... or wait for the next event or due timer and handle it.
   virtual void WaitForEvents() = 0;
+  // ... or wait at most this long: the turn taken by a caller waiting on work aside (aside.h).
+  virtual void WaitForEventsAtMost(int maxWaitMs) = 0;
   virtual std::int64_t NowMs() = 0;
 
   virtual void ShowMessage(const std::string& text) = 0;
@@ -52,5 +54,6 @@ class UiBackend {
 };
 
 // Installing replaces the previous backend; the model calls nothing while none is installed.
+// The installed backend's event loop is also the pump of every wait on work aside.
 void SetBackend(UiBackend* backend);
 UiBackend* Backend();

@@ -22,6 +22,7 @@ class FltkBackend final : public UiBackend {
 
   void ProcessMessages() override;
   void WaitForEvents() override;
+  void WaitForEventsAtMost(int maxWaitMs) override;
   std::int64_t NowMs() override;
 
   void ShowMessage(const std::string& text) override;
@@ -45,6 +46,7 @@ class FltkBackend final : public UiBackend {
   class Impl;
 
  private:
+  void WaitAtMost(double seconds);
   std::unique_ptr<Impl> impl_;
 };
 

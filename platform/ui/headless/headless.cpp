@@ -1,7 +1,9 @@
 #include "platform/ui/headless/headless.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 HeadlessBackend::HeadlessBackend() { SetBackend(this); }
 
@@ -46,6 +48,13 @@ void HeadlessBackend::WaitForEvents() {
   now_ = std::max(now_, next);
   Application->FireDueTimers();
   Flush();
+}
+
+// Work aside is real work on a real thread: run what is posted and due, then give it a moment
+// of real time (the fake clock stays where the test put it).
+void HeadlessBackend::WaitForEventsAtMost(int maxWaitMs) {
+  ProcessMessages();
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxWaitMs, 2)));
 }
 
 // --- Input

@@ -106,6 +106,7 @@ class HeadlessBackend : public UiBackend {
   // Runs posted work, else moves the clock to the next timer; with neither, nothing could
   // ever happen, so it ends the loop (Application->Terminate) instead of hanging the test.
   void WaitForEvents() override;
+  void WaitForEventsAtMost(int maxWaitMs) override;
   std::int64_t NowMs() override { return now_; }
   void ShowMessage(const std::string& text) override { messages_.push_back(text); }
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
