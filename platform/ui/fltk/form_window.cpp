@@ -99,6 +99,9 @@ void FormWindow::SyncFromModel() {
 Rect FormWindow::FitToScreen(const Rect& client) {
   int sx = 0, sy = 0, sw = 0, sh = 0;
   Fl::screen_work_area(sx, sy, sw, sh, client.x + client.w / 2, client.y + client.h / 2);
+  // No frame is this large: a window smaller by as much fits without asking X about its frame.
+  constexpr int kLargestFrame = 64;
+  if (client.w + kLargestFrame <= sw && client.h + kLargestFrame <= sh) return client;
   return FitIntoArea(client, Frame(), {sx, sy, sw, sh});
 }
 
