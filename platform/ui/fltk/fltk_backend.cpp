@@ -140,16 +140,12 @@ void FltkBackend::ShowForm(TForm* form) {
   } else {
     window->SyncFromModel();
   }
-  bool mapping = !window->shown();
-  if (mapping) {
+  if (!window->shown()) {
     window->Map();
-  } else {
-    window->show();  // raises it
-  }
-  if (mapping) {
     impl_->awaitingExpose.push_back(window);
     window->MarkSplash();
   } else {
+    window->show();  // raises it
     window->AskToBeActive();
   }
   window->ApplyStayOnTop();  // and the owner
