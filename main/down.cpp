@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "main/analiz.h"
+#include "main/table_check.h"
 #include "main/table_update.h"
 #include "main/update_server.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/ui/form_building.h"
 
 
 namespace {
@@ -20,27 +22,17 @@ namespace {
 constexpr int kFirstLayoutWidth = 690;
 constexpr int kRestartLayoutWidth = 380;
 
-TButton* NewButton(TForm3* form, const char* name, int left, const char* caption, bool visible) {
-  auto* button = new TButton(form);
-  button->Name = name;
-  button->Parent = form;
-  button->SetBounds(left, 8, name == std::string("Button1") ? 280 : 75, 25);
+TButton* NewButton(TForm3* form, const char* name, int left, int width, const char* caption, bool visible) {
+  auto* button = NewControl<TButton>(form, form, name, left, 8, width, 25);
   button->Caption = caption;
-  button->Font->Name = "Arial";
-  button->Font->Height = -13;
-  button->Font->Style = fsBold;
-  button->Font->Charset = TURKISH_CHARSET;
+  SetFont(button, "Arial", -13, clWindowText, fsBold, TURKISH_CHARSET);
   button->Visible = visible;
   return button;
 }
 
-TLabel* NewLabel(TForm3* form, const char* name, const char* fontName) {
-  auto* label = new TLabel(form);
-  label->Name = name;
-  label->Parent = form;
-  label->Font->Name = fontName;
-  label->Font->Height = -11;
-  label->Font->Style = fsBold;
+TLabel* NewLabel(TForm3* form, const char* name, const char* fontName, int charset = DEFAULT_CHARSET) {
+  auto* label = NewControl<TLabel>(form, form, name, 0, 0, 0, 0);
+  SetFont(label, fontName, -11, clWindowText, fsBold, charset);
   return label;
 }
 
@@ -61,13 +53,11 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   SetClientSize(684, 102);
   Color = clBtnFace;
   Position = poDesktopCenter;
-  Font->Name = "Tahoma";
-  Font->Height = -11;
+  SetFont(this, "Tahoma", -11, clWindowText, 0);
   OnActivate = [this](TObject* s) { FormActivate(s); };
   CreateControls();
 
   IdHTTP1 = std::make_unique<TIdHTTP>();
-  IdHTTP1->MaxBodySize = kLargestTableDownload;
   IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
   IdHTTP1->OnWork = [this](TWorkMode mode, std::int64_t count) { IdHTTP1Work(nullptr, mode, count); };
   IdHTTP1->OnWorkEnd = [this](TWorkMode mode, std::int64_t count) { IdHTTP1WorkEnd(nullptr, mode, count); };
@@ -75,21 +65,17 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
 }
 
 void TForm3::CreateControls() {
-  Button1 = NewButton(this, "Button1", 192, "Güncellemeyi Başlat", true);
+  Button1 = NewButton(this, "Button1", 192, 280, "Güncellemeyi Başlat", true);
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 
-  ProgressBar1 = new TProgressBar(this);
-  ProgressBar1->Name = "ProgressBar1";
-  ProgressBar1->Parent = this;
-  ProgressBar1->SetBounds(8, 39, 665, 26);
+  ProgressBar1 = NewControl<TProgressBar>(this, this, "ProgressBar1", 8, 39, 665, 26);
 
-  Button2 = NewButton(this, "Button2", 488, "Evet", false);
+  Button2 = NewButton(this, "Button2", 488, 75, "Evet", false);
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-  Button3 = NewButton(this, "Button3", 576, "Hayır", false);
+  Button3 = NewButton(this, "Button3", 576, 75, "Hayır", false);
   Button3->OnClick = [this](TObject* s) { Button3Click(s); };
 
-  Label1 = NewLabel(this, "Label1", "Arial");
-  Label1->Font->Charset = TURKISH_CHARSET;
+  Label1 = NewLabel(this, "Label1", "Arial", TURKISH_CHARSET);
   Label1->AutoSize = false;
   Label1->SetBounds(8, 80, 522, 14);
   Label1->Caption = "L1";
@@ -129,10 +115,10 @@ void TForm3::RunCheck() {
   CountLocalDraws();
   CloseDrawTables();
 
-  const long double local = LocalDrawCount;
-  long double remote = 0;
+  const int local = LocalDrawCount;
+  int remote = 0;
   try {
-    remote = StrToFloat(FetchVersionText(*IdHTTP2));
+    remote = FetchDrawNumber(*IdHTTP2);
   } catch (const Exception&) {
     ShowMessage("İnternet Bağlantınızı Kontrol Ediniz...");
     ReopenDrawTables();
@@ -146,10 +132,10 @@ void TForm3::RunCheck() {
     Close();
   }
   if (local < remote) {
-    const std::string question = "Sayısal Zezi'nun " + FloatToStr(static_cast<double>(remote)) +
-                                 ". Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?";
+    const std::string question =
+        "Sayısal Zezi'nun " + IntToStr(remote) + ". Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?";
     if (MessageDlg(question, mtConfirmation, mbYes | mbNo, 0) == mrYes) {
-      DownloadUpdate();
+      DownloadUpdate(remote);
     } else {
       ShowMessage("İşlemi İptal Ettiniz. Güncel Dosya Yüklenemedi.");
       ReopenDrawTables();
@@ -197,14 +183,18 @@ void TForm3::ReopenDrawTables() {
 
 // --- The download
 
-void TForm3::DownloadUpdate() {
+// The new set replaces the old table only when it holds at least the draws of both the old table
+// and the server's announcement.
+void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   bool updated = false;
   {
     StagedDrawTable staging(os::InstallDir());
     std::vector<std::string> names;
     for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
-    updated = DownloadTableFiles(staging) && staging.OpensAsDrawTable() && staging.ReplaceLive(names);
+    const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
+    updated = DownloadTableFiles(staging) && StagedSetFault(staging.Dir(), minimumDraws).empty() &&
+              staging.ReplaceLive(names);
   }
   if (updated) {
     ShowMessage("Güncelleme Başarılı Bir Şekilde Tamamlandı.");
@@ -225,23 +215,28 @@ void TForm3::DownloadUpdate() {
   ShowRestartLayout();
 }
 
-// Stops at the first file that does not arrive whole.
+// Stops at the first file that does not arrive whole or finds no room.
 bool TForm3::DownloadTableFiles(StagedDrawTable& staging) {
   if (!staging.Ready()) return false;
   try {
-    for (const RemoteTableFile& file : kRemoteTableFiles)
-      if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName))) return false;
+    for (const RemoteTableFile& file : kRemoteTableFiles) {
+      const std::int64_t allowance = DownloadAllowance(staging.Dir(), file.localName, Limits);
+      if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName), allowance))
+        return false;
+    }
   } catch (const Exception&) {
     return false;
   }
   return true;
 }
 
-bool TForm3::DownloadTableFile(const std::string& url, const std::string& path) {
+bool TForm3::DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance) {
+  if (allowance <= 0) return false;  // a body limit of 0 would be none
   std::ofstream body(path, std::ios::binary | std::ios::trunc);
   if (!body) return false;
   announced_ = 0;
   received_ = 0;
+  IdHTTP1->MaxBodySize = allowance;
   IdHTTP1->Get(url, body);
   body.close();
   const bool whole = announced_ <= 0 || received_ == announced_;

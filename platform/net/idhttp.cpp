@@ -196,7 +196,7 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
 
   if (t.handler_error) std::rethrow_exception(t.handler_error);
-  if (response_code_ >= 300) throw EIdHTTPProtocolException(response_code_, response_text_);
+  if (response_code_ >= 300) throw EIdHTTPProtocolException(response_text_);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
   if (t.too_large) {
     throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(MaxBodySize) + " bayttan büyük.");
