@@ -109,19 +109,33 @@ class PlainText : public Fl_Box {
   }
 };
 
+// The text as rows no wider than a message box may be on this screen: at most `widest`, and
+// inside the work area beside the icon and the margins, with room for a window frame.
+std::string FitMessage(const std::string& text, int widest, int besideText, int& width, int& height) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  const int limit = std::max(1, std::min(widest, sw - besideText));
+  auto measure = [](const std::string& s) { return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size()))); };
+  const std::vector<std::string> lines = FittedLines(text, limit, measure);
+  std::string fitted;
+  width = 0;
+  for (const auto& line : lines) {
+    width = std::max(width, measure(line));
+    fitted += (fitted.empty() ? "" : "\n") + line;
+  }
+  height = fl_height() * static_cast<int>(lines.size());
+  return fitted;
+}
+
 // A message with its buttons, sized to the text. The first button answers Enter; Escape and the
 // close box answer as the last one does.
 int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const std::string& text, const char* icon,
                   const std::vector<DialogButton>& buttons) {
   constexpr int kMargin = 10, kIcon = 50, kButtonHeight = 25, kButtonWidth = 90, kMaxTextWidth = 560;
+  constexpr int kFrame = 2 * kMargin;  // the window manager's border on both sides
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
   int textWidth = 0, textHeight = 0;
-  fl_measure(text.c_str(), textWidth, textHeight, 0);
-  if (textWidth > kMaxTextWidth) {  // wrapped at spaces
-    textWidth = kMaxTextWidth;
-    textHeight = 0;
-    fl_measure(text.c_str(), textWidth, textHeight, 0);
-  }
+  const std::string fitted = FitMessage(text, kMaxTextWidth, 3 * kMargin + kIcon + kFrame, textWidth, textHeight);
   std::vector<int> widths;
   int buttonsWidth = -kMargin;
   for (const auto& b : buttons) {
@@ -138,8 +152,8 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   iconBox.labelsize(34);
   iconBox.labelcolor(FL_BLUE);
   PlainText message(2 * kMargin + kIcon, kMargin, width - 3 * kMargin - kIcon, boxHeight);
-  message.copy_label(text.c_str());
-  message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  message.copy_label(fitted.c_str());
+  message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 
   int answer = buttons.back().result;
   struct Choice {

@@ -129,6 +129,29 @@ TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
   EXPECT_TRUE(stayedWhenLetGo) << "the box was answered by letting go of Enter";
 }
 
+// A path without blanks longer than the screen is wide is broken into rows: the box, its button
+// included, lies inside the screen's work area.
+TEST_F(FltkDialogTest, AMessageWithAWordWiderThanTheScreenFitsTheScreen) {
+  const std::string path = "/home/kullanici/" + std::string(300, 'k') + ".zuv";
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  struct Seen {
+    int x = 0, y = 0, w = 0, h = 0;
+  } box;
+  TTimer timer(Application);
+  timer.Interval = 150;
+  timer.OnTimer = [&](TObject*) {
+    if (Fl_Window* modal = Fl::modal()) box = {modal->x(), modal->y(), modal->w(), modal->h()};
+    PressKey(XK_Return);
+  };
+  MessageDlg(path + "\nKlasör bulunamadı.", mtWarning, mbOK);
+  ASSERT_GT(box.w, 0) << "no message box seen";
+  EXPECT_GE(box.x, sx);
+  EXPECT_LE(box.x + box.w, sx + sw);
+  EXPECT_GE(box.y, sy);
+  EXPECT_LE(box.y + box.h, sy + sh);
+}
+
 // The program's file dialogs, answered by real keystrokes: each step is typed into the focused
 // field and ended with Enter ("\b" first empties the field, "\x1b" alone presses Escape).
 class FltkFileDialogTest : public FltkDialogTest {
