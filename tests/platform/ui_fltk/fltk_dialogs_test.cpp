@@ -42,6 +42,7 @@ TEST_F(FltkDialogTest, MessagesReturnWhenDismissed) {
 // Keys sent to a window by another client, as accessibility tools and "xdotool key --window"
 // send them: the server marks them as sent, and they reach that window whatever has the focus.
 void SendKey(Display* x, Window window, KeySym key) {
+  XErrorsDropped quiet(x);  // the box may close after the press, before the release is sent
   XEvent event{};
   event.xkey.display = x;
   event.xkey.window = window;

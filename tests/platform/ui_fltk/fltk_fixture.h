@@ -25,6 +25,27 @@
 #include <X11/keysym.h>
 #undef Screen
 
+// X requests about windows that may go meanwhile (a message box closing): their errors are
+// dropped, as Xlib's default handler would end the test program.
+class XErrorsDropped {
+ public:
+  explicit XErrorsDropped(Display* x) : x_(x) {
+    XSync(x_, False);
+    previous_ = XSetErrorHandler(Drop);
+  }
+  ~XErrorsDropped() {
+    XSync(x_, False);
+    XSetErrorHandler(previous_);
+  }
+  XErrorsDropped(const XErrorsDropped&) = delete;
+  XErrorsDropped& operator=(const XErrorsDropped&) = delete;
+
+ private:
+  static int Drop(Display*, XErrorEvent*) { return 0; }
+  Display* x_;
+  XErrorHandler previous_;
+};
+
 // The Turkish letters a US keyboard map lacks, put on spare keys once, before any program in the
 // test reads the map: a keyboard that can type every letter the tests type.
 class TurkishKeys : public ::testing::Environment {
@@ -181,9 +202,11 @@ class FltkTest : public ::testing::Test {
       Window dialogWindow = TopLevelNamed(title.c_str());
       if (!dialogWindow) return;
       // Without a window manager the keys go to the window under the pointer.
-      XWindowAttributes a;
-      XGetWindowAttributes(x, dialogWindow, &a);
-      XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
+      {
+        XErrorsDropped quiet(x);
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(x, dialogWindow, &a)) XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
+      }
       if (next >= steps.size()) {
         if (++idle > 8) PressKey(XK_Escape);  // a dialog that stays fails the test, not the run
         return;
@@ -204,6 +227,7 @@ class FltkTest : public ::testing::Test {
   Window TopLevelNamed(const char* name) {
     Window root, parent, *children = nullptr, found = 0;
     unsigned count = 0;
+    XErrorsDropped quiet(x);
     if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
       char* title = nullptr;
