@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -76,6 +77,12 @@ struct HttpServer::State {
     return head;
   }
 
+  // False when the server stops meanwhile.
+  bool Pause(int ms) {
+    std::unique_lock lock(mutex);
+    return !stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop.load(); });
+  }
+
   void Serve(int fd, const Reply& reply) {
     std::string head = ReadHead(fd);
     {
@@ -83,7 +90,7 @@ struct HttpServer::State {
       requests.push_back(head);
     }
     bool open = SendAll(fd, reply.bytes, stop);
-    while (open && !reply.repeat.empty()) open = SendAll(fd, reply.repeat, stop);
+    while (open && !reply.repeat.empty() && Pause(reply.pauseMs)) open = SendAll(fd, reply.repeat, stop);
     if (reply.end == Reply::kStall) {
       std::unique_lock lock(mutex);
       stopped.wait(lock, [this] { return stop.load(); });
