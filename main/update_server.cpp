@@ -26,5 +26,6 @@ std::string UpdateServerUrl(const std::string& path) {
 std::string FetchVersionText(TIdHTTP& http) {
   http.MaxBodySize = kVersionBodyLimit;
   http.ReadTimeout = kVersionStallLimit;
+  http.TotalTimeout = kVersionTimeLimit;
   return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath)));
 }
