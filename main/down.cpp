@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "main/analiz.h"
+#include "main/table_check.h"
 #include "main/table_update.h"
 #include "main/update_server.h"
 #include "main/zuvana.h"
@@ -74,7 +75,6 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   CreateControls();
 
   IdHTTP1 = std::make_unique<TIdHTTP>();
-  IdHTTP1->MaxBodySize = kLargestTableDownload;
   IdHTTP1->MinSpeed = kLeastTableSpeed;
   IdHTTP1->MinSpeedWindow = std::chrono::seconds(10);
   IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
@@ -149,10 +149,10 @@ void TForm3::RunCheck() {
   CountLocalDraws();
   CloseDrawTables();
 
-  const long double local = LocalDrawCount;
-  long double remote = 0;
+  const int local = LocalDrawCount;
+  int remote = 0;
   try {
-    remote = StrToFloat(FetchVersionText(*IdHTTP2));
+    remote = FetchDrawNumber(*IdHTTP2);
   } catch (const EIdCancelled&) {
     EndCancelledCheck();
     return;
@@ -169,10 +169,10 @@ void TForm3::RunCheck() {
     Close();
   }
   if (local < remote) {
-    const std::string question = "Sayısal Zezi'nun " + FloatToStr(static_cast<double>(remote)) +
-                                 ". Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?";
+    const std::string question =
+        "Sayısal Zezi'nun " + IntToStr(remote) + ". Çekilişi hazır. Bunu şimdi yüklemek ister misiniz?";
     if (MessageDlg(question, mtConfirmation, mbYes | mbNo, 0) == mrYes) {
-      DownloadUpdate();
+      DownloadUpdate(remote);
     } else {
       ShowMessage("İşlemi İptal Ettiniz. Güncel Dosya Yüklenemedi.");
       ReopenDrawTables();
@@ -220,14 +220,18 @@ void TForm3::ReopenDrawTables() {
 
 // --- The download
 
-void TForm3::DownloadUpdate() {
+// The new set replaces the old table only when it holds at least the draws of both the old table
+// and the server's announcement.
+void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   bool updated = false;
   {
     StagedDrawTable staging(os::InstallDir());
     std::vector<std::string> names;
     for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
-    updated = DownloadTableFiles(staging) && staging.OpensAsDrawTable() && staging.ReplaceLive(names);
+    const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
+    updated = DownloadTableFiles(staging) && StagedSetFault(staging.Dir(), minimumDraws).empty() &&
+              staging.ReplaceLive(names);
   }
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   if (updated) {
@@ -249,24 +253,29 @@ void TForm3::DownloadUpdate() {
   ShowRestartLayout();
 }
 
-// Stops at the first file that does not arrive whole.
+// Stops at the first file that does not arrive whole or finds no room.
 bool TForm3::DownloadTableFiles(StagedDrawTable& staging) {
   if (!staging.Ready()) return false;
   try {
-    for (const RemoteTableFile& file : kRemoteTableFiles)
-      if (cancelled_ || !DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName)))
+    for (const RemoteTableFile& file : kRemoteTableFiles) {
+      if (cancelled_) return false;
+      const std::int64_t allowance = DownloadAllowance(staging.Dir(), file.localName, Limits);
+      if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName), allowance))
         return false;
+    }
   } catch (const Exception&) {
     return false;
   }
   return true;
 }
 
-bool TForm3::DownloadTableFile(const std::string& url, const std::string& path) {
+bool TForm3::DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance) {
+  if (allowance <= 0) return false;  // a body limit of 0 would be none
   std::ofstream body(path, std::ios::binary | std::ios::trunc);
   if (!body) return false;
   announced_ = 0;
   received_ = 0;
+  IdHTTP1->MaxBodySize = allowance;
   IdHTTP1->Get(url, body);
   body.close();
   const bool whole = announced_ <= 0 || received_ == announced_;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "main/table_check.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
@@ -27,6 +28,8 @@ class TForm3 : public TForm {
   std::unique_ptr<TIdHTTP> IdHTTP2;  // the version file
   // What "Evet" starts: this very program's binary; tests point it elsewhere.
   std::string RestartProgram;
+  // What a new set of table files may take, alone and together; tests make them small.
+  DownloadLimits Limits;
 
   void FormActivate(TObject* Sender);
   void Button1Click(TObject* Sender);
@@ -45,9 +48,9 @@ class TForm3 : public TForm {
   void CountLocalDraws();
   void CloseDrawTables();
   void ReopenDrawTables();
-  void DownloadUpdate();
+  void DownloadUpdate(int announcedDraws);
   bool DownloadTableFiles(StagedDrawTable& staging);
-  bool DownloadTableFile(const std::string& url, const std::string& path);
+  bool DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance);
   void ShowRestartLayout();
   void EndCancelledCheck();
 

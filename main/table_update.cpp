@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "main/draw_table.h"
 #include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
@@ -76,20 +75,6 @@ void StagedDrawTable::RemoveLeftovers() const {
     std::error_code ignored;
     if (name.rfind(prefix, 0) == 0 && it->is_directory(ignored)) fs::remove_all(it->path(), ignored);
   }
-}
-
-bool StagedDrawTable::OpensAsDrawTable() const {
-  if (!Ready()) return false;
-  TTable table;
-  table.DatabaseName = dir_;
-  table.TableName = "sayisal.DB";
-  DeclareDrawRecord(table);
-  try {
-    table.Open();
-  } catch (const std::exception&) {
-    return false;
-  }
-  return true;
 }
 
 bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {

@@ -1,7 +1,7 @@
 #pragma once
 // A new set of draw-table files is downloaded into a hidden folder inside the install folder and
-// replaces the live set only when it is complete and opens as a draw table, so a failed or cut-off
-// download never leaves a table that does not open.
+// replaces the live set only when it is complete and sane (table_check.h), so a failed, cut-off or
+// hostile download never leaves a table that does not open.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,8 +14,8 @@ struct RemoteTableFile {
 };
 // In the order they are fetched: the indexes first, the table itself last.
 extern const RemoteTableFile kRemoteTableFiles[4];
-// No file of the set is taken larger than the largest table the reader opens, so a server that
-// sends without end fills neither memory nor the disk.
+// The table file is taken no larger than the largest table the reader opens; the index files get
+// less (table_check.h).
 constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox::kLargestTableFile);
 
 class StagedDrawTable {
@@ -28,9 +28,8 @@ class StagedDrawTable {
   StagedDrawTable& operator=(const StagedDrawTable&) = delete;
 
   bool Ready() const { return !dir_.empty(); }
+  const std::string& Dir() const { return dir_; }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
-  // The staged "sayisal.DB" opens with the main window's record.
-  bool OpensAsDrawTable() const;
   // Moves the staged files `names` over the live ones, each under the name it already has there
   // (found without regard to case). All or nothing: after a failure the live files are as before.
   bool ReplaceLive(const std::vector<std::string>& names);

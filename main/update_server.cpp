@@ -29,3 +29,17 @@ std::string FetchVersionText(TIdHTTP& http) {
   http.TotalTimeout = kVersionTimeLimit;
   return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath)));
 }
+
+int ReadDrawNumber(const std::string& body) {
+  const std::string digits = Trimmed(body);
+  if (digits.empty()) throw EConvertError("Sürüm dosyası boş.");
+  int number = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') throw EConvertError("Sürüm dosyası bir çekiliş numarası değil.");
+    number = number * 10 + (c - '0');
+    if (number > kLargestDrawNumber) throw EConvertError("Sürüm dosyasındaki çekiliş numarası çok büyük.");
+  }
+  return number;
+}
+
+int FetchDrawNumber(TIdHTTP& http) { return ReadDrawNumber(FetchVersionText(http)); }

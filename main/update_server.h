@@ -21,7 +21,18 @@ constexpr std::chrono::milliseconds kVersionTimeLimit{5000};
 // Throws Exception when no server is set.
 std::string UpdateServerUrl(const std::string& path);
 
+// The largest number the version file may give: the windows count draws in signed 16 bits.
+constexpr int kLargestDrawNumber = 32767;
+
 // The body of the version file without the white space around it: servers end text files with a
 // line break, and "3622\n" means 3622. Throws what the request throws. Puts the version file's
 // limits on `http`, a client kept for this request.
 std::string FetchVersionText(TIdHTTP& http);
+
+// The one reading of the version file for both windows: decimal digits with white space around
+// them and nothing else, 0..kLargestDrawNumber. Anything else ("3624\0abcd", "0x1000", "-5", "1E3",
+// twenty nines) throws EConvertError, which the windows take as no answer.
+int ReadDrawNumber(const std::string& body);
+
+// FetchVersionText, read by ReadDrawNumber.
+int FetchDrawNumber(TIdHTTP& http);

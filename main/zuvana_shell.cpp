@@ -88,7 +88,7 @@ void TForm1::Timer2Timer(TObject*) {
   if (VersionFetchCount <= 1) {
     ++VersionFetchCount;  // first: whatever the request throws, it is not made again and again
     try {
-      RemoteDrawNumber = static_cast<std::int16_t>(StrToInt(FetchVersionText(*IdHTTP1)));
+      RemoteDrawNumber = static_cast<std::int16_t>(FetchDrawNumber(*IdHTTP1));
     } catch (const EIdCancelled&) {
       return;  // the program is ending
     } catch (...) {  // no memory for the answer is no answer as well

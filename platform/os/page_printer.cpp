@@ -1,17 +1,16 @@
 #include "page_printer.h"
 
 #include <cups/cups.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace os {
 namespace {
@@ -65,6 +64,149 @@ class PdfWriter {
 // CUPS measures paper in hundredths of a millimetre.
 double Points(int hundredthsOfMm) { return std::max(0, hundredthsOfMm) / 100.0 * kPointsPerMm; }
 
+// --- Messages: what happened and what to do, in the user's words; CUPS's own text only after it.
+
+constexpr const char* kServiceDown =
+    "Yazdırma hizmetine ulaşılamadı. Yazdırma hizmetini (CUPS) başlatıp yeniden deneyin.";
+constexpr const char* kServiceSilent =
+    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+constexpr const char* kNoPrinter =
+    "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
+
+std::string WithDetail(const std::string& message, const std::string& detail) {
+  return detail.empty() ? message : message + "\nAyrıntı: " + detail;
+}
+
+std::string NotAccepting(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı şu an iş kabul etmiyor. Başka bir yazıcı seçin ya da bu yazıcıyı " +
+         "yeniden iş alır duruma getirin.";
+}
+
+std::string Stopped(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
+         "başlatılınca basılacak.";
+}
+
+// One connection to the print server for one print. Every wait for an answer is cut short after a
+// few silent seconds, so that a server that takes the connection and never answers cannot hold the
+// print, and with it the window, for minutes (CUPS's own connection waits a minute per try).
+class PrintServer {
+ public:
+  static constexpr int kConnectMs = 3000;
+  static constexpr double kSilenceSeconds = 3;
+
+  PrintServer()
+      : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr)) {
+    if (!http_) throw PrintError(WithDetail(kServiceDown, cupsLastErrorString()));
+    httpSetTimeout(http_, kSilenceSeconds, &PrintServer::GiveUp, this);
+  }
+  ~PrintServer() { httpClose(http_); }
+  PrintServer(const PrintServer&) = delete;
+  PrintServer& operator=(const PrintServer&) = delete;
+
+  http_t* Http() const { return http_; }
+
+  // The user's message for the request that just failed on `printer` (empty before one is known).
+  [[noreturn]] void Fail(const std::string& printer) const {
+    if (silent_) throw PrintError(kServiceSilent);
+    const std::string detail = cupsLastErrorString();
+    switch (cupsLastError()) {
+      case IPP_STATUS_ERROR_NOT_FOUND:
+        throw PrintError(WithDetail(kNoPrinter, detail));
+      case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        throw PrintError(WithDetail(NotAccepting(printer), detail));
+      case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        throw PrintError(WithDetail(kServiceDown, detail));
+      default:
+        throw PrintError(WithDetail("Yazdırılamadı.", detail));
+    }
+  }
+
+ private:
+  static int GiveUp(http_t*, void* server) {
+    static_cast<PrintServer*>(server)->silent_ = true;
+    return 0;
+  }
+
+  http_t* http_;
+  bool silent_ = false;
+};
+
+struct DestDeleter {
+  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+struct InfoDeleter {
+  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+
+// --- Paper
+
+// A paper size in CUPS's units and its PWG name.
+struct Paper {
+  int width = 0, length = 0;
+  std::string name;
+};
+
+std::string Capitalized(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return name;
+}
+
+std::string Upper(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name;
+}
+
+// The size a paper's name gives: a PWG name ("na_legal_8.5x14in", "custom_150x200mm_150x200mm"), a
+// legacy one ("na-legal") or a PPD one ("Legal", "A4"), the last in any case as users write them.
+// Copied at once: for names outside CUPS's table the answer lives in a buffer the next lookup reuses.
+std::optional<Paper> PaperNamed(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const pwg_media_t* found = name.find('_') != std::string::npos ? pwgMediaForPWG(name.c_str()) : nullptr;
+  for (const std::string& ppd : {name, Capitalized(name), Upper(name)})
+    if (!found) found = pwgMediaForPPD(ppd.c_str());
+  if (!found) found = pwgMediaForLegacy(name.c_str());
+  if (!found || found->width <= 0 || found->length <= 0) return std::nullopt;
+  return Paper{found->width, found->length, found->pwg};
+}
+
+// The first size named in a media value, which may also name a tray or a type ("Legal,Tray1").
+std::optional<Paper> PaperInMediaValue(const char* value) {
+  std::string list = value ? value : "";
+  for (std::size_t from = 0; from <= list.size();) {
+    const std::size_t comma = std::min(list.find(',', from), list.size());
+    if (auto paper = PaperNamed(list.substr(from, comma - from))) return paper;
+    from = comma + 1;
+  }
+  return std::nullopt;
+}
+
+PageGeometry OnSheet(const Paper& paper, int left, int top) {
+  return {Points(paper.width), Points(paper.length), Points(left), Points(top), paper.name};
+}
+
+// The widest margin the queue knows on one side, for paper it does not list.
+int WidestMargin(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* side) {
+  int widest = 0;
+  if (ipp_attribute_t* supported = cupsFindDestSupported(http, dest, info, side))
+    for (int i = 0; i < ippGetCount(supported); ++i) widest = std::max(widest, ippGetInteger(supported, i));
+  return widest;
+}
+
+// The paper as the queue prints on it: its size from its name, its margins from the queue's entry
+// for that size (the widest the queue knows when it has none). The queue is never asked by name:
+// CUPS's answer to a name it parses itself can come from a buffer that building its paper list
+// overwrote (a fresh process was told "custom_17x11in" for Letter).
+PageGeometry OnQueue(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const Paper& paper) {
+  cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);  // builds the list first
+  cups_size_t size{};
+  if (cupsGetDestMediaBySize(http, dest, info, paper.width, paper.length, CUPS_MEDIA_FLAGS_DEFAULT, &size))
+    return OnSheet(paper, size.left, size.top);
+  return OnSheet(paper, WidestMargin(http, dest, info, "media-left-margin"),
+                 WidestMargin(http, dest, info, "media-top-margin"));
+}
+
 int IntegerIn(ipp_t* collection, const char* name) {
   ipp_attribute_t* attribute = ippFindAttribute(collection, name, IPP_TAG_INTEGER);
   return attribute ? ippGetInteger(attribute, 0) : 0;
@@ -72,60 +214,50 @@ int IntegerIn(ipp_t* collection, const char* name) {
 
 // A media-col value: {media-size={x-dimension y-dimension} media-left-margin media-top-margin ...};
 // the paper is named by its size.
-bool ReadMediaCol(ipp_attribute_t* mediaCol, PageGeometry& page) {
-  if (!mediaCol || ippGetValueTag(mediaCol) != IPP_TAG_BEGIN_COLLECTION) return false;
+std::optional<PageGeometry> ReadMediaCol(ipp_attribute_t* mediaCol) {
+  if (!mediaCol || ippGetValueTag(mediaCol) != IPP_TAG_BEGIN_COLLECTION) return std::nullopt;
   ipp_t* col = ippGetCollection(mediaCol, 0);
   ipp_attribute_t* size = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
-  if (!size) return false;
-  const int width = IntegerIn(ippGetCollection(size, 0), "x-dimension");
-  const int height = IntegerIn(ippGetCollection(size, 0), "y-dimension");
-  if (width <= 0 || height <= 0) return false;
-  page.width = Points(width);
-  page.height = Points(height);
-  page.printableLeft = Points(IntegerIn(col, "media-left-margin"));
-  page.printableTop = Points(IntegerIn(col, "media-top-margin"));
-  if (pwg_media_t* named = pwgMediaForSize(width, height)) page.media = named->pwg;
-  return true;
+  if (!size) return std::nullopt;
+  ipp_t* dimensions = ippGetCollection(size, 0);
+  Paper paper{IntegerIn(dimensions, "x-dimension"), IntegerIn(dimensions, "y-dimension"), {}};
+  if (paper.width <= 0 || paper.length <= 0) return std::nullopt;
+  if (pwg_media_t* named = pwgMediaForSize(paper.width, paper.length)) paper.name = named->pwg;
+  return OnSheet(paper, IntegerIn(col, "media-left-margin"), IntegerIn(col, "media-top-margin"));
 }
 
-// The paper named `media` as the queue describes it, margins included; false for no name.
-bool ReadNamedMedia(cups_dest_t* dest, cups_dinfo_t* info, const std::string& media, PageGeometry& page) {
-  cups_size_t size{};
-  if (media.empty() ||
-      !cupsGetDestMediaByName(CUPS_HTTP_DEFAULT, dest, info, media.c_str(), CUPS_MEDIA_FLAGS_DEFAULT, &size) ||
-      size.width <= 0 || size.length <= 0)
-    return false;
-  page.width = Points(size.width);
-  page.height = Points(size.length);
-  page.printableLeft = Points(size.left);
-  page.printableTop = Points(size.top);
-  page.media = media;
-  return true;
+// The user's paper for this destination (lpoptions' media, or PageSize for a PPD queue), else the
+// queue's media-default, else its media-col-default (a queue may leave media-default empty), else
+// A4 from the corner. cupsGetDestMediaDefault is not asked: without a media option it answers
+// Letter whatever the queue holds.
+PageGeometry DestinationPage(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
+  for (const char* option : {"media", "PageSize"})
+    if (auto paper = PaperInMediaValue(cupsGetOption(option, dest->num_options, dest->options)))
+      return OnQueue(http, dest, info, *paper);
+  ipp_attribute_t* media = cupsFindDestDefault(http, dest, info, "media");
+  if (auto paper = PaperInMediaValue(media ? ippGetString(media, 0, nullptr) : nullptr))
+    return OnQueue(http, dest, info, *paper);
+  if (auto page = ReadMediaCol(cupsFindDestDefault(http, dest, info, "media-col"))) return *page;
+  return PageGeometry::A4();
 }
 
-bool SameSize(const std::string& media, const PageGeometry& page) {
-  const pwg_media_t* named = pwgMediaForPWG(media.c_str());
-  return named && std::abs(Points(named->width) - page.width) < 2 && std::abs(Points(named->length) - page.height) < 2;
-}
+// The destination CUPS itself prints on when none is named: $PRINTER or $LPDEST, the user's
+// lpoptions default, the server's default (cupsGetDefault asks only the last).
+struct Destination {
+  std::unique_ptr<cups_dest_t, DestDeleter> dest;
+  std::unique_ptr<cups_dinfo_t, InfoDeleter> info;
+  PrintTarget target;
+};
 
-// A paper the destination names (the user's lpoptions, the queue's media option) wins; else the
-// queue's media-default, with the margins of its media-col-default when that is the same paper (a
-// queue may leave the two out of step, or media-default empty). cupsGetDestMediaDefault is not
-// asked: without a media option it answers Letter whatever the queue holds.
-bool ReadDefaultMedia(cups_dest_t* dest, cups_dinfo_t* info, PageGeometry& page) {
-  const char* chosen = cupsGetOption("media", dest->num_options, dest->options);  // may be set but empty
-  if (chosen && ReadNamedMedia(dest, info, chosen, page)) return true;
-  ipp_attribute_t* media = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media");
-  const char* named = media ? ippGetString(media, 0, nullptr) : nullptr;
-  const std::string name = named ? named : "";
-  PageGeometry queue;
-  if (ReadMediaCol(cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "media-col"), queue) &&
-      (name.empty() || SameSize(name, queue))) {
-    page = queue;
-    if (!name.empty()) page.media = name;
-    return true;
-  }
-  return ReadNamedMedia(dest, info, name, page);
+Destination FindDestination(const PrintServer& server) {
+  Destination found;
+  found.dest.reset(cupsGetNamedDest(server.Http(), nullptr, nullptr));
+  if (!found.dest) server.Fail({});
+  found.target.printer = found.dest->name;
+  found.info.reset(cupsCopyDestInfo(server.Http(), found.dest.get()));
+  if (!found.info) server.Fail(found.target.printer);
+  found.target.page = DestinationPage(server.Http(), found.dest.get(), found.info.get());
+  return found;
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
@@ -135,39 +267,18 @@ void WriteFile(const std::string& path, const std::string& data) {
   if (!file) throw PrintError("Yazdırılacak sayfa yazılamadı: " + path);
 }
 
-// Removes the job's file once CUPS has taken it.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& data) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zuv-print-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) throw PrintError("Yazdırılacak sayfa için geçici dosya açılamadı.");
-    close(fd);
-    path_ = pattern;
-    WriteFile(path_, data);
-  }
-  ~TemporaryFile() { std::remove(path_.c_str()); }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 PageGeometry PageGeometry::A4() { return {210 * kPointsPerMm, 297 * kPointsPerMm, 0, 0, {}}; }
 
-PageGeometry PrinterPage(const std::string& printer) {
-  PageGeometry page;
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.c_str(), nullptr);
-  if (!dest) return PageGeometry::A4();
-  cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
-  const bool known = info && ReadDefaultMedia(dest, info, page);
-  if (info) cupsFreeDestInfo(info);
-  cupsFreeDests(1, dest);
-  return known ? page : PageGeometry::A4();
+std::optional<PageGeometry> PaperOfName(const std::string& name) {
+  if (auto paper = PaperNamed(name)) return OnSheet(*paper, 0, 0);
+  return std::nullopt;
+}
+
+PrintTarget DefaultPrintTarget() {
+  PrintServer server;
+  return FindDestination(server).target;
 }
 
 std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry& page) {
@@ -189,6 +300,33 @@ std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry
   return pdf.Finish(1);
 }
 
+namespace {
+
+bool IsStopped(const cups_dest_t* dest) {
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  return state && std::atoi(state) == IPP_PSTATE_STOPPED;
+}
+
+// One job of one PDF document, sent on the server's own bounded connection.
+void SendJob(const PrintServer& server, const Destination& to, const std::string& pdf, const std::string& title) {
+  cups_dest_t* dest = to.dest.get();
+  cups_dinfo_t* info = to.info.get();
+  cups_option_t* options = nullptr;
+  int count = cupsAddOption("print-scaling", "none", 0, &options);  // one pixel, one pixel's size
+  if (!to.target.page.media.empty()) count = cupsAddOption("media", to.target.page.media.c_str(), count, &options);
+  int job = 0;
+  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, title.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.target.printer);
+  if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+          HTTP_STATUS_CONTINUE ||
+      cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
+      cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING)
+    server.Fail(to.target.printer);
+}
+
+}  // namespace
+
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
@@ -197,17 +335,11 @@ void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& tit
     WriteFile(file, PdfPage(image, pixelsPerInch, PageGeometry::A4()));
     return;
   }
-  const char* printer = cupsGetDefault();
-  if (!printer) throw PrintError("Varsayılan yazıcı bulunamadı.");
-  const std::string name = printer;  // the next CUPS call may reuse the buffer
-  const PageGeometry page = PrinterPage(name);
-  TemporaryFile job(PdfPage(image, pixelsPerInch, page));
-  cups_option_t* options = nullptr;
-  int count = cupsAddOption("print-scaling", "none", 0, &options);  // one pixel, one pixel's size
-  if (!page.media.empty()) count = cupsAddOption("media", page.media.c_str(), count, &options);
-  const int id = cupsPrintFile(name.c_str(), job.Path().c_str(), title.empty() ? "Form" : title.c_str(), count, options);
-  cupsFreeOptions(count, options);
-  if (id == 0) throw PrintError("Yazdırılamadı: " + std::string(cupsLastErrorString()));
+  PrintServer server;
+  const Destination to = FindDestination(server);
+  SendJob(server, to, PdfPage(image, pixelsPerInch, to.target.page), title.empty() ? "Form" : title);
+  // The server took the job but holds it: the user would otherwise wait for a page that never comes.
+  if (IsStopped(to.dest.get())) throw PrintError(Stopped(to.target.printer));
 }
 
 }  // namespace os

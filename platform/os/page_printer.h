@@ -1,9 +1,11 @@
 #pragma once
 // One picture printed as one page: the form print operation's last step. Written as a small PDF
 // (the picture losslessly compressed, placed at the printable area's top-left corner, one picture
-// pixel at 1/pixelsPerInch inch) on the default printer's own default paper, and handed to CUPS
-// with that paper named, so that nothing scales or centres it. Knows no toolkit, so tests check the
-// page without a display.
+// pixel at 1/pixelsPerInch inch) on the paper of the printer CUPS itself would use, and handed to
+// CUPS with that paper named, so that nothing scales or centres it. Every wait for the print server
+// ends within a few seconds; the caller keeps its window answering meanwhile (a print runs aside).
+// Knows no toolkit, so tests check the page without a display.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,11 +37,25 @@ struct PageGeometry {
 // The whole PDF file.
 std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry& page);
 
-// The paper of a printer queue: the user's chosen default if any, else the queue's own default
-// paper with its margins, else A4 from the corner.
-PageGeometry PrinterPage(const std::string& printer);
+// The size a paper's name gives, printable from the corner: PWG names ("na_legal_8.5x14in",
+// "custom_150x200mm_150x200mm"), PPD names in any case ("Legal", "a4") and legacy ones ("na-legal");
+// `media` is the PWG name.
+std::optional<PageGeometry> PaperOfName(const std::string& name);
 
-// Prints on the system's default printer; a missing printer or a refused job throws PrintError.
+// The printer a print goes to and its paper.
+struct PrintTarget {
+  std::string printer;
+  PageGeometry page;
+};
+
+// The printer CUPS itself would print on ($PRINTER or $LPDEST, the user's lpoptions default, the
+// server's default) and its paper: the user's chosen one (lpoptions' media) if any, else the
+// queue's default, else A4 from the corner; the size from the paper's name, the margins from the
+// queue. A failure throws PrintError.
+PrintTarget DefaultPrintTarget();
+
+// Prints on that printer; no server, no printer, a refused job, a server that does not answer, or
+// a stopped printer holding the job throws PrintError with what the user can do about it.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title);

@@ -31,13 +31,16 @@ constexpr int kTurnMs = 20;
 void WaitUntil(const std::function<bool()>& finished, const std::function<void()>& onTurn = {});
 
 // Runs `work` on a thread of its own and waits for it as WaitUntil does; returns its result or
-// rethrows what it threw, on the calling thread.
+// rethrows what it threw, on the calling thread. For the first `quietMs` the caller only waits,
+// taking no turn: work that ends that soon never lets the windows paint a state the caller is in
+// only while it runs (a form laid out for printing).
 template <class F>
-auto Run(F&& work, const std::function<void()>& onTurn = {}) -> std::invoke_result_t<F&> {
+auto Run(F&& work, const std::function<void()>& onTurn = {}, int quietMs = 0) -> std::invoke_result_t<F&> {
   using R = std::invoke_result_t<F&>;
   std::packaged_task<R()> task(std::forward<F>(work));
   std::future<R> result = task.get_future();
   std::thread worker(std::move(task));
+  if (quietMs > 0) result.wait_for(std::chrono::milliseconds(quietMs));
   try {
     WaitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, onTurn);
   } catch (...) {

@@ -1,9 +1,9 @@
 #pragma once
 // A CUPS server of one test's own: its own folders and socket, reached by clients through
 // $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
-// own. Needs root, as the cups-pdf backend does; nothing of the machine's own CUPS is touched but
-// one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its settings from there only), removed
-// again afterwards. Several can run at once.
+// own (more queues may write there too). Needs root, as the cups-pdf backend does; nothing of the
+// machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its
+// settings from there only), removed again afterwards. Several can run at once.
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -92,7 +92,17 @@ Allow all
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // The next PDF the queue writes, once its job is over; empty when none came in time.
+  // Another cups-pdf queue writing into the same folder; `settings` go to lpadmin as they stand and
+  // must give the queue its model (-m) or PPD file (-P).
+  void AddQueue(const std::string& name, const std::vector<std::string>& settings) const {
+    std::vector<std::string> args{kLpadmin, "-p", name, "-v", "cups-pdf:/" + tag_};
+    args.insert(args.end(), settings.begin(), settings.end());
+    args.push_back("-E");
+    if (Run(args) != 0)
+      throw std::runtime_error("the queue " + name + " could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  // The next PDF a queue writes, once every job is over; empty when none came in time.
   std::string WaitForPdf() {
     std::string found;
     WaitUntil([&] {
@@ -146,7 +156,7 @@ Allow all
 
   bool NoJobsLeft() const {
     const std::string listing = Path("jobs.txt");
-    const pid_t pid = Spawn({kLpstat, "-o", "PDF"}, listing);
+    const pid_t pid = Spawn({kLpstat, "-o"}, listing);
     int status = 0;
     waitpid(pid, &status, 0);
     return std::filesystem::exists(listing) && std::filesystem::file_size(listing) == 0;

@@ -11,6 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/os/page_printer.h"
+#include "platform/sysutils/aside.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -215,6 +216,10 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
   return size;
 }
 
+namespace {
+constexpr int kQuietPrintMs = 300;  // a running local server takes a page in tens of milliseconds
+}
+
 void FltkBackend::PrintForm(TForm* form) {
   os::RgbImage image;
   if (FormWindow* window = impl_->WindowOf(form)) {
@@ -226,8 +231,12 @@ void FltkBackend::PrintForm(TForm* form) {
     scratch.Detach();
   }
   const std::string& caption = form->Caption;
+  const std::string title = caption.empty() && Application ? Application->Title : caption;
+  const int pixelsPerInch = form->PixelsPerInch;  // the work reads no control: the loop may change them
   try {
-    os::PrintImage(image, form->PixelsPerInch, caption.empty() && Application ? Application->Title : caption);
+    // The print server may be slow to answer: the windows repaint and answer meanwhile. A server
+    // that answers at once never lets them paint the form in its print-time looks.
+    aside::Run([&] { os::PrintImage(image, pixelsPerInch, title); }, {}, kQuietPrintMs);
   } catch (const os::PrintError& e) {
     throw Exception(e.what());
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/sysutils/aside.h"
+#include "tests/platform/db/px_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -24,9 +25,8 @@ inline std::string ReadBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// A draw table of `count` draws, one a day from 2 January 2000, as "sayisal.DB" and "sayisal.PX"
-// in `dir`; the first `fiftyFives` draws hold 55 as R1.
-inline void WriteDrawTable(const std::string& dir, int count, int fiftyFives = 0) {
+// `count` draws, one a day from 2 January 2000; the first `fiftyFives` hold 55 as R1.
+inline std::vector<drawtable::Draw> Draws(int count, int fiftyFives = 0) {
   std::vector<drawtable::Draw> draws;
   const long first = dates::DaysFromCivil(2000, 1, 2);
   for (int i = 0; i < count; ++i) {
@@ -35,18 +35,26 @@ inline void WriteDrawTable(const std::string& dir, int count, int fiftyFives = 0
     draw.numbers = {i < fiftyFives ? 55 : 1 + i % 44, 2 + i % 44, 3 + i % 44, 4 + i % 44, 5 + i % 44, 6 + i % 44};
     draws.push_back(draw);
   }
-  drawtable::WriteDrawTable(dir + "/sayisal.DB", draws);
+  return draws;
 }
 
-// The two files of such a table, as a server would send them.
-struct TableBytes {
-  std::string db, px;
-};
-inline TableBytes DrawTableBytes(int count) {
-  const TempDir dir;
-  WriteDrawTable(dir.Path(), count);
-  return {ReadBytes(dir.Path("sayisal.DB")), ReadBytes(dir.Path("sayisal.PX"))};
+// Such a table as "sayisal.DB" and "sayisal.PX" in `dir`.
+inline void WriteDrawTable(const std::string& dir, int count, int fiftyFives = 0) {
+  drawtable::WriteDrawTable(dir + "/sayisal.DB", Draws(count, fiftyFives));
 }
+
+// The four files of a table of `draws`, as a server would send them.
+struct TableBytes {
+  std::string db, px, xg0, yg0;
+};
+inline TableBytes DrawTableBytes(const std::vector<drawtable::Draw>& draws) {
+  const TempDir dir;
+  drawtable::WriteDrawTable(dir.Path("sayisal.DB"), draws);
+  fixture::WriteSecondaryIndexes(dir.Path("sayisal.DB"), static_cast<int>(draws.size()));
+  return {ReadBytes(dir.Path("sayisal.DB")), ReadBytes(dir.Path("sayisal.PX")), ReadBytes(dir.Path("sayisal.XG0")),
+          ReadBytes(dir.Path("sayisal.YG0"))};
+}
+inline TableBytes DrawTableBytes(int count) { return DrawTableBytes(Draws(count)); }
 
 // An executable script at `path` that writes `body`'s output into `marker` when started.
 inline void WriteScript(const std::string& path, const std::string& body) {

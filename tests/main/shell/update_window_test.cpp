@@ -1,5 +1,6 @@
 // The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
 // and downloads that fail in different ways, after which the old table must still open.
+#include "main/table_check.h"
 #include "main/table_update.h"
 #include "tests/main/shell/shell_fixture.h"
 
@@ -34,9 +35,10 @@ class UpdateWindow : public ShellTest {
   }
 
   // What the server sends for a complete update to `draws` draws: version, then the four files.
-  std::vector<Reply> UpdateTo(int draws) {
-    newTable = DrawTableBytes(draws);
-    return {Body(std::to_string(draws) + "\n"), Body("YG0"), Body("XG0"), Body(newTable.px), Body(newTable.db)};
+  std::vector<Reply> UpdateTo(int draws) { return Announce(draws, DrawTableBytes(draws)); }
+  std::vector<Reply> Announce(int draws, const TableBytes& table) {
+    newTable = table;
+    return {Body(std::to_string(draws) + "\n"), Body(table.yg0), Body(table.xg0), Body(table.px), Body(table.db)};
   }
 
   void ExpectTablesOpenWith(int draws) {
@@ -100,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CheckCase{"NotFound", {Reply{Answer("404 Not Found", "")}}, {kNoConnection}, false},
                       CheckCase{"DroppedConnection", {Reply{""}}, {kNoConnection}, false},
                       CheckCase{"NotANumber", {Body("yeni")}, {kNoConnection}, false},
+                      CheckCase{"DigitsThenNul", {Body(std::string("3624\0abcd", 9))}, {kNoConnection}, false},
+                      CheckCase{"Hexadecimal", {Body("0x1000")}, {kNoConnection}, false},
+                      CheckCase{"TwentyNines", {Body("99999999999999999999")}, {kNoConnection}, false},
+                      CheckCase{"Negative", {Body("-5")}, {kNoConnection}, false},
+                      CheckCase{"DecimalNumber", {Body("3623.0")}, {kNoConnection}, false},
                       CheckCase{"ServerSaysZero", {Body("0")}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -143,8 +150,8 @@ TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
   EXPECT_TRUE(Form1->Table1->Eof());  // the grids stand on the newest draw
   EXPECT_EQ(install.Read("sayisal.DB"), newTable.db);
   EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
-  EXPECT_EQ(install.Read("sayisal.XG0"), "XG0");
-  EXPECT_EQ(install.Read("sayisal.YG0"), "YG0");
+  EXPECT_EQ(install.Read("sayisal.XG0"), newTable.xg0);
+  EXPECT_EQ(install.Read("sayisal.YG0"), newTable.yg0);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX", "sayisal.XG0", "sayisal.YG0"}));
 
   EXPECT_TRUE(Form3->Visible);
@@ -199,8 +206,8 @@ struct FailureCase {
   const char* name;
   int failingFile;  // 0 to 3, in the order of the requests
   Reply (*reply)(const std::string& body);
-  // When set, the most the update client takes of a file instead of the largest table: a test
-  // does not send gigabytes to pass it.
+  // When set, the most the update window takes of any file instead of its own limit: a test does
+  // not send gigabytes to pass it.
   std::int64_t limit = 0;
   friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -211,11 +218,11 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   const FailureCase& c = GetParam();
   const std::string oldTable = install.Read("sayisal.DB");
   std::vector<Reply> replies = UpdateTo(3625);
-  const std::string bodies[] = {"YG0", "XG0", newTable.px, newTable.db};
+  const std::string bodies[] = {newTable.yg0, newTable.xg0, newTable.px, newTable.db};
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
   replies.resize(2 + c.failingFile);  // nothing is fetched after the failure
   Serve(replies);
-  if (c.limit > 0) Form3->IdHTTP1->MaxBodySize = c.limit;
+  if (c.limit > 0) Form3->Limits.table = Form3->Limits.index = c.limit;
   ui->QueueAnswer(mrYes);
   StartCheck();
 
@@ -250,6 +257,97 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every download completes, but the set is no whole, sane draw table, or does not fit: the old
+// table stays, with the same message as a failed download.
+struct RefusalCase {
+  const char* name;
+  int announced;                                       // by the version file
+  std::function<std::vector<drawtable::Draw>()> draws;  // of the table the server sends
+  // On the replies 1 to 4 (YG0, XG0, PX, DB) and on the window's limits.
+  std::function<void(std::vector<Reply>&)> change = {};
+  std::function<void(DownloadLimits&, const TableBytes&)> limit = {};
+  friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedSet : public UpdateWindow, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusedSet, KeepsTheOldTable) {
+  const RefusalCase& c = GetParam();
+  const std::string oldTable = install.Read("sayisal.DB");
+  std::vector<Reply> replies = Announce(c.announced, DrawTableBytes(c.draws()));
+  if (c.change) c.change(replies);
+  if (c.limit) c.limit(Form3->Limits, newTable);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  ExpectFirstLayout();
+  EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
+}
+
+// `draws` with `change` made to every one of them.
+std::function<std::vector<drawtable::Draw>()> DrawsWith(int count, void (*change)(drawtable::Draw&, int)) {
+  return [=] {
+    std::vector<drawtable::Draw> draws = Draws(count);
+    for (int i = 0; i < count; ++i) change(draws[i], i);
+    return draws;
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RefusedSet,
+    ::testing::Values(
+        RefusalCase{"NoDraws", 3623, [] { return Draws(0); }},
+        RefusalCase{"FewerDrawsThanAnnounced", 3625, [] { return Draws(3624); }},
+        RefusalCase{"NumbersNoDrawHolds", 3623,
+                    DrawsWith(3623, [](drawtable::Draw& d, int i) {
+                      if (i == 3000) d.numbers = {32767, -32768, 1000, 4, 5, 6};
+                    })},
+        RefusalCase{"GarbageDates", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                d.date = dates::CivilFromDays(dates::DaysFromCivil(20000, 1, 1) + i);
+                              })},
+        RefusalCase{"IndexOfAGigabyte", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) {  // refused by its announcement: the body never comes
+                      r[2] = {"HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", Reply::kStall};
+                    }},
+        RefusalCase{"IndexesSwapped", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) { std::swap(r[1], r[2]); }},
+        RefusalCase{"PrimaryIndexCutUnannounced", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) { r[3] = Unannounced(std::string(100, 'p')); }},
+        RefusalCase{"SetLargerThanItsCap", 3623, [] { return Draws(3623); }, {},
+                    [](DownloadLimits& limits, const TableBytes& t) {
+                      const std::size_t all = t.db.size() + t.px.size() + t.xg0.size() + t.yg0.size();
+                      limits.set = static_cast<std::int64_t>(all) - 1;
+                    }},
+        RefusalCase{"NoRoomOnTheDisk", 3623, [] { return Draws(3623); }, {},
+                    [](DownloadLimits& limits, const TableBytes&) {
+                      limits.reserve = static_cast<std::int64_t>(std::filesystem::space(os::InstallDir()).available) -
+                                       64 * 1024;
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The table of the set is fetched last: an announced size beyond the room left is refused before
+// its body is taken.
+TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[4] = {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(newTable.db.size()) + "\r\n\r\n",
+                Reply::kStall};  // never sends the body: taking it would hang until the time-out
+  Serve(replies);
+  Form3->Limits.table = static_cast<std::int64_t>(newTable.db.size()) - 1;
+  ui->QueueAnswer(mrYes);
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectTablesOpenWith(kSampleDraws);
+}
+
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {
   std::vector<Reply> replies = UpdateTo(3625);
   replies[4] = Unannounced(newTable.db);
@@ -282,9 +380,8 @@ TEST_F(UpdateWindow, OtherWindowsTakeNoInputWhileTheTableIsClosed) {
 // end of an announced size always.
 TEST_F(UpdateWindow, ProgressIsShownAFewTimesASecond) {
   std::vector<Reply> replies = UpdateTo(3625);
-  const std::string index(150, 'x');  // about 1.5 s at the pace below
-  replies[1] = Dripping(
-      "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(index.size()) + "\r\nConnection: close\r\n\r\n", "x", 10);
+  replies[4].pauseMs = 10;  // the table in 150 parts: about 1.5 s
+  replies[4].piece = replies[4].bytes.size() / 150 + 1;
   Serve(replies);
   ui->QueueAnswer(mrYes);
   int works = 0, shown = 0;

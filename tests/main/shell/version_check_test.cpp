@@ -66,12 +66,28 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"DroppedConnection", {Reply{""}, Reply{""}}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"NoServerSet", {}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 0},
         Case{"DecimalNumber", {Body("3622.0"), Body("3622.0")}, {kOfflineRed}, true, 1},
+        Case{"DigitsThenNul", {Body(std::string("3624\0abcd", 9)), Body("3624")}, {kOfflineRed, kBehindYellow}, true,
+             2},
+        Case{"Hexadecimal", {Body("0x1000"), Body("0x1000")}, {kOfflineRed, kOfflineBlack}, true, 2},
+        Case{"Negative", {Body("-5"), Body("-5")}, {kOfflineRed, kOfflineBlack}, true, 2},
+        Case{"TwentyNines", {Body("99999999999999999999"), Body("99999999999999999999")}, {kOfflineRed, kOfflineBlack},
+             true, 2},
         Case{"EndlessBody", {Endless(), Endless()}, {kOfflineRed, kOfflineBlack, kOfflineRed}, true, 2},
         Case{"HugeAnnouncedLength", {HugeAnnounced(), HugeAnnounced()}, {kOfflineRed, kOfflineBlack}, true, 2},
         Case{"PaddedToTheLimit", {Body("3622" + std::string(kVersionBodyLimit - 4, ' '))}, {kGreen}, false, 1},
         Case{"SecondFetchFails", {Body("3700"), NotFound()}, {kBehindRed, kOfflineBlack, kOfflineRed}, true, 2},
         Case{"LocalTableAhead", {Body("100"), Body("100")}, {kStart, kStart, kStart}, true, 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Both windows read the version file through this one function.
+TEST(DrawNumberReading, DigitsWithWhiteSpaceAroundAndNothingElse) {
+  const std::pair<std::string, int> numbers[] = {
+      {"3622", 3622}, {" 3622\r\n", 3622}, {"\t0042 ", 42}, {"0", 0}, {"32767", 32767}};
+  for (const auto& [body, number] : numbers) EXPECT_EQ(ReadDrawNumber(body), number) << body;
+  const std::string noNumbers[] = {"",      " \n",     std::string("3624\0abcd", 9), "0x1000", "-5", "+5", "1E3",
+                                   "36 22", "3622.0", "3.622", "٣٦٢٢", "32768", "99999999999999999999"};
+  for (const std::string& body : noNumbers) EXPECT_THROW(ReadDrawNumber(body), EConvertError) << body;
+}
 
 // Whatever leaves the request, also what is no Exception, is one failed request of the two.
 TEST_F(ShellTest, AFailureOtherThanAnExceptionCountsAsAFailedRequest) {

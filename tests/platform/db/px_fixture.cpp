@@ -57,7 +57,7 @@ void WriteTable(const std::string& path, const std::vector<Field>& fields, const
   }
   // Written in memory first: pxlib fills a new block byte by byte, which is slow on a real file.
   drawtable::MemoryFile file;
-  Require(PX_create_fp(doc, pxFields, static_cast<int>(fields.size()), file.Stream(), pxfFileTypNonIndexDB) == 0,
+  Require(PX_create_fp(doc, pxFields, static_cast<int>(fields.size()), file.Stream(), options.fileType) == 0,
           "create " + path);
   if (options.maxTableSize > 0) doc->px_head->px_maxtablesize = options.maxTableSize;
   if (options.keyFields > 0) Require(PX_set_value(doc, "numprimkeys", options.keyFields) == 0, "key");
@@ -87,6 +87,18 @@ void WritePrimaryIndex(const std::string& dbPath, const std::string& pxPath) {
   Require(PX_write_primary_index(table, index) == 0, "write " + pxPath);
   PX_delete(index);
   PX_delete(table);
+}
+
+void WriteSecondaryIndexes(const std::string& dbPath, int records) {
+  const std::string stem = dbPath.substr(0, dbPath.size() - 3);
+  std::vector<Row> entries;
+  for (int i = 0; i < records; ++i) entries.push_back({long{1 + i % 49}, long{730000 + i}, long{1 + i / 100}});
+  WriteTable(stem + ".XG0", {{"R1", pxfShort, 2}, {"TARIH", pxfDate, 4}, {"Hint", pxfShort, 2}}, entries,
+             {.maxTableSize = 4, .fileType = pxfFileTypNonIncSecIndexG});
+  std::vector<Row> blocks;
+  for (int i = 0; i < records; i += 400) blocks.push_back({long{1 + i % 49}, long{730000 + i}});
+  WriteTable(stem + ".YG0", {{"R1", pxfShort, 2}, {"TARIH", pxfDate, 4}}, blocks,
+             {.maxTableSize = 4, .fileType = pxfFileTypSecIndexG});
 }
 
 std::vector<Field> DrawFields() {

@@ -20,6 +20,7 @@ using Row = std::vector<Value>;
 struct Options {
   int keyFields = 0;     // > 0: a keyed table
   int maxTableSize = 0;  // block size in KiB; 0 leaves pxlib's choice
+  int fileType = 2;      // pxlib's pxfFileTyp... code; 2: a table without a key
 };
 
 void WriteTable(const std::string& path, const std::vector<Field>& fields, const std::vector<Row>& rows,
@@ -27,6 +28,11 @@ void WriteTable(const std::string& path, const std::vector<Field>& fields, const
 
 // The primary index of a table keyed on its first field, as pxlib builds it.
 void WritePrimaryIndex(const std::string& dbPath, const std::string& pxPath);
+
+// A composite secondary index beside the table at `dbPath`, as pxlib writes the two files:
+// "<stem>.XG0" with one entry per record (R1, TARIH and a hint) and "<stem>.YG0" indexing it.
+// Their headers are what such files carry; their entries are not a working index.
+void WriteSecondaryIndexes(const std::string& dbPath, int records);
 
 // The seventeen fields of the draw record.
 std::vector<Field> DrawFields();

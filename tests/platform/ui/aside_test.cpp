@@ -23,6 +23,16 @@ TEST_F(WorkAside, TheEventLoopKeepsTurningWhileTheWorkIsPending) {
   EXPECT_GE(turns, 1);
 }
 
+TEST_F(WorkAside, WorkEndingWithinTheQuietTimeTakesNoTurn) {
+  int turns = 0;
+  ui.Post([&] { ++turns; });
+  EXPECT_EQ(aside::Run([] { return 7; }, [&] { ++turns; }, 5000), 7);
+  EXPECT_EQ(turns, 0) << "neither a turn nor a posted action ran";
+  // Longer work takes its turns after the quiet time.
+  aside::Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, [&] { ++turns; }, 10);
+  EXPECT_GE(turns, 2);
+}
+
 TEST_F(WorkAside, WhatTheWorkThrowsReachesTheCaller) {
   EXPECT_THROW(aside::Run([]() -> int { throw std::runtime_error("no printer"); }), std::runtime_error);
   EXPECT_NO_THROW(aside::Run([] {}));

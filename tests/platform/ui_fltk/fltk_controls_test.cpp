@@ -1,8 +1,10 @@
 #include "fltk_fixture.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "tests/support/pdf_page.h"
+#include "tests/support/silent_server.h"
 
 namespace {
 
@@ -236,6 +238,39 @@ TEST_F(FltkPrintTest, AFormNeverShownPrintsToo) {
   ASSERT_FALSE(page.pixels.empty());
   EXPECT_EQ(page.Pixel(110, 30), 0x000000u);
   EXPECT_FALSE(form->Visible);
+}
+
+// A print server that takes the connection and never answers: the window goes on ticking and
+// repainting while the print waits, and the user hears within seconds why nothing printed.
+TEST_F(FltkPrintTest, ASilentPrintServerNeitherFreezesTheWindowNorGoesUntold) {
+  SilentServer silent;
+  ASSERT_TRUE(silent.Listening());
+  unsetenv("ZUV_PRINT_FILE");
+  setenv("CUPS_SERVER", silent.Socket().c_str(), 1);
+  auto* lamp = Add<TPanel>(form, 260, 20, 30, 30);
+  lamp->BevelOuter = bvNone;
+  lamp->Color = clWhite;
+  ShowAndWait(form);
+  int ticks = 0;
+  bool repainted = false;
+  TTimer timer(Application);
+  timer.Interval = 50;
+  timer.OnTimer = [&](TObject*) {
+    if (++ticks == 2) lamp->Color = clLime;
+    if (ticks > 10 && !repainted) repainted = PixelAt(form, 270, 30) == 0x00FF00;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  std::string message;
+  try {
+    form->Print();
+  } catch (const Exception& e) {
+    message = e.Message();
+  }
+  unsetenv("CUPS_SERVER");
+  EXPECT_EQ(message, "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_GT(ticks, 20) << "the timer ticked while the print waited";
+  EXPECT_TRUE(repainted) << "the window showed a change made while the print waited";
 }
 
 }  // namespace
