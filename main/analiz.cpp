@@ -49,8 +49,7 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   HorzScrollBar->Tracking = true;
   VertScrollBar->Tracking = true;
 
-  Timer1 = new TTimer(this);
-  Timer1->Name = "Timer1";
+  Timer1 = NewComponent<TTimer>(this, "Timer1");
   Timer1->Interval = 3000;
 
   CreateDrawGrid();
@@ -205,33 +204,29 @@ void TForm2::CreateCommandPanel() {
     int number, left, top, width;
     const char* caption;
     const char* font;
+    int charset;
     TColor background, text;
   } buttons[] = {
-      {308, 156, 66, 26, "", "Tahoma", clRed, clWhite},
-      {309, 182, 66, 59, "kez geldi", "Tahoma", clRed, clRed},  // hidden red on red until a count
-      {300, 156, 86, 85, "Grup Analizi", "Arial", clPurple, clWhite},
-      {301, 156, 137, 85, "Çekiliş Analizi", "Arial", clRed, clWhite},
-      {250, 156, 158, 85, "Rakam Analizi", "Arial", clGreen, clWhite},
-      {315, 156, 190, 85, "Yardım", "Tahoma", clRed, clYellow},
+      {308, 156, 66, 26, "", "Tahoma", DEFAULT_CHARSET, clRed, clWhite},
+      {309, 182, 66, 59, "kez geldi", "Tahoma", DEFAULT_CHARSET, clRed, clRed},  // hidden red on red until a count
+      {300, 156, 86, 85, "Grup Analizi", "Arial", TURKISH_CHARSET, clPurple, clWhite},
+      {301, 156, 137, 85, "Çekiliş Analizi", "Arial", TURKISH_CHARSET, clRed, clWhite},
+      {250, 156, 158, 85, "Rakam Analizi", "Arial", TURKISH_CHARSET, clGreen, clWhite},
+      {315, 156, 190, 85, "Yardım", "Tahoma", DEFAULT_CHARSET, clRed, clYellow},
   };
   for (const auto& b : buttons) {
     TLabel* label = NewLabel(b.number, panel, b.left, b.top, b.width, 18, b.caption);
-    const bool arial = std::string(b.font) == "Arial";
-    SetFont(label->Font, b.font, -11, b.text, fsBold, arial ? TURKISH_CHARSET : DEFAULT_CHARSET);
+    SetFont(label->Font, b.font, -11, b.text, fsBold, b.charset);
     label->Color = b.background;
     Centre(label);
   }
 }
 
 TDBText* TForm2::NewDBText(int number, const char* field, int left, int top, int width, int height) {
-  auto* text = new TDBText(this);
-  text->Name = "DBText" + IntToStr(number);
-  text->Parent = Panel[4];
-  text->SetBounds(left, top, width, height);
+  TDBText* text = NewNumbered<TDBText>(DBText, "DBText", number, Panel[4], left, top, width, height);
   text->DataField = field;
   text->Transparent = true;
   if (Form1) text->DataSource = Form1->DataSource1.get();
-  DBText[number] = text;
   return text;
 }
 

@@ -12,13 +12,7 @@ constexpr int kChartImages = 50;
 // Stacked in this order, Image50 on top; an image without a picture shows what lies below.
 void TForm2::CreateChartArea() {
   TPanel* panel = NewPanel(5, this, 2, 2, 1078, 256, clWhite);
-  for (int i = 1; i <= kChartImages; ++i) {
-    auto* image = new TImage(this);
-    image->Name = "Image" + IntToStr(i);
-    image->Parent = panel;
-    image->SetBounds(10, 7, 1052, 240);
-    Image[i] = image;
-  }
+  for (int i = 1; i <= kChartImages; ++i) NewNumbered<TImage>(Image, "Image", i, panel, 10, 7, 1052, 240);
 }
 
 void TForm2::HideAllCharts() {

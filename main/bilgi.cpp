@@ -1,5 +1,7 @@
 #include "main/bilgi.h"
 
+#include "platform/ui/form_building.h"
+
 TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form4";
   Caption = "Hakkında";
@@ -7,20 +9,12 @@ TForm4::TForm4(TComponent* AOwner) : TForm(AOwner) {
   SetClientSize(321, 234);
   Color = clCream;
   Position = poDesktopCenter;
-  Font->Name = "Tahoma";
-  Font->Height = -11;
+  SetFont(this, "Tahoma", -11, clWindowText, 0);
 
-  Label2 = new TLabel(this);
-  Label2->Name = "Label2";
-  Label2->Parent = this;
+  Label2 = NewControl<TLabel>(this, this, "Label2", 8, 39, 310, 26);
   Label2->AutoSize = false;
-  Label2->SetBounds(8, 39, 310, 26);
   Label2->Alignment = taCenter;
   Label2->Layout = tlCenter;
-  Label2->Font->Name = "Tahoma";
-  Label2->Font->Height = -19;
-  Label2->Font->Style = fsBold | fsItalic;
-  Label2->Font->Color = clBlack;
-  Label2->Font->Charset = TURKISH_CHARSET;
+  SetFont(Label2, "Tahoma", -19, clBlack, fsBold | fsItalic, TURKISH_CHARSET);
   Label2->Caption = "Zuvmar Pro 1.00";
 }

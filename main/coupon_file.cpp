@@ -65,7 +65,7 @@ CouponFileStatus ReadCouponFile(const std::string& path, CouponFileData& out) {
   return DecodeCouponFile(head.bytes, out);
 }
 
-bool WriteCouponFile(const std::string& path, const CouponFileData& data) {
+os::SaveResult WriteCouponFile(const std::string& path, const CouponFileData& data) {
   return os::ReplaceFile(path, EncodeCouponFile(data));
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "main/coupon_sheet.h"
+#include "platform/os/replace_file.h"
 
 constexpr std::size_t kCouponFileSize = 4680;
 
@@ -27,13 +28,6 @@ struct CouponFileStatus {
   bool ok() const { return kind == kOk; }
 };
 
-// Byte offsets of single values, for readers who need to know where a value lies.
-constexpr std::size_t BankoOffset(int k, int j) { return 8 * (k - 1) + 2 * j; }
-constexpr std::size_t ExcludedOffset(int k, int n) { return 160 + 98 * (k - 1) + 2 * (n - 1); }
-constexpr std::size_t NumberOffset(int k, int c, int i) { return 2120 + 96 * (k - 1) + 12 * c + 2 * i; }
-constexpr std::size_t ColumnOnOffset(int k, int c) { return 4040 + 40 * c + 2 * (k - 1); }
-constexpr std::size_t RandomOnOffset(int k, int c) { return 4360 + 40 * c + 2 * (k - 1); }
-
 // Exactly kCouponFileSize bytes.
 std::string EncodeCouponFile(const CouponFileData& data);
 // Takes the first kCouponFileSize bytes; anything after them is ignored. `out` is written only
@@ -42,8 +36,8 @@ CouponFileStatus DecodeCouponFile(std::string_view bytes, CouponFileData& out);
 
 // Reads the file read-only and decodes it; `out` untouched unless the result is ok.
 CouponFileStatus ReadCouponFile(const std::string& path, CouponFileData& out);
-// Writes beside the target and renames over it; false leaves any old file as it was.
-bool WriteCouponFile(const std::string& path, const CouponFileData& data);
+// Writes beside the target and renames over it; a failure says why and leaves any old file as it was.
+os::SaveResult WriteCouponFile(const std::string& path, const CouponFileData& data);
 
 // Between the file's tables and the coupon sheet; hit counts and pick counts are not in a file.
 CouponFileData CaptureCouponSheet();

@@ -14,6 +14,7 @@
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/ui/form_building.h"
 
 
 namespace {
@@ -27,27 +28,17 @@ constexpr std::int64_t kLeastTableSpeed = 4096;  // bytes a second, over every t
 // manager to handle.
 constexpr auto kProgressPace = std::chrono::milliseconds(250);
 
-TButton* NewButton(TForm3* form, const char* name, int left, const char* caption, bool visible) {
-  auto* button = new TButton(form);
-  button->Name = name;
-  button->Parent = form;
-  button->SetBounds(left, 8, name == std::string("Button1") ? 280 : 75, 25);
+TButton* NewButton(TForm3* form, const char* name, int left, int width, const char* caption, bool visible) {
+  auto* button = NewControl<TButton>(form, form, name, left, 8, width, 25);
   button->Caption = caption;
-  button->Font->Name = "Arial";
-  button->Font->Height = -13;
-  button->Font->Style = fsBold;
-  button->Font->Charset = TURKISH_CHARSET;
+  SetFont(button, "Arial", -13, clWindowText, fsBold, TURKISH_CHARSET);
   button->Visible = visible;
   return button;
 }
 
-TLabel* NewLabel(TForm3* form, const char* name, const char* fontName) {
-  auto* label = new TLabel(form);
-  label->Name = name;
-  label->Parent = form;
-  label->Font->Name = fontName;
-  label->Font->Height = -11;
-  label->Font->Style = fsBold;
+TLabel* NewLabel(TForm3* form, const char* name, const char* fontName, int charset = DEFAULT_CHARSET) {
+  auto* label = NewControl<TLabel>(form, form, name, 0, 0, 0, 0);
+  SetFont(label, fontName, -11, clWindowText, fsBold, charset);
   return label;
 }
 
@@ -68,8 +59,7 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   SetClientSize(684, 102);
   Color = clBtnFace;
   Position = poDesktopCenter;
-  Font->Name = "Tahoma";
-  Font->Height = -11;
+  SetFont(this, "Tahoma", -11, clWindowText, 0);
   OnActivate = [this](TObject* s) { FormActivate(s); };
   OnClose = [this](TObject*) { CancelRequests(); };
   CreateControls();
@@ -84,21 +74,17 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
 }
 
 void TForm3::CreateControls() {
-  Button1 = NewButton(this, "Button1", 192, "Güncellemeyi Başlat", true);
+  Button1 = NewButton(this, "Button1", 192, 280, "Güncellemeyi Başlat", true);
   Button1->OnClick = [this](TObject* s) { Button1Click(s); };
 
-  ProgressBar1 = new TProgressBar(this);
-  ProgressBar1->Name = "ProgressBar1";
-  ProgressBar1->Parent = this;
-  ProgressBar1->SetBounds(8, 39, 665, 26);
+  ProgressBar1 = NewControl<TProgressBar>(this, this, "ProgressBar1", 8, 39, 665, 26);
 
-  Button2 = NewButton(this, "Button2", 488, "Evet", false);
+  Button2 = NewButton(this, "Button2", 488, 75, "Evet", false);
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
-  Button3 = NewButton(this, "Button3", 576, "Hayır", false);
+  Button3 = NewButton(this, "Button3", 576, 75, "Hayır", false);
   Button3->OnClick = [this](TObject* s) { Button3Click(s); };
 
-  Label1 = NewLabel(this, "Label1", "Arial");
-  Label1->Font->Charset = TURKISH_CHARSET;
+  Label1 = NewLabel(this, "Label1", "Arial", TURKISH_CHARSET);
   Label1->AutoSize = false;
   Label1->SetBounds(8, 80, 522, 14);
   Label1->Caption = "L1";

@@ -1,31 +1,23 @@
 #include "main/giris.h"
 
+#include "platform/ui/form_building.h"
+
 namespace {
 
 // A bevel-less panel 2 pixels inside its parent: the rings of the frame.
 TPanel* NewRing(TForm5* form, const char* name, TWinControl* parent, int width, int height, TColor color) {
-  auto* panel = new TPanel(form);
-  panel->Name = name;
-  panel->Parent = parent;
+  auto* panel = NewControl<TPanel>(form, parent, name, 2, 2, width, height);
   panel->BevelOuter = bvNone;
-  panel->SetBounds(2, 2, width, height);
   panel->Color = color;
   return panel;
 }
 
 TLabel* NewLine(TForm5* form, const char* name, int left, int top, int width, const char* text) {
-  auto* label = new TLabel(form);
-  label->Name = name;
-  label->Parent = form->Panel3;
+  auto* label = NewControl<TLabel>(form, form->Panel3, name, left, top, width, 50);
   label->AutoSize = false;
-  label->SetBounds(left, top, width, 50);
   label->Alignment = taCenter;
   label->Layout = tlCenter;
-  label->Font->Name = "Times New Roman";
-  label->Font->Height = -37;
-  label->Font->Style = fsBold | fsItalic;
-  label->Font->Color = clYellow;
-  label->Font->Charset = TURKISH_CHARSET;
+  SetFont(label, "Times New Roman", -37, clYellow, fsBold | fsItalic, TURKISH_CHARSET);
   label->Caption = text;
   return label;
 }
@@ -34,13 +26,11 @@ TLabel* NewLine(TForm5* form, const char* name, int left, int top, int width, co
 
 TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
   Name = "Form5";
-  BorderStyle = bsNone;
+  BorderStyle = bsNone;  // a splash: the backend keeps a borderless form off the task bar
   SetClientSize(512, 232);
   Color = clRed;
   Position = poDesktopCenter;
-  Font->Name = "Tahoma";
-  Font->Height = -11;
-  OnCreate = [this](TObject* s) { FormCreate(s); };
+  SetFont(this, "Tahoma", -11, clWindowText, 0);
 
   Panel1 = NewRing(this, "Panel1", this, 508, 228, clWhite);
   Panel2 = NewRing(this, "Panel2", Panel1, 504, 224, clRed);
@@ -48,8 +38,3 @@ TForm5::TForm5(TComponent* AOwner) : TForm(AOwner) {
   Label1 = NewLine(this, "Label1", 28, 12, 449, "Zuvmar Pro 1.00");
   Label2 = NewLine(this, "Label2", 28, 67, 457, "Sayısal Zezi 6/49 Programı");
 }
-
-// Elsewhere this hid the application's own window from the task bar. Here the application has no
-// window of its own: a borderless form is kept off the task bar by the backend, and the main
-// window has its own entry.
-void TForm5::FormCreate(TObject*) {}

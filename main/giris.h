@@ -11,8 +11,6 @@ class TForm5 : public TForm {
   TPanel* Panel3 = nullptr;
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
-
-  void FormCreate(TObject* Sender);
 };
 
 extern TForm5*& Form5;  // in the main program's state (program_state.h)

@@ -1,13 +1,13 @@
 #include "main/table_update.h"
 
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/os/paths.h"
+#include "platform/os/replace_file.h"
 
 namespace fs = std::filesystem;
 
@@ -21,15 +21,6 @@ const RemoteTableFile kRemoteTableFiles[4] = {
 namespace {
 
 constexpr const char* kStagingPrefix = "/.guncelleme-";
-
-// Data first on the disk, then the rename: a crash never leaves an empty file under a live name.
-bool Sync(const std::string& path, int flags) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
-}
 
 struct Move {
   std::string staged;
@@ -68,13 +59,9 @@ StagedDrawTable::~StagedDrawTable() {
 
 // A staging folder of an update that never ended (the program was killed) holds nothing of use.
 void StagedDrawTable::RemoveLeftovers() const {
-  std::error_code ec;
-  const std::string prefix = std::string(kStagingPrefix).substr(1);
-  for (fs::directory_iterator it(installDir_, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    std::error_code ignored;
-    if (name.rfind(prefix, 0) == 0 && it->is_directory(ignored)) fs::remove_all(it->path(), ignored);
-  }
+  const std::string_view prefix = std::string_view(kStagingPrefix).substr(1);
+  os::RemoveLeftovers(installDir_, os::LeftoverKind::kFolder,
+                      [prefix](std::string_view name) { return name.starts_with(prefix); });
 }
 
 bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
@@ -82,7 +69,8 @@ bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
   std::vector<Move> moves;
   for (const std::string& name : names) {
     Move move{PathOf(name), os::FindFileNoCase(installDir_, name), {}};
-    if (!Sync(move.staged, O_RDONLY)) return false;
+    // Data first on the disk, then the rename: a crash never leaves an empty file under a live name.
+    if (!os::SyncToDisk(move.staged)) return false;
     if (move.target.empty()) {
       move.target = installDir_ + "/" + name;
     } else {
@@ -99,6 +87,6 @@ bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
       return false;
     }
   }
-  Sync(installDir_, O_RDONLY | O_DIRECTORY);
+  os::SyncToDisk(installDir_);
   return true;
 }

@@ -69,35 +69,23 @@ void TForm1::CreateTopRow() {
   const char* captions[] = {"Aç", "Kaydet", "Rasgele", "Yazdır", "Güncelle",
                             "İstatistik", "Kombinasyon", "Hakkında", "Yardım"};
   for (int i = 1; i <= 9; ++i) {
-    auto* button = new TButton(this);
-    button->Name = "Button" + IntToStr(i);
-    button->Parent = this;
-    button->SetBounds(5 + 80 * (i - 1), 4, 75, 17);
+    TButton* button = NewNumbered<TButton>(Button, "Button", i, this, 5 + 80 * (i - 1), 4, 75, 17);
     button->Caption = captions[i - 1];
     SetFont(button, "Tahoma", -9, clWindowText);
-    Button[i] = button;
   }
 
-  auto* status = new TLabel(this);
-  status->Name = "Label1799";
-  status->Parent = this;
+  TLabel* status = NewNumbered<TLabel>(Label, "Label", 1799, this, 725, 4, 7, 15);
   SetFont(status, "Times New Roman", -13, clBlack, 0);
   status->Color = clBtnFace;
   status->Layout = tlCenter;
-  status->SetBounds(725, 4, 7, 15);
   status->Caption = "_";  // sized to its text
-  Label[1799] = status;
 
-  Timer1 = new TTimer(this);
-  Timer1->Name = "Timer1";
+  Timer1 = NewComponent<TTimer>(this, "Timer1");
   Timer1->Interval = 2000;
-  Timer2 = new TTimer(this);
-  Timer2->Name = "Timer2";
+  Timer2 = NewComponent<TTimer>(this, "Timer2");
   Timer2->Interval = 1000;
-  OpenDialog1 = new TOpenDialog(this);
-  OpenDialog1->Name = "OpenDialog1";
-  SaveDialog1 = new TSaveDialog(this);
-  SaveDialog1->Name = "SaveDialog1";
+  OpenDialog1 = NewComponent<TOpenDialog>(this, "OpenDialog1");
+  SaveDialog1 = NewComponent<TSaveDialog>(this, "SaveDialog1");
   SetUpCouponDialogs();
 }
 
@@ -151,14 +139,10 @@ void TForm1::CreateRandomSwitches() {
   SetFont(panel, "Tahoma", -11, clRed);
 
   for (int c = 0; c < kColumns; ++c) {
-    auto* box = new TCheckBox(this);
-    box->Name = "CheckBox" + IntToStr(c + 1);
-    box->Parent = panel;
-    box->SetBounds(2, 20 + 22 * c, 65, 17);
+    TCheckBox* box = NewNumbered<TCheckBox>(CheckBox, "CheckBox", c + 1, panel, 2, 20 + 22 * c, 65, 17);
     box->Caption = kColumnCaptions[c];
     box->Checked = true;  // before OnClick is bound: loading fires nothing
     SetFont(box, "Tahoma", -9, clRed);
-    CheckBox[c + 1] = box;
   }
 }
 
@@ -203,10 +187,7 @@ void TForm1::CreateCheckPanel() {
 }
 
 void TForm1::CreateCouponPanels() {
-  ScrollBox1 = new TScrollBox(this);
-  ScrollBox1->Name = "ScrollBox1";
-  ScrollBox1->Parent = this;
-  ScrollBox1->SetBounds(4, 232, 812, 310);
+  ScrollBox1 = NewControl<TScrollBox>(this, this, "ScrollBox1", 4, 232, 812, 310);
   ScrollBox1->Color = 0xB5FBF8;
   ScrollBox1->HorzScrollBar->Tracking = true;
   ScrollBox1->VertScrollBar->Tracking = true;
@@ -218,14 +199,10 @@ void TForm1::CreateCouponPanels() {
     panel->VerticalAlignment = taAlignTop;
     SetFont(panel, "Tahoma", -11, clWindowText);
 
-    auto* clear = new TSpeedButton(this);
-    clear->Name = "SpeedButton" + IntToStr(k);
-    clear->Parent = panel;
-    clear->SetBounds(2, 2, 21, 16);
+    TSpeedButton* clear = NewNumbered<TSpeedButton>(SpeedButton, "SpeedButton", k, panel, 2, 2, 21, 16);
     clear->Caption = "Sil";
     SetFont(clear, "Arial", -11, clBlack);
     clear->Enabled = false;
-    SpeedButton[k] = clear;
 
     const int b = CouponBase(k);
     for (int c = 0; c < kColumns; ++c) {
@@ -248,13 +225,9 @@ void TForm1::CreateLetters() {
   const Letter letters[] = {{"Z", 4, 10},  {"U", 2, 40},  {"V", 2, 70},  {"M", 3, 100}, {"A", 1, 130},
                             {"R", 2, 160}, {"P", 3, 210}, {"R", 2, 240}, {"O", 1, 270}};
   for (int i = 0; i < 9; ++i) {
-    auto* label = new TLabel(this);
-    label->Name = "Label" + IntToStr(1800 + i);
-    label->Parent = panel;
+    TLabel* label = NewNumbered<TLabel>(Label, "Label", 1800 + i, panel, letters[i].left, letters[i].top, 0, 0);
     SetFont(label, "Times New Roman", -19, clWhite);
-    label->SetBounds(letters[i].left, letters[i].top, 0, 0);
     label->Caption = letters[i].text;  // sized to its letter
-    Label[1800 + i] = label;
   }
 }
 

@@ -208,8 +208,9 @@ bool TForm1::RunCouponDialog(TOpenDialog* dialog) {
 void TForm1::SaveCouponFile() {
   if (!RunCouponDialog(SaveDialog1)) return;
   const std::string path = SaveDialog1->FileName;
-  if (!WriteCouponFile(path, CaptureCouponSheet()))
-    ShowMessage("Kupon dosyası kaydedilemedi.\n" + path + "\nVarsa eski dosya olduğu gibi duruyor.");
+  const os::SaveResult saved = WriteCouponFile(path, CaptureCouponSheet());
+  if (!saved)
+    ShowMessage("Kupon dosyası kaydedilemedi.\n" + path + "\n" + saved.failure + "\nVarsa eski dosya olduğu gibi duruyor.");
 }
 
 // The whole file is read and checked before the sheet changes, so a refused file leaves the

@@ -24,47 +24,23 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
   SetClientSize(592, 741);
   Position = poDesktopCenter;
   Color = clWhite;
-  Font->Name = "Tahoma";
-  Font->Height = -11;
+  SetFont(this, "Tahoma", -11, clWindowText, 0);
 
-  Panel[1] = new TPanel(this);
-  Panel[1]->Name = "Panel1";
-  Panel[1]->Parent = this;
-  Panel[1]->SetBounds(255, 8, 185, 723);
-  Panel[1]->Color = clWhite;
-  Panel[1]->BevelInner = bvLowered;
-  Animate1 = new TAnimate(this);
-  Animate1->Name = "Animate1";
-  Animate1->Parent = Panel[1];
-  Animate1->SetBounds(84, 16, 15, 700);
+  NewPanel(1, this, 255, 8, 185, 723, clWhite)->BevelInner = bvLowered;
+  Animate1 = NewControl<TAnimate>(this, Panel[1], "Animate1", 84, 16, 15, 700);
   Animate1->Color = clBlack;
 
-  Panel[2] = new TPanel(this);
-  Panel[2]->Name = "Panel2";
-  Panel[2]->Parent = this;
-  Panel[2]->SetBounds(16, 8, 233, 477);
-  Panel[2]->BevelOuter = bvNone;
+  NewPanel(2, this, 16, 8, 233, 477)->BevelOuter = bvNone;
   Panel[2]->Color = clWhite;
-  Button1 = new TButton(this);
-  Button1->Name = "Button1";
-  Button1->Parent = Panel[2];
-  Button1->SetBounds(76, 5, 75, 25);
+  Button1 = NewControl<TButton>(this, Panel[2], "Button1", 76, 5, 75, 25);
   Button1->Caption = "Yazdır";
-  Button1->Font->Name = "Arial";
-  Button1->Font->Height = -12;
-  Button1->Font->Style = fsBold;
+  SetFont(Button1, "Arial", -12, clWindowText, fsBold);
   Button1->OnClick = [this](TObject* sender) { Button1Click(sender); };
-  Label1 = new TLabel(this);
-  Label1->Name = "Label1";
-  Label1->Parent = Panel[2];
+  Label1 = NewControl<TLabel>(this, Panel[2], "Label1", 4, 50, 221, 393);
   Label1->AutoSize = false;
   Label1->WordWrap = true;
-  Label1->SetBounds(4, 50, 221, 393);
   Label1->Color = clWhite;
-  Label1->Font->Name = "Arial";
-  Label1->Font->Height = -12;
-  Label1->Font->Color = clBlack;
-  Label1->Font->Charset = TURKISH_CHARSET;
+  SetFont(Label1, "Arial", -12, clBlack, 0, TURKISH_CHARSET);
   Label1->Caption = kInstructions;
 }
 

@@ -4,9 +4,10 @@
 // pitch in millimetres).
 #include <array>
 
+#include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 
-class TForm2 : public TForm {
+class TForm2 : public TForm, public NumberedControls<TForm2> {
  public:
   explicit TForm2(TComponent* AOwner);
 

@@ -65,6 +65,6 @@ ProfileFileStatus ReadPrinterProfile(const std::string& path, PrinterProfile& ou
   return head.status;
 }
 
-bool WritePrinterProfile(const std::string& path, const PrinterProfile& profile) {
+os::SaveResult WritePrinterProfile(const std::string& path, const PrinterProfile& profile) {
   return os::ReplaceFile(path, EncodePrinterProfile(profile));
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/os/binary_file.h"
+#include "platform/os/replace_file.h"
 
 constexpr int kLayoutGridEntries = 48;
 constexpr int kProfileFields = 56;
@@ -48,4 +49,4 @@ using ProfileFileStatus = os::ReadStatus;
 ProfileFileStatus ReadPrinterProfile(const std::string& path, PrinterProfile& out);
 // Writes beside the target and renames over it; false leaves any old file as it was. The folder
 // must exist: nothing here creates it.
-bool WritePrinterProfile(const std::string& path, const PrinterProfile& profile);
+os::SaveResult WritePrinterProfile(const std::string& path, const PrinterProfile& profile);

@@ -60,8 +60,7 @@ void TForm1::CreateWindowParts() {
   CreateCalibrationPages();
   ConfigureUpDowns();
   CreateDialogs();
-  Timer1 = new TTimer(this);
-  Timer1->Name = "Timer1";
+  Timer1 = NewComponent<TTimer>(this, "Timer1");
   Timer1->Interval = 2000;
   BindHandlers();
 }
@@ -96,21 +95,13 @@ TLabel* TForm1::NewTile(int number, TWinControl* parent, int left, int top, int 
 
 // Placed by ArrangeSidePanel.
 TButton* TForm1::NewButton(int number, TWinControl* parent, const std::string& caption) {
-  auto* button = new TButton(this);
-  button->Name = "Button" + IntToStr(number);
-  button->Parent = parent;
+  TButton* button = NewNumbered<TButton>(Button, "Button", number, parent, 0, 0, 0, 0);
   button->Caption = caption;
-  Button[number] = button;
   return button;
 }
 
 TUpDown* TForm1::NewUpDown(int number, TWinControl* parent, int left, int top, int width, int height) {
-  auto* upDown = new TUpDown(this);
-  upDown->Name = "UpDown" + IntToStr(number);
-  upDown->Parent = parent;
-  upDown->SetBounds(left, top, width, height);
-  UpDown[number] = upDown;
-  return upDown;
+  return NewNumbered<TUpDown>(UpDown, "UpDown", number, parent, left, top, width, height);
 }
 
 // Vertical places and sizes step by -1, so each arrow moves its object, or the edge it changes,
@@ -137,8 +128,8 @@ void TForm1::ConfigureUpDowns() {
 }
 
 TTabSheet* TForm1::NewPage(int number, const std::string& caption) {
-  auto* page = new TTabSheet(this);
-  page->Name = "TabSheet" + IntToStr(number);
+  // A page is placed by its page control, not by a parent.
+  auto* page = NewComponent<TTabSheet>(this, "TabSheet" + IntToStr(number));
   page->PageControl = PageControl1;
   page->Caption = caption;
   TabSheet[number] = page;
@@ -152,14 +143,7 @@ void TForm1::CreateCouponArea() {
   SetFont(label, "Tahoma", -13, clBlack);
   label->Alignment = taCenter;
   label->Transparent = true;
-  for (int m = 1; m <= kMarks; ++m) {
-    auto* mark = new TAnimate(this);
-    mark->Name = "Animate" + IntToStr(m);
-    mark->Parent = area;
-    mark->SetBounds(0, 0, 12, 5);
-    mark->Color = clBlack;
-    Animate[m] = mark;
-  }
+  for (int m = 1; m <= kMarks; ++m) NewNumbered<TAnimate>(Animate, "Animate", m, area, 0, 0, 12, 5)->Color = clBlack;
 }
 
 void TForm1::CreateSidePanel() {
@@ -193,17 +177,10 @@ void TForm1::CreateCouponTable() {
 }
 
 void TForm1::CreateCouponChoice() {
-  ScrollBox1 = new TScrollBox(this);
-  ScrollBox1->Name = "ScrollBox1";
-  ScrollBox1->Parent = Panel[2];
+  ScrollBox1 = NewControl<TScrollBox>(this, Panel[2], "ScrollBox1", 0, 0, 0, 0);  // placed by ArrangeSidePanel
   ScrollBox1->Color = clWhite;
   auto newButton = [&](int number, const std::string& caption) {
-    auto* radio = new TRadioButton(this);
-    radio->Name = "RadioButton" + IntToStr(number);
-    radio->Parent = ScrollBox1;
-    radio->SetBounds(2, 4, 85, 17);
-    radio->Caption = caption;
-    RadioButton[number] = radio;
+    NewNumbered<TRadioButton>(RadioButton, "RadioButton", number, ScrollBox1, 2, 4, 85, 17)->Caption = caption;
   };
   newButton(21, "Test Kuponu");
   for (int k = 1; k <= kCoupons; ++k) newButton(k, IntToStr(k) + ". Kupon");
@@ -213,10 +190,7 @@ void TForm1::CreateCouponChoice() {
 void TForm1::CreateCalibrationPages() {
   TPanel* box = NewPanel(4, Panel[2], 4, 166, 353, 448, kSettingsPanelColor);
   NewCaption(4, box, 100, 6, "Kupon Koordinat Ayarları");
-  PageControl1 = new TPageControl(this);
-  PageControl1->Name = "PageControl1";
-  PageControl1->Parent = box;
-  PageControl1->SetBounds(4, 25, 346, 418);
+  PageControl1 = NewControl<TPageControl>(this, box, "PageControl1", 4, 25, 346, 418);
   PageControl1->MultiLine = true;
   SetFont(PageControl1, "Tahoma", -11, clWindowText);
   NewPage(1, "Monitör Nokta Aralığı ve Kodlama Kutucuk Ayarı");
@@ -255,12 +229,7 @@ void TForm1::CreateDotPitchPage() {
   sizeTitle->SetBounds(15, 10, 300, 23);
   sizeTitle->Alignment = taCenter;
   CreateCalibrationControls(CalibrationPlace::kMarkSizePanel, size);
-  auto* sample = new TAnimate(this);
-  sample->Name = "Animate401";
-  sample->Parent = size;
-  sample->SetBounds(100, 100, 120, 50);
-  sample->Color = clBlack;
-  Animate[401] = sample;
+  NewNumbered<TAnimate>(Animate, "Animate", 401, size, 100, 100, 120, 50)->Color = clBlack;
 }
 
 // Place and size of the coupon area, and the coupon number.
@@ -274,10 +243,7 @@ void TForm1::CreateCouponPage() {
   number->AutoSize = true;
   CreateCalibrationControls(CalibrationPlace::kCouponPage, page);
 
-  CheckBox1 = new TCheckBox(this);
-  CheckBox1->Name = "CheckBox1";
-  CheckBox1->Parent = page;
-  CheckBox1->SetBounds(12, 345, 285, 17);
+  CheckBox1 = NewControl<TCheckBox>(this, page, "CheckBox1", 12, 345, 285, 17);
   CheckBox1->Caption = "Baskıda kupon üzerine, kupon numarası çıksın.";
   CheckBox1->Checked = true;  // before OnClick is bound
 }
@@ -318,11 +284,9 @@ void TForm1::CreateCalibrationControls(CalibrationPlace place, TWinControl* pare
 }
 
 void TForm1::CreateDialogs() {
-  OpenDialog1 = new TOpenDialog(this);
-  OpenDialog1->Name = "OpenDialog1";
+  OpenDialog1 = NewComponent<TOpenDialog>(this, "OpenDialog1");
   OpenDialog1->Title = "Aç Penceresi";
-  SaveDialog1 = new TSaveDialog(this);
-  SaveDialog1->Name = "SaveDialog1";
+  SaveDialog1 = NewComponent<TSaveDialog>(this, "SaveDialog1");
   SaveDialog1->Title = "Kayıt Penceresi";
   for (TOpenDialog* dialog : {static_cast<TOpenDialog*>(OpenDialog1), static_cast<TOpenDialog*>(SaveDialog1)}) {
     dialog->DefaultExt = "prt";

@@ -3,10 +3,12 @@
 
 #include "platform/os/paths.h"
 
-// A failed save leaves the old file whole (it is replaced only once the new one is written).
+// A failed save leaves the old file whole (it is replaced only once the new one is written); the
+// user hears why it failed.
 bool TForm1::SaveProfileTo(const std::string& path) {
-  if (WritePrinterProfile(path, Profile)) return true;
-  ShowMessage("Yazıcı ayarları kaydedilemedi: " + path);
+  const os::SaveResult saved = WritePrinterProfile(path, Profile);
+  if (saved) return true;
+  ShowMessage("Yazıcı ayarları kaydedilemedi: " + path + "\n" + saved.failure);
   return false;
 }
 

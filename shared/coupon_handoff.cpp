@@ -24,7 +24,7 @@ std::optional<HandoffNumbers> DecodeCouponHandoff(std::string_view bytes) {
 }
 
 bool WriteCouponHandoff(const std::string& path, const HandoffNumbers& numbers) {
-  return os::ReplaceFile(path, EncodeCouponHandoff(numbers));
+  return os::ReplaceFile(path, EncodeCouponHandoff(numbers)).ok();
 }
 
 std::optional<HandoffNumbers> ReadCouponHandoff(const std::string& path) {

@@ -24,8 +24,6 @@ TDataLink::~TDataLink() {
   if (source_) source_->RemoveLink(this);
 }
 
-TDataSetState TDataSource::State() const { return DataSet.get() ? DataSet->State() : dsInactive; }
-
 void TDataSource::AddLink(TDataLink* link) {
   if (!link || link->source_ == this) return;
   if (link->source_) link->source_->RemoveLink(link);

@@ -1,7 +1,7 @@
 #pragma once
 // Tables, fields and data sources over Paradox table files. A table reads its file once on Open
-// and keeps every record in memory, in the table's own order; edits stay in that memory copy and
-// vanish on Close. Text is UTF-8 here and code page 1254 in the files.
+// and keeps every record in memory, in the table's own order; columns it is given stay in that
+// memory copy and vanish on Close. Text is UTF-8 here and code page 1254 in the files.
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -9,11 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/db/variant.h"
 #include "platform/sysutils/sysutils.h"
 
 enum TFieldType { ftUnknown, ftString, ftSmallint, ftInteger, ftFloat, ftDate };
-enum TDataSetState { dsInactive, dsBrowse, dsEdit };
 
 class TField;
 class TTable;
@@ -23,19 +21,14 @@ struct TableImage;
 struct ShortColumn;
 }
 
-// One value of the current record, read and written like a plain member:
-// `int n = Field->AsInteger;`, `Field->AsInteger = 3;`.
-template <class T, auto Get, auto Set>
+// One value of the current record, read like a plain member: `int n = Field->AsInteger;`.
+template <class T, auto Get>
 class FieldAccess {
  public:
-  explicit FieldAccess(TField* field) : field_(field) {}
+  explicit FieldAccess(const TField* field) : field_(field) {}
   FieldAccess(const FieldAccess&) = delete;
+  FieldAccess& operator=(const FieldAccess&) = delete;
 
-  FieldAccess& operator=(const FieldAccess& other) { return *this = other.get(); }
-  FieldAccess& operator=(const T& value) {
-    (field_->*Set)(value);
-    return *this;
-  }
   operator T() const { return get(); }
   T get() const { return (field_->*Get)(); }
 
@@ -51,11 +44,11 @@ class FieldAccess {
   }
 
  private:
-  TField* field_;
+  const TField* field_;
 };
 
-// A column of the table. Reads follow the table's current record (its edit buffer while the
-// table is in edit state); an empty value reads 0 as a number and "" as text.
+// A column of the table. Reads follow the table's current record; an empty value reads 0 as a
+// number and "" as text.
 class TField {
  public:
   virtual ~TField() = default;
@@ -71,24 +64,18 @@ class TField {
   TTable* DataSet() const { return table_; }
 
   bool IsNull() const;
-  void Clear();
 
   int GetAsInteger() const;
-  void SetAsInteger(int value);
   std::string GetAsString() const;
-  void SetAsString(const std::string& value);
   double GetAsFloat() const;
-  void SetAsFloat(double value);
   // Days since 30.12.1899.
   double GetAsDateTime() const;
-  void SetAsDateTime(double value);
-  Variant GetAsVariant() const;
   std::string DisplayText() const { return GetAsString(); }
 
-  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> AsInteger{this};
-  FieldAccess<std::string, &TField::GetAsString, &TField::SetAsString> AsString{this};
-  FieldAccess<double, &TField::GetAsFloat, &TField::SetAsFloat> AsFloat{this};
-  FieldAccess<double, &TField::GetAsDateTime, &TField::SetAsDateTime> AsDateTime{this};
+  FieldAccess<int, &TField::GetAsInteger> AsInteger{this};
+  FieldAccess<std::string, &TField::GetAsString> AsString{this};
+  FieldAccess<double, &TField::GetAsFloat> AsFloat{this};
+  FieldAccess<double, &TField::GetAsDateTime> AsDateTime{this};
 
  protected:
   TField(TFieldType type, std::string fieldName, int size);
@@ -115,8 +102,6 @@ class TField {
     unsigned char scratch[2];
     return (this->*reader)(CurrentBytes(scratch));
   }
-  unsigned char* EditableBytes();
-  void Changed();
   [[noreturn]] void CannotAccessAs(const char* typeName) const;
 
   TFieldType dataType_;
@@ -129,43 +114,42 @@ class TField {
 class TSmallintField : public TField {
  public:
   explicit TSmallintField(std::string fieldName, int size = 0);
-  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> Value{this};
+  FieldAccess<int, &TField::GetAsInteger> Value{this};
 };
 
 class TIntegerField : public TField {
  public:
   explicit TIntegerField(std::string fieldName, int size = 0);
-  FieldAccess<int, &TField::GetAsInteger, &TField::SetAsInteger> Value{this};
+  FieldAccess<int, &TField::GetAsInteger> Value{this};
 };
 
 class TFloatField : public TField {
  public:
   explicit TFloatField(std::string fieldName, int size = 0);
-  FieldAccess<double, &TField::GetAsFloat, &TField::SetAsFloat> Value{this};
+  FieldAccess<double, &TField::GetAsFloat> Value{this};
 };
 
 // AsString is the Turkish short date "dd.MM.yyyy"; Value is AsDateTime.
 class TDateField : public TField {
  public:
   explicit TDateField(std::string fieldName, int size = 0);
-  FieldAccess<double, &TField::GetAsDateTime, &TField::SetAsDateTime> Value{this};
+  FieldAccess<double, &TField::GetAsDateTime> Value{this};
 };
 
-// A text longer than the field is cut to its size when stored.
 class TStringField : public TField {
  public:
   explicit TStringField(std::string fieldName, int size = 0);
-  FieldAccess<std::string, &TField::GetAsString, &TField::SetAsString> Value{this};
+  FieldAccess<std::string, &TField::GetAsString> Value{this};
 };
 
-// A field of a type this layer does not read: it reads empty and cannot be written.
+// A field of a type this layer does not read: it reads empty.
 class TUnknownField : public TField {
  public:
   explicit TUnknownField(std::string fieldName, int size = 0);
 };
 
-// Told about every change a data source sees: open, close, move, edit state, posted values,
-// and the data source or its table going away. A link belongs to at most one data source.
+// Told about every change a data source sees: open, close, move, new column values, and the
+// data source or its table going away. A link belongs to at most one data source.
 class TDataLink {
  public:
   TDataLink() = default;
@@ -208,7 +192,6 @@ class TDataSource {
   std::string Name;
   DataSetProperty DataSet{this};
 
-  TDataSetState State() const;
   // Adding takes the link from any data source it was on.
   void AddLink(TDataLink* link);
   void RemoveLink(TDataLink* link);
@@ -234,8 +217,8 @@ class TTable {
   std::string Name;
   std::string DatabaseName;  // the folder
   std::string TableName;
-  // Kept as the form sets it. Edits are held in memory whatever its value: nothing is ever
-  // written back to the table files.
+  // Kept as the form sets it. Column values set are held in memory whatever its value: nothing
+  // is ever written back to the table files.
   bool CachedUpdates = false;
 
   bool Active() const { return active_; }
@@ -243,14 +226,12 @@ class TTable {
   // Throws Exception when the table is missing or damaged, or a persistent field does not
   // match; the table then stays closed.
   void Open();
-  // Drops every record and every edit.
+  // Drops every record and every column set.
   void Close();
-  TDataSetState State() const { return state_; }
 
   void First();
   void Last();
   void Next() { MoveBy(1); }
-  void Prior() { MoveBy(-1); }
   // Returns how many records it moved; stops at either end and sets Eof or Bof there.
   int MoveBy(int distance);
   bool Eof() const { return eof_; }
@@ -259,11 +240,6 @@ class TTable {
   int RecordCount() const;
   int RecNo() const;  // 1-based; 0 when the table is empty
   void SetRecNo(int recNo);
-
-  // Edit state: changed values sit in the current record's buffer until Post or the next move.
-  void Edit();
-  void Post();
-  void Cancel();
 
   // Persistent fields, declared while the table is closed; the table owns them. With any of them
   // only these are available; without, every field of the file is.
@@ -279,19 +255,18 @@ class TTable {
   TField* Fields(int index) const;
   TField* FindField(const std::string& fieldName) const;  // nullptr when there is none
   TField* FieldByName(const std::string& fieldName) const;  // throws when there is none
-  Variant FieldValues(const std::string& fieldName) const;
-  // Text of any record (0-based, with its edits) without moving the cursor: for grids.
+  // Text of any record (0-based, with the columns set) without moving the cursor: for grids.
   std::string DisplayText(int recordIndex, const std::string& fieldName) const;
   // While a grid draws a row, field reads show that record (0-based) instead of the current
   // one; the cursor does not move and nobody is told. -1 (and Close) goes back to the current.
   void SetDisplayRecord(int recordIndex) { displayRecord_ = recordIndex; }
 
   // A whole small-integer column at once, for scans over every record: the values of `field` in
-  // table order, with the posted edits (an empty value reads 0). Valid until the next edit,
+  // table order, as last set (an empty value reads 0). Valid until the next SetSmallintColumn,
   // Close or Open. The cursor does not move.
   std::span<const int16_t> SmallintColumn(const TField* field) const;
-  // Edits `field` of every record to values[i], in the edit cache, as an edit and a post at each
-  // record would; the cursor does not move and data sources are told once.
+  // Sets `field` of every record to values[i], in memory only; the cursor does not move and data
+  // sources are told once.
   void SetSmallintColumn(TField* field, std::span<const int16_t> values);
 
  private:
@@ -304,18 +279,14 @@ class TTable {
   void DetachDataSource(TDataSource* source);
   void Notify();
   void CheckActive() const;
-  void LeaveEditState();
   void BindFields(const paradox::TableImage& image);
   const unsigned char* RecordBytes(int index) const;
-  // The field's bytes in record `index` (its edit buffer while it is being edited); a short
-  // field's come from its column, encoded into `scratch`.
+  // The field's bytes in record `index`; a short field's come from its column, encoded into
+  // `scratch`.
   const unsigned char* FieldBytes(const TField& field, int index, unsigned char (&scratch)[2]) const;
   int ShownRecord() const;
   const paradox::ShortColumn& Column(int def) const;
   paradox::ShortColumn& EditableColumn(int def);
-  void PostEditBuffer();
-  unsigned char* EditBufferBytes();
-  void FieldChanged();
 
   std::vector<std::unique_ptr<TField>> persistentFields_;
   std::vector<std::unique_ptr<TField>> dynamicFields_;
@@ -323,17 +294,12 @@ class TTable {
   std::vector<TDataSource*> dataSources_;
 
   bool active_ = false;
-  TDataSetState state_ = dsInactive;
   int recordCount_ = 0;
-  // The file as read, shared with every table open on it; edits never go into it. Short
+  // The file as read, shared with every table open on it; nothing set ever goes into it. Short
   // fields are read from its decoded columns, other fields from its records.
   std::shared_ptr<const paradox::TableImage> image_;
-  // This table's edits: its own copy of an edited short column, and of the file's bytes once
-  // any other field is edited.
+  // This table's own copy of each short column it was given values for.
   std::vector<std::unique_ptr<paradox::ShortColumn>> editedColumns_;
-  std::unique_ptr<unsigned char[]> editedBytes_;
-  std::vector<unsigned char> editBuffer_;
-  bool modified_ = false;
   int current_ = 0;
   int displayRecord_ = -1;
   bool bof_ = true;

@@ -1,6 +1,4 @@
-#include <climits>
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include "platform/db/dates.h"
@@ -12,14 +10,17 @@ using namespace paradox;
 
 namespace {
 
-// Every bit pattern but all-zero is a value; the most negative integer would store as zero.
-constexpr long kShortMin = -32767;
-constexpr long kShortMax = 32767;
-
-bool IsIntegerType(int type) { return type == kShort || type == kLong || type == kAutoInc; }
 bool IsFloatType(int type) { return type == kNumber || type == kCurrency; }
 
 std::string DateText(long paradoxDay) { return dates::FormatShortDate(dates::CivilFromParadoxDay(paradoxDay)); }
+
+// A number read as an integer rounds to the nearest one; one outside the integers is an error.
+int RoundedInteger(double value) {
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
+    throw EConvertError("Değer tamsayıya çevrilemez: " + FloatToStr(value));
+  return static_cast<int>(rounded);
+}
 
 }  // namespace
 
@@ -41,14 +42,6 @@ const unsigned char* TField::CurrentBytes(unsigned char (&scratch)[2]) const {
   if (!table_ || !table_->Active()) throw Exception("Tablo kapalı: '" + fieldName_ + "' alanı okunamaz");
   return table_->FieldBytes(*this, table_->ShownRecord(), scratch);
 }
-
-unsigned char* TField::EditableBytes() {
-  if (!table_) throw Exception("'" + fieldName_ + "' alanı bir tabloya bağlı değil");
-  if (dataType_ == ftUnknown) CannotAccessAs("değer");
-  return table_->EditBufferBytes() + binding_.offset;
-}
-
-void TField::Changed() { table_->FieldChanged(); }
 
 bool TField::IsNullIn(const unsigned char* p) const {
   if (!p || dataType_ == ftUnknown) return true;
@@ -75,7 +68,7 @@ int TField::IntegerOf(const unsigned char* p) const {
   if (binding_.fileType == kShort) return GetShort(p);
   if (binding_.fileType == kLong || binding_.fileType == kAutoInc) return GetLong(p);
   if (binding_.fileType == kAlpha) return StrToInt(TextOf(p));
-  return Variant::FromFloat(GetDouble(p)).AsInteger();
+  return RoundedInteger(GetDouble(p));
 }
 
 double TField::FloatOf(const unsigned char* p) const {
@@ -101,75 +94,3 @@ int TField::GetAsInteger() const { return ReadCurrent(&TField::IntegerOf); }
 std::string TField::GetAsString() const { return ReadCurrent(&TField::TextOf); }
 double TField::GetAsFloat() const { return ReadCurrent(&TField::FloatOf); }
 double TField::GetAsDateTime() const { return ReadCurrent(&TField::DateTimeOf); }
-
-Variant TField::GetAsVariant() const {
-  unsigned char scratch[2];
-  const unsigned char* p = CurrentBytes(scratch);
-  if (IsNullIn(p)) return {};
-  int type = binding_.fileType;
-  if (IsIntegerType(type)) return Variant::FromInteger(IntegerOf(p));
-  if (IsFloatType(type)) return Variant::FromFloat(FloatOf(p));
-  if (type == kDate) return Variant::FromDate(DateTimeOf(p), TextOf(p));
-  return Variant::FromText(TextOf(p));
-}
-
-void TField::Clear() {
-  unsigned char* p = EditableBytes();
-  std::memset(p, 0, binding_.length);
-  Changed();
-}
-
-void TField::SetAsInteger(int value) {
-  unsigned char* p = EditableBytes();
-  int type = binding_.fileType;
-  if (type == kAlpha) return SetAsString(IntToStr(value));
-  if (IsFloatType(type)) return SetAsFloat(value);
-  if (!IsIntegerType(type)) CannotAccessAs("tamsayı");
-  bool fits = type == kShort ? value >= kShortMin && value <= kShortMax : value != INT_MIN;
-  if (!fits) throw Exception("Değer aralık dışında: " + IntToStr(value) + " ('" + fieldName_ + "' alanı)");
-  if (type == kShort)
-    PutShort(p, static_cast<int16_t>(value));
-  else
-    PutLong(p, value);
-  Changed();
-}
-
-void TField::SetAsString(const std::string& value) {
-  unsigned char* p = EditableBytes();
-  int type = binding_.fileType;
-  if (type == kAlpha) {
-    PutAlpha(p, binding_.length, os::Utf8ToCp1254(value));
-    return Changed();
-  }
-  if (value.empty()) return Clear();
-  if (IsIntegerType(type)) return SetAsInteger(StrToInt(value));
-  if (IsFloatType(type)) return SetAsFloat(StrToFloat(value));
-  auto date = dates::ParseShortDate(value);
-  if (!date) throw EConvertError("'" + value + "' geçerli bir tarih değil");
-  PutLong(p, dates::ParadoxDayFromCivil(*date));
-  Changed();
-}
-
-void TField::SetAsFloat(double value) {
-  unsigned char* p = EditableBytes();
-  int type = binding_.fileType;
-  if (!std::isfinite(value)) throw Exception("Geçersiz sayı ('" + fieldName_ + "' alanı)");
-  if (type == kDate) return SetAsDateTime(value);
-  if (type == kAlpha) return SetAsString(FloatToStr(value));
-  if (IsIntegerType(type)) return SetAsInteger(Variant::FromFloat(value).AsInteger());
-  if (!IsFloatType(type)) CannotAccessAs("sayı");
-  PutDouble(p, value);
-  Changed();
-}
-
-void TField::SetAsDateTime(double value) {
-  unsigned char* p = EditableBytes();
-  int type = binding_.fileType;
-  if (type != kDate && type != kAlpha) CannotAccessAs("tarih");
-  double day = std::trunc(value) + dates::kParadoxDayOf18991230;
-  dates::CivilDate date = dates::CivilFromParadoxDay(day >= 1 && day <= 4e6 ? static_cast<long>(day) : 0);
-  if (!dates::IsValid(date)) throw Exception("Tarih aralık dışında ('" + fieldName_ + "' alanı)");
-  if (type == kAlpha) return SetAsString(dates::FormatShortDate(date));
-  PutLong(p, dates::ParadoxDayFromCivil(date));
-  Changed();
-}

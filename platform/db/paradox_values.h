@@ -55,9 +55,6 @@ inline int32_t GetLong(const unsigned char* p) {
 inline void PutShort(unsigned char* p, int16_t v) {
   WriteBigEndian(p, 2, static_cast<uint16_t>(v) ^ 0x8000u);
 }
-inline void PutLong(unsigned char* p, int32_t v) {
-  WriteBigEndian(p, 4, static_cast<uint32_t>(v) ^ 0x80000000u);
-}
 
 // Positive doubles have the sign bit set; negative ones are stored with every bit inverted.
 inline double GetDouble(const unsigned char* p) {
@@ -67,24 +64,12 @@ inline double GetDouble(const unsigned char* p) {
   std::memcpy(&v, &bits, sizeof v);
   return v;
 }
-inline void PutDouble(unsigned char* p, double v) {
-  uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  bits = (bits & 0x8000000000000000ull) ? ~bits : bits | 0x8000000000000000ull;
-  WriteBigEndian(p, 8, bits);
-}
 
 // The code page 1254 bytes up to the first NUL.
 inline std::string GetAlpha(const unsigned char* p, int length) {
   int n = 0;
   while (n < length && p[n] != 0) ++n;
   return std::string(reinterpret_cast<const char*>(p), n);
-}
-// Cuts at the field length; the rest is NUL.
-inline void PutAlpha(unsigned char* p, int length, const std::string& cp1254) {
-  int n = static_cast<int>(cp1254.size() < static_cast<size_t>(length) ? cp1254.size() : length);
-  std::memcpy(p, cp1254.data(), n);
-  std::memset(p + n, 0, length - n);
 }
 
 }  // namespace paradox

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "platform/db/db.h"
@@ -11,14 +10,6 @@
 using namespace paradox;
 
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// Field names compare like the table engine's: letters of either case match.
-bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 bool Accepts(TFieldType type, int fileType) {
   switch (type) {
@@ -45,9 +36,10 @@ std::unique_ptr<TField> MakeField(const FieldDef& def) {
   }
 }
 
+// Field names compare like the table engine's: letters of either case match.
 const FieldDef* FindDef(const TableImage& image, const std::string& name) {
   for (const FieldDef& def : image.fields)
-    if (SameName(def.name, name)) return &def;
+    if (SameText(def.name, name)) return &def;
   return nullptr;
 }
 
@@ -96,10 +88,7 @@ void TTable::Open() {
   image_ = std::move(image);
   editedColumns_.clear();
   editedColumns_.resize(image_->fields.size());
-  editedBytes_.reset();
   active_ = true;
-  state_ = dsBrowse;
-  modified_ = false;
   current_ = 0;
   bof_ = true;
   eof_ = recordCount_ == 0;
@@ -131,16 +120,12 @@ void TTable::BindFields(const TableImage& image) {
 void TTable::Close() {
   if (!active_) return;
   active_ = false;
-  state_ = dsInactive;
   image_.reset();
   editedColumns_.clear();
-  editedBytes_.reset();
-  editBuffer_.clear();
   recordCount_ = 0;
   current_ = 0;
   displayRecord_ = -1;
   bof_ = eof_ = true;
-  modified_ = false;
   dynamicFields_.clear();
   fields_.clear();
   for (auto& field : persistentFields_) fields_.push_back(field.get());
@@ -153,7 +138,6 @@ void TTable::CheckActive() const {
 
 void TTable::First() {
   CheckActive();
-  LeaveEditState();
   current_ = 0;
   bof_ = true;
   eof_ = recordCount_ == 0;
@@ -162,7 +146,6 @@ void TTable::First() {
 
 void TTable::Last() {
   CheckActive();
-  LeaveEditState();
   current_ = std::max(recordCount_ - 1, 0);
   eof_ = true;
   bof_ = recordCount_ == 0;
@@ -171,7 +154,6 @@ void TTable::Last() {
 
 int TTable::MoveBy(int distance) {
   CheckActive();
-  LeaveEditState();
   if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
   bof_ = eof_ = false;
   long target = static_cast<long>(current_) + distance;
@@ -200,72 +182,10 @@ int TTable::RecNo() const {
 
 void TTable::SetRecNo(int recNo) {
   CheckActive();
-  LeaveEditState();
   if (recordCount_ == 0) return;
   current_ = std::clamp(recNo, 1, recordCount_) - 1;
   bof_ = eof_ = false;
   Notify();
-}
-
-void TTable::Edit() {
-  CheckActive();
-  if (state_ == dsEdit) return;
-  if (recordCount_ == 0) throw Exception("Tabloda düzenlenecek kayıt yok: " + TableName);
-  const unsigned char* record = RecordBytes(current_);
-  editBuffer_.assign(record, record + image_->recordSize);
-  for (size_t def = 0; def < image_->fields.size(); ++def) {
-    const ShortColumn& column = Column(static_cast<int>(def));
-    if (!column.values.empty()) column.Encode(current_, editBuffer_.data() + image_->fields[def].offset);
-  }
-  state_ = dsEdit;
-  modified_ = false;
-  Notify();
-}
-
-void TTable::Post() {
-  CheckActive();
-  if (state_ != dsEdit) return;
-  PostEditBuffer();
-  state_ = dsBrowse;
-  modified_ = false;
-  Notify();
-}
-
-void TTable::Cancel() {
-  if (state_ != dsEdit) return;
-  state_ = dsBrowse;
-  modified_ = false;
-  Notify();
-}
-
-// Moving on posts a changed record and drops an unchanged edit.
-void TTable::LeaveEditState() {
-  if (state_ != dsEdit) return;
-  if (modified_)
-    Post();
-  else
-    Cancel();
-}
-
-// Short fields go into their columns; the file's bytes are copied only when another field changed.
-void TTable::PostEditBuffer() {
-  for (size_t def = 0; def < image_->fields.size(); ++def) {
-    const FieldDef& field = image_->fields[def];
-    const unsigned char* edited = editBuffer_.data() + field.offset;
-    const int d = static_cast<int>(def);
-    if (!Column(d).values.empty()) {
-      unsigned char held[2];
-      Column(d).Encode(current_, held);
-      if (std::memcmp(held, edited, 2) != 0) EditableColumn(d).Decode(current_, edited);
-      continue;
-    }
-    if (std::memcmp(RecordBytes(current_) + field.offset, edited, field.length) == 0) continue;
-    if (!editedBytes_) {
-      editedBytes_.reset(new unsigned char[image_->size]);
-      std::memcpy(editedBytes_.get(), image_->bytes.get(), image_->size);
-    }
-    std::memcpy(editedBytes_.get() + image_->recordOffsets[current_] + field.offset, edited, field.length);
-  }
 }
 
 const ShortColumn& TTable::Column(int def) const {
@@ -278,19 +198,16 @@ ShortColumn& TTable::EditableColumn(int def) {
 }
 
 const unsigned char* TTable::RecordBytes(int index) const {
-  return (editedBytes_ ? editedBytes_.get() : image_->bytes.get()) + image_->recordOffsets[index];
+  return image_->bytes.get() + image_->recordOffsets[index];
 }
 
-// The record field reads show: the grid's row while it draws, else the current one; -1 for the
-// edit buffer.
+// The record field reads show: the grid's row while it draws, else the current one.
 int TTable::ShownRecord() const {
-  const int shown = displayRecord_ >= 0 && displayRecord_ < recordCount_ ? displayRecord_ : current_;
-  return state_ == dsEdit && shown == current_ ? -1 : shown;
+  return displayRecord_ >= 0 && displayRecord_ < recordCount_ ? displayRecord_ : current_;
 }
 
 const unsigned char* TTable::FieldBytes(const TField& field, int index, unsigned char (&scratch)[2]) const {
   if (recordCount_ == 0 || field.binding_.def < 0) return nullptr;
-  if (index < 0) return editBuffer_.data() + field.binding_.offset;
   const ShortColumn& column = Column(field.binding_.def);
   if (column.values.empty()) return RecordBytes(index) + field.binding_.offset;
   column.Encode(index, scratch);
@@ -310,21 +227,9 @@ void TTable::SetSmallintColumn(TField* field, std::span<const int16_t> values) {
     throw Exception("Değer sayısı kayıt sayısını tutmuyor: " + field->FieldName());
   if (std::find(values.begin(), values.end(), INT16_MIN) != values.end())
     throw Exception("Değer aralık dışında: " + IntToStr(INT16_MIN) + " ('" + field->FieldName() + "' alanı)");
-  LeaveEditState();
   ShortColumn& column = EditableColumn(field->binding_.def);
   std::copy(values.begin(), values.end(), column.values.begin());
   std::fill(column.empty.begin(), column.empty.end(), 0);
-  Notify();
-}
-
-unsigned char* TTable::EditBufferBytes() {
-  CheckActive();
-  if (state_ != dsEdit) throw Exception("Tablo düzenleme durumunda değil: " + TableName);
-  return editBuffer_.data();
-}
-
-void TTable::FieldChanged() {
-  modified_ = true;
   Notify();
 }
 
@@ -333,9 +238,10 @@ TField* TTable::Fields(int index) const {
   return fields_[index];
 }
 
+// Field names compare like the table engine's: letters of either case match.
 TField* TTable::FindField(const std::string& fieldName) const {
   for (TField* field : fields_)
-    if (SameName(field->FieldName(), fieldName)) return field;
+    if (SameText(field->FieldName(), fieldName)) return field;
   return nullptr;
 }
 
@@ -345,15 +251,12 @@ TField* TTable::FieldByName(const std::string& fieldName) const {
   return field;
 }
 
-Variant TTable::FieldValues(const std::string& fieldName) const { return FieldByName(fieldName)->GetAsVariant(); }
-
 std::string TTable::DisplayText(int recordIndex, const std::string& fieldName) const {
   CheckActive();
   TField* field = FieldByName(fieldName);
   if (recordIndex < 0 || recordIndex >= recordCount_) return {};
-  const bool edited = state_ == dsEdit && recordIndex == current_;
   unsigned char scratch[2];
-  return field->TextOf(FieldBytes(*field, edited ? -1 : recordIndex, scratch));
+  return field->TextOf(FieldBytes(*field, recordIndex, scratch));
 }
 
 void TTable::AttachDataSource(TDataSource* source) {

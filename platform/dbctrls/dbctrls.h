@@ -137,6 +137,7 @@ class TDBGrid : public TCustomGrid {
 class TDBText : public TGraphicControl, public CanvasPaintedControl {
  public:
   explicit TDBText(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kSelfDrawn; }
 
   DataSourceProperty DataSource{[this] { Invalidate(); }};
   Prop<std::string> DataField{this, ""};

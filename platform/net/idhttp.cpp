@@ -270,7 +270,7 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
 }
 
 void TIdHTTP::RaiseFailure(const Transfer& t, int code) {
-  if (response_code_ >= 300) throw EIdHTTPProtocolException(response_code_, response_text_);
+  if (response_code_ >= 300) throw EIdHTTPProtocolException(response_text_);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
   if (t.too_large) {
     throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(MaxBodySize) + " bayttan büyük.");

@@ -20,15 +20,11 @@ class EIdException : public Exception {
   using Exception::Exception;
 };
 
-// The server answered with a status of 300 or more (redirects are not followed).
+// The server answered with a status of 300 or more (redirects are not followed); the message is
+// its status line.
 class EIdHTTPProtocolException : public EIdException {
  public:
-  EIdHTTPProtocolException(int code, std::string message)
-      : EIdException(std::move(message)), code_(code) {}
-  int ErrorCode() const { return code_; }
-
- private:
-  int code_;
+  using EIdException::EIdException;
 };
 
 // No answer: the connection failed, dropped, or the server sent nothing usable.
@@ -81,9 +77,8 @@ class TIdHTTP {
   void Cancel() { cancel_ = true; }
   bool Busy() const { return busy_; }
 
-  // Status of the last request (0 when no answer came), and its status line.
+  // Status of the last request (0 when no answer came).
   int ResponseCode() const { return response_code_; }
-  const std::string& ResponseText() const { return response_text_; }
 
   std::string Accept = "text/html, */*";
   std::string UserAgent = "Mozilla/3.0 (compatible; Indy Library)";

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sysutils/sysutils.h"
+
 namespace os {
 namespace {
 
@@ -33,16 +35,6 @@ std::string Join(const std::string& dir, const std::string& name) {
   return joined + name;
 }
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string InstallDir() {
@@ -66,9 +58,11 @@ std::string FindFileNoCase(const std::string& dir, const std::string& name) {
   std::filesystem::directory_iterator it(dir, ec), end;
   std::string best;
   for (; !ec && it != end; it.increment(ec)) {
+    std::error_code notFile;
+    if (!it->is_regular_file(notFile)) continue;
     std::string entry = it->path().filename().string();
     if (entry == name) return it->path().string();
-    if (EqualNoCase(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (SameText(entry, name) && (best.empty() || entry < best)) best = entry;
   }
   return best.empty() ? std::string() : Join(dir, best);
 }

@@ -14,8 +14,9 @@ std::string InstallPath(const std::string& name);
 // The folder of the running program (from /proc/self/exe); empty if it cannot be read.
 std::string ProgramDir();
 
-// The path of the entry of `dir` whose name equals `name` without regard to ASCII case, or empty.
-// An exact match wins; among several others the smallest name does, so the answer is stable.
+// The path of the file in `dir` (a regular file, or a link to one) whose name equals `name` without
+// regard to ASCII case, or empty. An exact match wins; among several others the smallest name
+// does, so the answer is stable.
 std::string FindFileNoCase(const std::string& dir, const std::string& name);
 
 }  // namespace os

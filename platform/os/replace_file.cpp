@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
+#include <filesystem>
 #include <random>
 #include <streambuf>
 #include <string_view>
@@ -52,50 +53,64 @@ std::string Resolved(std::string path) {
   return {};
 }
 
-// Writing the file itself would fail: no write permission (also none for the superuser, who would
-// otherwise override a file marked read-only), a read-only file system, an immutable file.
-bool RefusesWriting(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;  // missing: created anew
-  if ((st.st_mode & 0222) == 0) return true;
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return true;
-  ::close(fd);
-  return false;
+constexpr const char* kReadOnlyFolder = "Klasör salt okunur olduğundan dosya güvenle değiştirilemez.";
+constexpr const char* kReadOnlyFile = "Dosya salt okunur; üzerine yazılamaz.";
+
+// Why a step failed, as the user is told.
+std::string FailureText(int error, const char* otherwise) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return "Diskte yer kalmadı.";
+    case EISDIR: return "Bu adda bir klasör var.";
+    case ENOENT:
+    case ENOTDIR: return "Kaydedilecek klasör bulunamadı.";
+    case EACCES:
+    case EPERM:
+    case EROFS: return kReadOnlyFolder;
+    default: return otherwise;
+  }
 }
 
-// ".NAME.tmpNNN": the temporary names this file gives out (NAME never empty).
-bool IsOurTempName(std::string_view name) {
+// Why writing the file itself would fail, or empty: no write permission (also none for the
+// superuser, who would otherwise override a file or folder marked read-only), a read-only file
+// system, an immutable file. The new file is made beside the old one, so the folder must take it.
+std::string WhyNotWritable(const std::string& path) {
+  struct stat folder {};
+  if (::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && (folder.st_mode & 0222) == 0)
+    return kReadOnlyFolder;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};  // missing: created anew
+  if ((st.st_mode & 0222) == 0) return kReadOnlyFile;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return kReadOnlyFile;
+  ::close(fd);
+  return {};
+}
+
+std::string BaseName(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// ".NAME.tmpNNN": the temporary names a save of NAME gives out.
+bool IsTempNameOf(std::string_view name, std::string_view base) {
   const std::string_view mark(kTempMark);
-  const size_t at = name.rfind(mark);
-  if (!name.starts_with('.') || at == std::string_view::npos || at < 2) return false;
-  const std::string_view digits = name.substr(at + mark.size());
-  return !digits.empty() && digits.size() <= kMaxTempDigits &&
+  if (name.size() <= 1 + base.size() + mark.size() || name[0] != '.') return false;
+  if (name.substr(1, base.size()) != base || name.substr(1 + base.size(), mark.size()) != mark) return false;
+  const std::string_view digits = name.substr(1 + base.size() + mark.size());
+  return digits.size() <= kMaxTempDigits &&
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Temporary files of saves killed before their rename: removed only when they are plain files of
-// this user, named as ours, and untouched for long enough that no save still writes them.
-void RemoveLeftovers(const std::string& dir) {
-  DIR* folder = ::opendir(dir.c_str());
-  if (!folder) return;
-  const time_t now = ::time(nullptr);
-  const int dirFd = ::dirfd(folder);
-  while (const dirent* entry = ::readdir(folder)) {
-    if (!IsOurTempName(entry->d_name)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || now - st.st_mtime < kLeftoverAge) continue;
-    ::unlinkat(dirFd, entry->d_name, 0);
-  }
-  ::closedir(folder);
+bool IsLeftover(const struct stat& st, LeftoverKind kind, time_t now) {
+  const bool kindMatches = kind == LeftoverKind::kFile ? S_ISREG(st.st_mode) && st.st_nlink == 1 : S_ISDIR(st.st_mode);
+  return kindMatches && st.st_uid == ::geteuid() && now - st.st_mtime >= kLeftoverAge;
 }
 
 // A hidden, unique name beside the target, created exclusively so no other file is clobbered.
 int CreateTemp(const std::string& target, std::string& temp) {
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  const std::string dir = FolderOf(target) + "/";
+  const std::string base = BaseName(target);
   std::random_device seed;
   std::mt19937_64 rng(seed());
   for (int attempt = 0; attempt < 20; ++attempt) {
@@ -106,19 +121,40 @@ int CreateTemp(const std::string& target, std::string& temp) {
   return -1;
 }
 
-void SyncFolder(const std::string& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);  // best effort: the rename itself has already happened
+}  // namespace
+
+bool SyncToDisk(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
   ::close(fd);
+  return synced;
 }
 
-}  // namespace
+void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::function<bool(std::string_view)>& ours) {
+  DIR* folder = ::opendir(dir.c_str());
+  if (!folder) return;
+  const time_t now = ::time(nullptr);
+  const int dirFd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    if (!ours(entry->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsLeftover(st, kind, now)) continue;
+    if (kind == LeftoverKind::kFile) {
+      ::unlinkat(dirFd, entry->d_name, 0);
+    } else {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir + "/" + entry->d_name, ignored);
+    }
+  }
+  ::closedir(folder);
+}
 
 // A small buffered stream over the temp file's descriptor, so Commit can fsync that same file.
 class ReplacementFile::FdBuf : public std::streambuf {
  public:
   explicit FdBuf(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
+  int Error() const { return error_; }  // errno of the first write that failed, 0 for none
 
  protected:
   int_type overflow(int_type ch) override {
@@ -134,19 +170,25 @@ class ReplacementFile::FdBuf : public std::streambuf {
  private:
   bool Drain() {
     bool ok = WriteAll(fd_, pbase(), static_cast<size_t>(pptr() - pbase()));
+    if (!ok && error_ == 0) error_ = errno ? errno : EIO;
     setp(buffer_, buffer_ + sizeof buffer_);
     return ok;
   }
 
+  int error_ = 0;
   int fd_;
   char buffer_[8192];
 };
 
 ReplacementFile::ReplacementFile(std::string target)
     : target_(std::move(target)), written_(Resolved(target_)), stream_(nullptr) {
-  if (!written_.empty() && !RefusesWriting(written_)) {
-    RemoveLeftovers(FolderOf(written_));
+  failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotWritable(written_);
+  if (failure_.empty()) {
+    const std::string base = BaseName(written_);
+    RemoveLeftovers(FolderOf(written_), LeftoverKind::kFile,
+                    [&base](std::string_view name) { return IsTempNameOf(name, base); });
     fd_ = CreateTemp(written_, temp_);
+    if (fd_ < 0) failure_ = FailureText(errno, "Geçici dosya oluşturulamadı.");
   }
   if (fd_ < 0) {
     temp_.clear();
@@ -175,26 +217,43 @@ void ReplacementFile::Discard() {
 }
 
 bool ReplacementFile::Commit() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0) {
+    if (failure_.empty()) failure_ = "Kayıt bırakıldı.";
+    return false;
+  }
   stream_.flush();
-  bool ok = !stream_.fail() && ::fsync(fd_) == 0;
-  ok = (::close(fd_) == 0) && ok;
+  int error = buf_->Error();
+  bool ok = !stream_.fail();
+  if (ok && ::fsync(fd_) != 0) {
+    error = errno;
+    ok = false;
+  }
+  if (::close(fd_) != 0 && ok) {
+    error = errno;
+    ok = false;
+  }
   fd_ = -1;
-  ok = ok && ::rename(temp_.c_str(), written_.c_str()) == 0;
+  if (!ok) {
+    failure_ = FailureText(error, "Dosya diske yazılamadı.");
+  } else if (::rename(temp_.c_str(), written_.c_str()) != 0) {
+    failure_ = FailureText(errno, "Yeni dosya eskisinin yerine konamadı.");
+    ok = false;
+  }
   if (!ok) {
     Discard();
     return false;
   }
   temp_.clear();
-  SyncFolder(FolderOf(written_));
+  SyncToDisk(FolderOf(written_));  // best effort: the rename itself has already happened
   Discard();
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+SaveResult ReplaceFile(const std::string& path, std::string_view bytes) {
   ReplacementFile file(path);
   file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return file.Commit();
+  if (file.Commit()) return {};
+  return {file.Failure()};
 }
 
 }  // namespace os

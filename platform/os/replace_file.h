@@ -1,16 +1,27 @@
 #pragma once
 // Replacing a file so that a failure never leaves half a file: the new contents go to a temporary
 // file in the same folder (written, flushed, fsync'ed) that is then renamed over the old one.
-// Failures are reported as false, never thrown; the old file then stays as it was.
-// The file keeps its own protection: a file that could not be written in place (read-only) is not
-// replaced either, and a symbolic link is written through, its target replaced and the link kept.
-// Temporary files left beside by saves that were killed are cleared away by the next save there.
+// Failures are reported with their reason in the user's words, never thrown; the old file then
+// stays as it was. The file keeps its own protection: a file or folder that could not be written
+// in place (read-only) is not replaced either, and a symbolic link is written through, its target
+// replaced and the link kept. Temporary files of the same file left beside by saves that were
+// killed are cleared away by the next save of it.
+// The draw table's update replaces a set of files through a staging folder under the same policy:
+// SyncToDisk before and after its renames, RemoveLeftovers for the folders of killed updates.
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 
 namespace os {
+
+// How a save went: `failure` says why it failed, in Turkish for the user; empty when it worked.
+struct SaveResult {
+  std::string failure;
+  bool ok() const { return failure.empty(); }
+  explicit operator bool() const { return ok(); }
+};
 
 class ReplacementFile {
  public:
@@ -22,8 +33,10 @@ class ReplacementFile {
   ReplacementFile& operator=(const ReplacementFile&) = delete;
 
   std::ostream& Stream() { return stream_; }
-  // Flush, fsync, rename over the target. False if anything failed, then the temp file is gone.
+  // Flush, fsync, rename over the target. False if anything failed, then the temp file is gone
+  // and Failure() says why.
   bool Commit();
+  const std::string& Failure() const { return failure_; }
   // Drops what was written; the target is untouched.
   void Discard();
 
@@ -35,12 +48,22 @@ class ReplacementFile {
   std::string target_;
   std::string written_;  // the target with its symbolic links followed; empty when they loop
   std::string temp_;
+  std::string failure_;
   int fd_ = -1;
   std::unique_ptr<FdBuf> buf_;
   std::ostream stream_;
 };
 
-// The whole contents at once; true when `path` now holds exactly `bytes`.
-bool ReplaceFile(const std::string& path, std::string_view bytes);
+// The whole contents at once; ok when `path` now holds exactly `bytes`.
+SaveResult ReplaceFile(const std::string& path, std::string_view bytes);
+
+// Puts a written file's data, or a folder's entries after a rename in it, on the disk.
+bool SyncToDisk(const std::string& path);
+
+enum class LeftoverKind { kFile, kFolder };
+// Removes from `dir` what saves or updates killed before their end left there: entries that `ours`
+// names as such, of the given kind (a file only while no other name links to it), owned by this
+// user and untouched for an hour, so that nothing a running save still writes is taken away.
+void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::function<bool(std::string_view)>& ours);
 
 }  // namespace os

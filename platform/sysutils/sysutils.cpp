@@ -62,7 +62,16 @@ std::string RoundedFixed(double value, int decimals) {
   return text;
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 }  // namespace
+
+bool SameText(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
+}
 
 char DecimalSeparator() { return SeparatorSlot(); }
 void SetDecimalSeparator(char separator) { SeparatorSlot() = separator; }

@@ -22,6 +22,10 @@ class EConvertError : public Exception {
   using Exception::Exception;
 };
 
+// Equal but for the case of the ASCII letters A..Z. Independent of the locale: under the Turkish
+// one (which FLTK sets) the C library would fold "I" to "ı", not "i".
+bool SameText(const std::string& a, const std::string& b);
+
 std::string IntToStr(long long value);
 // Leading blanks and a sign are allowed, nothing after the digits; out of 32-bit range is an error.
 int StrToInt(const std::string& text);

@@ -1,23 +1,12 @@
 #include "platform/ui/controls.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/forms.h"
 
 namespace {
-
-std::string Lowered(const std::string& text) {
-  std::string result = text;
-  for (char& ch : result) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return result;
-}
-
-bool SameText(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && Lowered(a) == Lowered(b);
-}
 
 // Removes one element, searching from the back: children and components usually leave in
 // reverse order of arrival, so this stays cheap for forms with thousands of them.
@@ -61,33 +50,7 @@ void TComponent::DestroyComponents() {
   while (!components_.empty()) delete components_.back();  // each removes itself
 }
 
-void TComponent::RemoveComponent(TComponent* component) {
-  EraseFromBack(components_, component);
-  nameIndex_.clear();
-  indexed_ = 0;
-}
-
-TComponent* TComponent::FindComponent(const std::string& name) const {
-  if (name.empty()) return nullptr;
-  const std::string key = Lowered(name);
-  auto lookup = [&]() -> TComponent* {
-    auto hit = nameIndex_.find(key);
-    return hit != nameIndex_.end() && SameText(hit->second->Name, name) ? hit->second : nullptr;
-  };
-  if (TComponent* found = lookup()) return found;
-  // Components created since the last look-up, as a form built by rule asks for each one.
-  for (; indexed_ < components_.size(); ++indexed_) {
-    TComponent* component = components_[indexed_];
-    if (!component->Name.empty()) nameIndex_.insert_or_assign(Lowered(component->Name), component);
-  }
-  if (TComponent* found = lookup()) return found;
-  // A component may have been renamed since it was indexed.
-  nameIndex_.clear();
-  for (TComponent* component : components_)
-    if (!component->Name.empty()) nameIndex_.try_emplace(Lowered(component->Name), component);
-  indexed_ = components_.size();
-  return lookup();
-}
+void TComponent::RemoveComponent(TComponent* component) { EraseFromBack(components_, component); }
 
 // --- ParentProperty ---
 

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/ui/canvas.h"
@@ -35,8 +34,6 @@ class TComponent : public TObject {
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(index); }
-  // Direct children by Name, compared without regard to case; nullptr when there is none.
-  TComponent* FindComponent(const std::string& name) const;
 
  protected:
   // Deletes the owned components now (last created first); for owners whose members they use.
@@ -46,10 +43,6 @@ class TComponent : public TObject {
   void RemoveComponent(TComponent* component);
   TComponent* owner_;
   std::vector<TComponent*> components_;
-  // Lower-cased name -> component. Newcomers are indexed on a miss and a rename is caught by a
-  // full rebuild then, so Name stays a plain field.
-  mutable std::unordered_map<std::string, TComponent*> nameIndex_;
-  mutable std::size_t indexed_ = 0;  // components_[0 .. indexed_) are in nameIndex_
 };
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -61,6 +54,25 @@ enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSize
 class TWinControl;
 class TForm;
 class ControlPeer;
+
+// What a control is drawn as. A backend keeps one table with an entry per kind, in this order.
+enum class ControlKind {
+  kPlain,      // a windowed control shows its colour, a graphic one nothing
+  kSelfDrawn,  // draws itself on a canvas (grids, data-aware texts)
+  kLabel,
+  kImage,
+  kPanel,
+  kButton,
+  kSpeedButton,
+  kCheckBox,
+  kRadioButton,
+  kUpDown,
+  kPageControl,
+  kScrollBox,
+  kProgressBar,
+  kAnimate,
+};
+constexpr int kControlKinds = static_cast<int>(ControlKind::kAnimate) + 1;
 
 // Assigning a parent moves the control into that parent's child list (last = topmost).
 class ParentProperty {
@@ -83,6 +95,7 @@ class TControl : public TComponent, public PropertyOwner {
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
+  virtual ControlKind Kind() const { return ControlKind::kPlain; }
 
   ParentProperty Parent{this};
   Prop<int> Left{this, 0};
@@ -196,6 +209,7 @@ class TWinControl : public TControl {
 class TLabel : public TGraphicControl {
  public:
   explicit TLabel(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kLabel; }
   Prop<bool> AutoSize{this, true};
   Prop<TTextLayout> Layout{this, tlTop};
   Prop<bool> Transparent{this, false};
@@ -210,6 +224,7 @@ class TLabel : public TGraphicControl {
 class TPanel : public TWinControl {
  public:
   explicit TPanel(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kPanel; }
   Prop<TBevelCut> BevelOuter{this, bvRaised};
   Prop<TBevelCut> BevelInner{this, bvNone};
   Prop<int> BevelWidth{this, 1};
@@ -219,6 +234,7 @@ class TPanel : public TWinControl {
 class TButton : public TWinControl {
  public:
   explicit TButton(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kButton; }
   bool RepeatPressIsClick() const override { return true; }
   bool TakesFocusOnPress() const override { return true; }
 };
@@ -226,6 +242,7 @@ class TButton : public TWinControl {
 class TSpeedButton : public TGraphicControl {
  public:
   explicit TSpeedButton(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kSpeedButton; }
   Prop<bool> Flat{this, false};
   bool RepeatPressIsClick() const override { return true; }
 };
@@ -233,6 +250,7 @@ class TSpeedButton : public TGraphicControl {
 class TCheckBox : public TWinControl {
  public:
   explicit TCheckBox(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kCheckBox; }
   // A new value, from code or from a click, fires OnClick at once; the same value fires nothing.
   Prop<bool> Checked{this, false};
   void Click() override;  // the user's click: toggles Checked
@@ -246,6 +264,7 @@ class TCheckBox : public TWinControl {
 class TRadioButton : public TWinControl {
  public:
   explicit TRadioButton(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kRadioButton; }
   // Turning it on clears the other radio buttons of the parent and then fires OnClick, from code
   // as from a click; turning it off, or setting the value it has, fires nothing.
   Prop<bool> Checked{this, false};
@@ -266,6 +285,7 @@ using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
 class TUpDown : public TWinControl {
  public:
   explicit TUpDown(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kUpDown; }
   Prop<int> Min{this, 0};
   Prop<int> Max{this, 100};
   Prop<int> Increment{this, 1};
@@ -322,6 +342,7 @@ class TPageControl : public TWinControl {
   static constexpr int kBorder = 4;  // between the page and the control's edge
 
   explicit TPageControl(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kPageControl; }
   ~TPageControl() override;
 
   int PageCount() const { return static_cast<int>(pages_.size()); }
@@ -369,6 +390,7 @@ class TImage : public TGraphicControl {
 
  public:
   explicit TImage(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kImage; }
   ~TImage() override;
   ReadOnly<TImage, TCanvas*, &TImage::GetCanvas> Canvas{this};
 
@@ -420,23 +442,25 @@ class TScrollingWinControl : public TWinControl {
 class TScrollBox : public TScrollingWinControl {
  public:
   explicit TScrollBox(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kScrollBox; }
   Prop<TBorderStyle> BorderStyle{this, bsSingle};
 };
 
 class TProgressBar : public TWinControl {
  public:
   explicit TProgressBar(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kProgressBar; }
   Prop<int> Min{this, 0};
   Prop<int> Max{this, 100};
   Prop<int> Position{this, 0};
   Prop<int> Step{this, 10};
-  void StepIt() { Position = Position + Step; }
 };
 
 // A small animation player; here it only shows a busy indicator while Active.
 class TAnimate : public TWinControl {
  public:
   explicit TAnimate(TComponent* AOwner);
+  ControlKind Kind() const override { return ControlKind::kAnimate; }
   Prop<bool> Active{this, false};
 };
 

@@ -30,38 +30,51 @@ inline void SetTextThenBackground(TControl* control, TColor text, TColor backgro
   control->Color = background;
 }
 
+// A component owned by `owner` under its resource name (timers, dialogs).
+template <class T>
+T* NewComponent(TComponent* owner, const std::string& name) {
+  auto* component = new T(owner);
+  component->Name = name;
+  return component;
+}
+
 // A control owned by `owner`, named and placed in `parent`.
 template <class T>
 T* NewControl(TComponent* owner, TWinControl* parent, const std::string& name, int left, int top, int width,
               int height) {
-  auto* control = new T(owner);
-  control->Name = name;
+  auto* control = NewComponent<T>(owner, name);
   control->Parent = parent;
   control->SetBounds(left, top, width, height);
   return control;
 }
 
-// Label<number> and Panel<number> of a form that keeps its controls by resource number, in its
-// public arrays Label and Panel: a form derives from NumberedControls<itself>. A numbered label
-// keeps the size it is given; a panel gets the colour, when one is given.
+// The controls of a form that keeps them by resource number in its public arrays (Label, Panel,
+// Button ...): a form derives from NumberedControls<itself>. Each is named by its prefix and
+// number ("Label51") and put into its array under that number. A numbered label keeps the size it
+// is given; a panel gets the colour, when one is given.
 template <class Form>
 class NumberedControls {
  protected:
+  template <class T, class Slots>
+  T* NewNumbered(Slots& slots, const char* prefix, int number, TWinControl* parent, int left, int top, int width,
+                 int height) {
+    auto* control =
+        NewControl<T>(static_cast<Form*>(this), parent, prefix + IntToStr(number), left, top, width, height);
+    slots[number] = control;
+    return control;
+  }
+
   TLabel* NewLabel(int number, TWinControl* parent, int left, int top, int width, int height,
                    const std::string& caption = "") {
-    Form* form = static_cast<Form*>(this);
-    auto* label = NewControl<TLabel>(form, parent, "Label" + IntToStr(number), left, top, width, height);
+    auto* label =
+        NewNumbered<TLabel>(static_cast<Form*>(this)->Label, "Label", number, parent, left, top, width, height);
     label->AutoSize = false;
     label->Caption = caption;
-    form->Label[number] = label;
     return label;
   }
 
   TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height) {
-    Form* form = static_cast<Form*>(this);
-    auto* panel = NewControl<TPanel>(form, parent, "Panel" + IntToStr(number), left, top, width, height);
-    form->Panel[number] = panel;
-    return panel;
+    return NewNumbered<TPanel>(static_cast<Form*>(this)->Panel, "Panel", number, parent, left, top, width, height);
   }
 
   TPanel* NewPanel(int number, TWinControl* parent, int left, int top, int width, int height, TColor color) {

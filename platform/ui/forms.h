@@ -57,7 +57,6 @@ class TForm : public TScrollingWinControl {
 
   // Centres the form on the desktop now (poDesktopCenter on first show does the same).
   void CenterOnDesktop();
-  bool ShownOnce() const { return shownOnce_; }
   // Runs OnCreate once; a form created directly (not through CreateForm) calls it itself.
   void DoCreate();
 

@@ -79,7 +79,6 @@ class TFont : public PropertyOwner {
   int PixelHeight() const { return Height < 0 ? -Height : Height; }
 
   void PropertyChanged(const void* property) override;
-  void SetOwner(PropertyOwner* owner) { owner_ = owner; }
 
  private:
   PropertyOwner* owner_;

@@ -79,6 +79,7 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
 
   explicit TCustomGrid(TComponent* AOwner);
   ~TCustomGrid() override;
+  ControlKind Kind() const override { return ControlKind::kSelfDrawn; }
 
   Prop<TColor> FixedColor{this, clBtnFace};
   Prop<int> DefaultRowHeight{this, 18};

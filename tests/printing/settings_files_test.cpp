@@ -131,7 +131,8 @@ TEST_F(SettingsFiles, AReadOnlyFixedFileIsNotReplaced) {
   Start();
   Click(form().Button[6]);
   Click(form().Button[3]);
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Yazıcı ayarları kaydedilemedi: " + home.Path("yazici/sabit.prt")});
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Yazıcı ayarları kaydedilemedi: " + home.Path("yazici/sabit.prt") +
+                                                     "\nDosya salt okunur; üzerine yazılamaz."});
   EXPECT_EQ(home.Read("yazici/sabit.prt"), EncodePrinterProfile(Odd()));
 }
 

@@ -1,7 +1,8 @@
 #include "tools/drawtable/draw_csv.h"
 
-#include <cctype>
 #include <cstdlib>
+
+#include "platform/sysutils/sysutils.h"
 
 namespace drawtable {
 namespace {
@@ -50,10 +51,8 @@ int MonthFromName(const std::string& name) {
   static const char* kMonths[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                   "jul", "aug", "sep", "oct", "nov", "dec"};
   if (name.size() < 3) return 0;
-  std::string prefix;
-  for (int i = 0; i < 3; ++i) prefix += static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
   for (int m = 0; m < 12; ++m)
-    if (prefix == kMonths[m]) return m + 1;
+    if (SameText(name.substr(0, 3), kMonths[m])) return m + 1;
   return 0;
 }
 

@@ -45,7 +45,7 @@ void FltkBackend::Impl::ProcessChanges() {
     FormWindow* window = WindowOf(control->ParentForm());
     if (!window) continue;
     window->DamageControl(control);
-    if (auto* animate = dynamic_cast<TAnimate*>(control)) Track(animate);
+    Track(control);
   }
 }
 
@@ -65,7 +65,9 @@ void FltkBackend::Impl::OnAnimationTick(void* data) {
   if (!self->animating.empty()) Fl::repeat_timeout(kAnimationSeconds, OnAnimationTick, data);
 }
 
-void FltkBackend::Impl::Track(TAnimate* animate) {
+void FltkBackend::Impl::Track(TControl* control) {
+  if (control->Kind() != ControlKind::kAnimate) return;
+  auto* animate = static_cast<TAnimate*>(control);
   if (!animate->Active || animating.count(animate)) return;
   animating.emplace(animate, animate);
   if (!Fl::has_timeout(OnAnimationTick, this)) Fl::add_timeout(kAnimationSeconds, OnAnimationTick, this);

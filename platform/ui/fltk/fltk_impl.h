@@ -23,7 +23,8 @@ class FltkBackend::Impl {
   // Turns the controls that changed since the last paint into damage on their windows; FLTK
   // runs it before it paints, and the event loop before it waits.
   void ProcessChanges();
-  void Track(TAnimate* animate);
+  // Repaints the control on the animation clock while it is an animation that runs.
+  void Track(TControl* control);
   void AwaitExposure();
   // The form becomes the active window and the top of the stack.
   void Activate(TForm* form);

@@ -8,16 +8,12 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 
-namespace {
+#include "platform/sysutils/sysutils.h"
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+namespace {
 
 bool FamilyInstalled(const char* family) {
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
@@ -88,7 +84,7 @@ void FontTable::RegisterSubstitutes() {
 }
 
 std::string FontTable::Substitute(const std::string& name) {
-  static const std::map<std::string, std::string> table = {
+  static const std::pair<const char*, const char*> table[] = {
       {"tahoma", "Tahoma"},
       {"arial", "Liberation Sans"},
       {"ms sans serif", "Liberation Sans"},
@@ -97,8 +93,9 @@ std::string FontTable::Substitute(const std::string& name) {
       {"courier new", "Liberation Mono"},
       {"courier", "Liberation Mono"},
   };
-  auto it = table.find(Lower(name));
-  return it != table.end() ? it->second : name;
+  for (const auto& [from, to] : table)
+    if (SameText(name, from)) return to;
+  return name;
 }
 
 int FontTable::Face(const std::string& family, bool bold, bool italic) {

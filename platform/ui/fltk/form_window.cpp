@@ -164,23 +164,13 @@ Rect FormWindow::ViewRect(TWinControl* control, const Rect& client) const {
   return {client.x, client.y, it->second.layout.viewWidth, it->second.layout.viewHeight};
 }
 
+ChildArea FormWindow::ChildView() const {
+  return [this](TWinControl& control, const Rect& bounds) { return ViewRect(&control, ClientRect(&control, bounds)); };
+}
+
 Rect FormWindow::VisibleRect(TControl* control) const {
-  if (!control->Visible) return {};
-  Rect r{control->Left, control->Top, control->Width, control->Height};
-  for (TWinControl* parent = control->Parent; parent; parent = parent->Parent) {
-    if (!parent->Visible) return {};
-    if (parent == form_) {
-      r.x -= parent->ScrollX();
-      r.y -= parent->ScrollY();
-      return r.Intersect({0, 0, w(), h()});
-    }
-    r.x -= parent->ScrollX();
-    r.y -= parent->ScrollY();
-    r = r.Intersect(ClientRect(parent, {0, 0, parent->Width, parent->Height}));
-    r.x += parent->Left;
-    r.y += parent->Top;
-  }
-  return {};  // not on this form
+  if (!form_) return {};
+  return VisibleInForm(*control, *form_, ViewRect(form_, {0, 0, w(), h()}), ChildView());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -303,20 +293,6 @@ void FormWindow::LayoutScrolling(TScrollingWinControl* control, const Rect& clie
         l.viewHeight, contentH, control->VertScrollBar->Tracking);
 }
 
-void FormWindow::LayoutChildren(TWinControl* parent, int originX, int originY, const Rect& clip) {
-  for (TControl* child : parent->ChildList()) {
-    if (!child->IsWindowed() || !child->Visible) continue;
-    auto* control = static_cast<TWinControl*>(child);
-    Rect bounds{originX + control->Left, originY + control->Top, control->Width, control->Height};
-    Rect visible = bounds.Intersect(clip);
-    if (visible.Empty()) continue;
-    Rect client = ClientRect(control, bounds);
-    if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(control)) LayoutScrolling(scrolling, client);
-    LayoutChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
-                   ViewRect(control, client).Intersect(visible));
-  }
-}
-
 void FormWindow::LayoutScrollBars() {
   for (auto& [control, info] : scroll_) info.seen = false;
   clampDue_.clear();
@@ -324,7 +300,12 @@ void FormWindow::LayoutScrollBars() {
   LayoutScrolling(form_, client);
   Rect view = ViewRect(form_, client);
   inner_->resize(view.x, view.y, view.w, view.h);
-  LayoutChildren(form_, -form_->ScrollX(), -form_->ScrollY(), view);
+  // A scrolling control's bars are laid out before its children are clipped to what they leave.
+  ForEachShown(*form_, -form_->ScrollX(), -form_->ScrollY(), view, ChildView(), [this](const ShownControl& c) {
+    if (!c.control->IsWindowed() || c.visible.Empty()) return;
+    if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(c.control))
+      LayoutScrolling(scrolling, ClientRect(scrolling, c.bounds));
+  });
   for (auto& [control, info] : scroll_) {
     if (info.seen) continue;
     if (info.horizontal) PlaceBar(info.horizontal, false, {});
@@ -402,7 +383,7 @@ void FormWindow::draw() {
   painter_.FillRect(view, form_->Color);
   looks_ = {form_->Color, form_->ScrollX(), form_->ScrollY()};
   PaintState state{pressedInside_ ? pressed_ : nullptr, pressX_, pressY_, backend_.animationFrame};
-  PaintChildren(form_, -form_->ScrollX(), -form_->ScrollY(), view, state);
+  PaintChildren(view, state);
   // The square between two bars.
   for (const auto& [key, info] : scroll_) {
     if (!info.seen || !info.layout.horizontal || !info.layout.vertical) continue;
@@ -428,7 +409,7 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
     painter_.FillRect({0, 0, width, height}, form_->Color);
     PaintState state;
     state.animationFrame = backend_.animationFrame;
-    PaintChildren(form_, -form_->ScrollX(), -form_->ScrollY(), {0, 0, width, height}, state);
+    PaintChildren({0, 0, width, height}, state);
     fl_read_image(rgb.data(), 0, 0, width, height);
   } catch (...) {  // a self-drawing control's handler failed: leave the display as it was
     recordPeers_ = true;
@@ -441,25 +422,16 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
   fl_delete_offscreen(pixmap);
 }
 
-void FormWindow::PaintChildren(TWinControl* parent, int originX, int originY, const Rect& clip,
-                               const PaintState& state) {
-  for (TControl* child : parent->ChildList()) {
-    Rect bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
-    Rect visible = child->Visible ? bounds.Intersect(clip) : Rect{};
-    if (recordPeers_) Peer(child).painted = visible;
-    if (!visible.Empty() && fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) {
-      painter_.Paint(*child, bounds, visible, state);
-      // One started before its window existed is only noticed here.
-      if (auto* animate = dynamic_cast<TAnimate*>(child); animate && animate->Active) backend_.Track(animate);
-    }
-    // Children are walked even when hidden so that their recorded places stay true.
-    if (child->IsWindowed()) {
-      auto* control = static_cast<TWinControl*>(child);
-      Rect client = ClientRect(control, bounds);
-      PaintChildren(control, bounds.x - control->ScrollX(), bounds.y - control->ScrollY(),
-                    ViewRect(control, client).Intersect(visible), state);
-    }
-  }
+// Hidden controls are visited too, so that their recorded places stay true.
+void FormWindow::PaintChildren(const Rect& area, const PaintState& state) {
+  ForEachShown(*form_, -form_->ScrollX(), -form_->ScrollY(), area, ChildView(), [&](const ShownControl& c) {
+    const Rect& visible = c.visible;
+    if (recordPeers_) Peer(c.control).painted = visible;
+    if (visible.Empty() || !fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) return;
+    painter_.Paint(*c.control, c.bounds, visible, state);
+    // One started before its window existed is only noticed here.
+    backend_.Track(c.control);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ui/forms.h"
+#include "platform/ui/shown_area.h"
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/fltk/layout.h"
 #include "platform/ui/fltk/painter.h"
@@ -86,13 +87,14 @@ class FormWindow : public Fl_Double_Window {
   Rect ViewRect(TWinControl* control, const Rect& client) const;
   void LayoutScrollBars();
   void LayoutScrolling(TScrollingWinControl* control, const Rect& client);
-  void LayoutChildren(TWinControl* parent, int originX, int originY, const Rect& clip);
   Fl_Scrollbar* MakeBar(TScrollingWinControl* control, bool horizontal);
   void PlaceBar(Fl_Scrollbar* bar, bool show, const Rect& where);
   void UserScrolled(TScrollingWinControl* control);
   void ClampScrollPositions();
 
-  void PaintChildren(TWinControl* parent, int originX, int originY, const Rect& clip, const PaintState& state);
+  // What a control's children may show in: inside its border and its scroll bars.
+  ChildArea ChildView() const;
+  void PaintChildren(const Rect& area, const PaintState& state);
   PaintedPeer& Peer(TControl* control);
 
   bool OnScrollBarCorner(int x, int y) const;

@@ -6,20 +6,6 @@
 #include <filesystem>
 #include <vector>
 
-Rect Rect::Intersect(const Rect& o) const {
-  int left = std::max(x, o.x), top = std::max(y, o.y);
-  int right = std::min(Right(), o.Right()), bottom = std::min(Bottom(), o.Bottom());
-  if (right <= left || bottom <= top) return {left, top, 0, 0};
-  return {left, top, right - left, bottom - top};
-}
-
-Rect Rect::Union(const Rect& o) const {
-  if (o.Empty()) return *this;
-  if (Empty()) return o;
-  int left = std::min(x, o.x), top = std::min(y, o.y);
-  return {left, top, std::max(Right(), o.Right()) - left, std::max(Bottom(), o.Bottom()) - top};
-}
-
 ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
                                  int barSize, bool allowHorizontal, bool allowVertical) {
   ScrollLayout l;

@@ -1,24 +1,12 @@
 #pragma once
-// Window-free arithmetic of the real-window backend: rectangles, where scroll bars go, and the
-// file dialog's filter, names and order. Kept apart from FLTK so tests can check it without a display.
+// Window-free arithmetic of the real-window backend: where scroll bars go, and the file dialog's
+// filter, names and order. Kept apart from FLTK so tests can check it without a display.
 #include <functional>
 #include <locale>
 #include <string>
 #include <vector>
 
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-
-  bool Empty() const { return w <= 0 || h <= 0; }
-  int Right() const { return x + w; }
-  int Bottom() const { return y + h; }
-  bool Contains(int px, int py) const { return px >= x && py >= y && px < Right() && py < Bottom(); }
-  Rect Intersect(const Rect& o) const;
-  // The smallest rectangle holding both; an empty one counts as nothing.
-  Rect Union(const Rect& o) const;
-  Rect Inset(int d) const { return {x + d, y + d, w - 2 * d, h - 2 * d}; }
-  bool operator==(const Rect&) const = default;
-};
+#include "platform/ui/geometry.h"
 
 // Which scroll bars a scrolling area shows and what room is left for its contents.
 struct ScrollLayout {

@@ -111,7 +111,8 @@ ControlPainter::PictureCache& ControlPainter::UpdatedPicture(const TImage& image
   return *cache;
 }
 
-void ControlPainter::PaintImage(TImage& image, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintImage(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& image = static_cast<TImage&>(control);
   if (!image.HasPicture()) return;  // nothing drawn yet: what lies below shows
   Rect shown = Rect{bounds.x, bounds.y, image.PictureWidth(), image.PictureHeight()}.Intersect(visible);
   if (shown.Empty()) return;
@@ -123,46 +124,35 @@ void ControlPainter::FillRect(const Rect& r, TColor color) {
   if (color != clNone) FillRGB(r, ColorToRGB(color));
 }
 
+const ControlPainter::KindPainter ControlPainter::kPainters[kControlKinds] = {
+    &ControlPainter::PaintPlain,       &ControlPainter::PaintSelfDrawn,   &ControlPainter::PaintLabel,
+    &ControlPainter::PaintImage,       &ControlPainter::PaintPanel,       &ControlPainter::PaintButton,
+    &ControlPainter::PaintSpeedButton, &ControlPainter::PaintCheckBox,    &ControlPainter::PaintRadioButton,
+    &ControlPainter::PaintUpDown,      &ControlPainter::PaintPageControl, &ControlPainter::PaintScrollBox,
+    &ControlPainter::PaintProgressBar, &ControlPainter::PaintAnimate,
+};
+
 void ControlPainter::Paint(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
-  bool pressed = state.pressed == &control;
-  if (auto* painted = dynamic_cast<CanvasPaintedControl*>(&control)) {
-    // Grids and data-aware texts draw themselves; their drawing is made now, as they are shown.
-    ReplayDisplayList(painted->PaintNow(), bounds.x, bounds.y, visible, fonts_);
-  } else if (auto* label = dynamic_cast<TLabel*>(&control)) {
-    PaintLabel(*label, bounds, visible);
-  } else if (auto* image = dynamic_cast<TImage*>(&control)) {
-    PaintImage(*image, bounds, visible);
-  } else if (auto* panel = dynamic_cast<TPanel*>(&control)) {
-    PaintPanel(*panel, bounds, visible);
-  } else if (auto* speed = dynamic_cast<TSpeedButton*>(&control)) {
-    PaintButtonFace(*speed, bounds, visible, pressed);
-  } else if (dynamic_cast<TButton*>(&control)) {
-    PaintButtonFace(control, bounds, visible, pressed);
-  } else if (auto* box = dynamic_cast<TCheckBox*>(&control)) {
-    PaintCheckBox(*box, bounds, visible);
-  } else if (auto* radio = dynamic_cast<TRadioButton*>(&control)) {
-    PaintRadioButton(*radio, bounds, visible);
-  } else if (auto* upDown = dynamic_cast<TUpDown*>(&control)) {
-    PaintUpDown(*upDown, bounds, visible, state);
-  } else if (auto* pages = dynamic_cast<TPageControl*>(&control)) {
-    PaintPageControl(*pages, bounds, visible);
-  } else if (auto* scroll = dynamic_cast<TScrollBox*>(&control)) {
-    PaintScrollBox(*scroll, bounds, visible);
-  } else if (auto* progress = dynamic_cast<TProgressBar*>(&control)) {
-    PaintProgressBar(*progress, bounds, visible);
-  } else if (auto* animate = dynamic_cast<TAnimate*>(&control)) {
-    PaintAnimate(*animate, bounds, visible, state.animationFrame);
-  } else if (control.IsWindowed()) {
-    FillRect(visible, control.Color);
-  }
+  (this->*kPainters[static_cast<int>(control.Kind())])(control, bounds, visible, state);
 }
 
-void ControlPainter::PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintPlain(TControl& control, const Rect&, const Rect& visible, const PaintState&) {
+  if (control.IsWindowed()) FillRect(visible, control.Color);
+}
+
+// Grids and data-aware texts draw themselves; their drawing is made now, as they are shown.
+void ControlPainter::PaintSelfDrawn(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  ReplayDisplayList(dynamic_cast<CanvasPaintedControl&>(control).PaintNow(), bounds.x, bounds.y, visible, fonts_);
+}
+
+void ControlPainter::PaintLabel(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& label = static_cast<TLabel&>(control);
   if (!label.Transparent) FillRect(visible, label.Color);
   DrawText(label, label.Caption, bounds, visible, label.Alignment, label.Layout, label.WordWrap, label.Enabled);
 }
 
-void ControlPainter::PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintPanel(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& panel = static_cast<TPanel&>(control);
   ClipTo clip(bounds, visible);
   Rect inner = bounds;
   auto bevel = [&](TBevelCut cut) {
@@ -178,10 +168,17 @@ void ControlPainter::PaintPanel(TPanel& panel, const Rect& bounds, const Rect& v
            PanelLayout(panel.VerticalAlignment), false, true);
 }
 
-void ControlPainter::PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down) {
+void ControlPainter::PaintButton(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  PaintButtonFace(control, bounds, visible, state.pressed == &control, false);
+}
+
+void ControlPainter::PaintSpeedButton(TControl& control, const Rect& bounds, const Rect& visible,
+                                      const PaintState& state) {
+  PaintButtonFace(control, bounds, visible, state.pressed == &control, static_cast<TSpeedButton&>(control).Flat);
+}
+
+void ControlPainter::PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down, bool flat) {
   ClipTo clip(bounds, visible);
-  auto* speed = dynamic_cast<TSpeedButton*>(&control);
-  bool flat = speed && speed->Flat;
   Rect inner = bounds;
   if (down) {
     inner = Sunken(bounds);
@@ -194,7 +191,8 @@ void ControlPainter::PaintButtonFace(TControl& control, const Rect& bounds, cons
            control.Enabled);
 }
 
-void ControlPainter::PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintCheckBox(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& box = static_cast<TCheckBox&>(control);
   ClipTo clip(bounds, visible);
   FillRect(visible, box.Color);
   constexpr int kBox = 13;
@@ -211,7 +209,8 @@ void ControlPainter::PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rec
   DrawText(box, box.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, box.Enabled);
 }
 
-void ControlPainter::PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintRadioButton(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& radio = static_cast<TRadioButton&>(control);
   ClipTo clip(bounds, visible);
   FillRect(visible, radio.Color);
   constexpr int kCircle = 12;
@@ -236,7 +235,8 @@ void ControlPainter::PaintRadioButton(TRadioButton& radio, const Rect& bounds, c
   DrawText(radio, radio.Caption, text, visible.Intersect(text), taLeftJustify, tlCenter, false, radio.Enabled);
 }
 
-void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state) {
+void ControlPainter::PaintUpDown(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  auto& upDown = static_cast<TUpDown&>(control);
   ClipTo clip(bounds, visible);
   const bool vertical = upDown.Orientation == udVertical;
   // The first half is the upper or the left arrow.
@@ -269,7 +269,8 @@ void ControlPainter::PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect
   }
 }
 
-void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintPageControl(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& pages = static_cast<TPageControl&>(control);
   ClipTo clip(bounds, visible);
   FillRect(visible, pages.Color);
   const std::vector<TRect> tabs = pages.TabRects();
@@ -300,13 +301,15 @@ void ControlPainter::PaintPageControl(TPageControl& pages, const Rect& bounds, c
   if (active >= 0 && active < static_cast<int>(tabs.size())) drawTab(active);
 }
 
-void ControlPainter::PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintScrollBox(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& box = static_cast<TScrollBox&>(control);
   ClipTo clip(bounds, visible);
   FillRect(visible, box.Color);
   if (box.BorderStyle != bsNone) Sunken(bounds);
 }
 
-void ControlPainter::PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible) {
+void ControlPainter::PaintProgressBar(TControl& control, const Rect& bounds, const Rect& visible, const PaintState&) {
+  auto& bar = static_cast<TProgressBar&>(control);
   ClipTo clip(bounds, visible);
   Rect inner = Ring(bounds, Shadow(), Highlight());
   FillRGB(inner, Face());
@@ -322,7 +325,9 @@ void ControlPainter::PaintProgressBar(TProgressBar& bar, const Rect& bounds, con
     fl_rectf(track.x + x, track.y, std::min(block, filled - x), track.h);
 }
 
-void ControlPainter::PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame) {
+void ControlPainter::PaintAnimate(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state) {
+  auto& animate = static_cast<TAnimate&>(control);
+  const int frame = state.animationFrame;
   ClipTo clip(bounds, visible);
   FillRect(visible, animate.Color);
   if (!animate.Active) return;

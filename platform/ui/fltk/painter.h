@@ -30,17 +30,25 @@ class ControlPainter {
   struct PictureCache;
   // An image's picture as pixels, brought up to date with what was drawn since.
   PictureCache& UpdatedPicture(const TImage& image);
-  void PaintImage(TImage& image, const Rect& bounds, const Rect& visible);
-  void PaintLabel(TLabel& label, const Rect& bounds, const Rect& visible);
-  void PaintPanel(TPanel& panel, const Rect& bounds, const Rect& visible);
-  void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down);
-  void PaintCheckBox(TCheckBox& box, const Rect& bounds, const Rect& visible);
-  void PaintRadioButton(TRadioButton& radio, const Rect& bounds, const Rect& visible);
-  void PaintUpDown(TUpDown& upDown, const Rect& bounds, const Rect& visible, const PaintState& state);
-  void PaintPageControl(TPageControl& pages, const Rect& bounds, const Rect& visible);
-  void PaintScrollBox(TScrollBox& box, const Rect& bounds, const Rect& visible);
-  void PaintProgressBar(TProgressBar& bar, const Rect& bounds, const Rect& visible);
-  void PaintAnimate(TAnimate& animate, const Rect& bounds, const Rect& visible, int frame);
+  // One painter per ControlKind, all alike: the control is of the kind the painter is for.
+  using KindPainter = void (ControlPainter::*)(TControl&, const Rect& bounds, const Rect& visible,
+                                               const PaintState& state);
+  static const KindPainter kPainters[kControlKinds];
+  void PaintPlain(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintSelfDrawn(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintLabel(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintImage(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintPanel(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintButton(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintSpeedButton(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintCheckBox(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintRadioButton(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintUpDown(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintPageControl(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintScrollBox(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintProgressBar(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintAnimate(TControl& control, const Rect& bounds, const Rect& visible, const PaintState& state);
+  void PaintButtonFace(TControl& control, const Rect& bounds, const Rect& visible, bool down, bool flat);
 
   // Text inside `box`, clipped to `visible` when it would spill out of it.
   void DrawText(const TControl& control, const std::string& text, const Rect& box, const Rect& visible,

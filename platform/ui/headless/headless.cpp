@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/ui/shown_area.h"
+
 HeadlessBackend::HeadlessBackend() { SetBackend(this); }
 
 // --- Clock and loop
@@ -197,33 +199,6 @@ bool HeadlessBackend::ExecuteFileDialog(TOpenDialog& dialog) {
 
 // --- Printing
 
-namespace {
-
-struct Box {
-  int x, y, w, h;
-  Box Intersect(const Box& o) const {
-    const int left = std::max(x, o.x), top = std::max(y, o.y);
-    const int right = std::min(x + w, o.x + o.w), bottom = std::min(y + h, o.y + o.h);
-    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
-  }
-  bool Empty() const { return w <= 0 || h <= 0; }
-};
-
-void CollectPrinted(TWinControl* parent, int originX, int originY, const Box& clip,
-                    std::vector<HeadlessBackend::PrintedControl>& out) {
-  for (TControl* child : parent->ChildList()) {
-    if (!child->Visible) continue;
-    const Box bounds{originX + child->Left, originY + child->Top, child->Width, child->Height};
-    const Box shown = bounds.Intersect(clip);
-    if (shown.Empty()) continue;
-    out.push_back({child, shown.x, shown.y, shown.w, shown.h, child->Color, child->Font->Color, child->Caption});
-    if (auto* windowed = dynamic_cast<TWinControl*>(child))
-      CollectPrinted(windowed, bounds.x - windowed->ScrollX(), bounds.y - windowed->ScrollY(), shown, out);
-  }
-}
-
-}  // namespace
-
 const HeadlessBackend::PrintedControl* HeadlessBackend::PrintRecord::Find(const TControl* control) const {
   for (const PrintedControl& printed : controls)
     if (printed.control == control) return &printed;
@@ -237,7 +212,15 @@ void HeadlessBackend::PrintForm(TForm* form) {
     throw Exception(message);
   }
   PrintRecord record{form, form->ClientWidth(), form->ClientHeight(), form->PixelsPerInch, form->Color, {}};
-  CollectPrinted(form, -form->ScrollX(), -form->ScrollY(), {0, 0, record.width, record.height}, record.controls);
+  // This backend draws no borders or scroll bars: a control's children may show in all of it.
+  ForEachShown(*form, -form->ScrollX(), -form->ScrollY(), {0, 0, record.width, record.height}, nullptr,
+               [&record](const ShownControl& c) {
+                 const Rect& s = c.visible;
+                 if (s.Empty()) return;
+                 TControl* control = c.control;
+                 record.controls.push_back(
+                     {control, s.x, s.y, s.w, s.h, control->Color, control->Font->Color, control->Caption});
+               });
   prints_.push_back(std::move(record));
 }
 

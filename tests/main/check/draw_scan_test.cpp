@@ -38,7 +38,6 @@ TEST_F(DrawHitScan, EveryDrawGetsItsHitsInTheCacheOnly) {
   EXPECT_EQ(SsValues(), ExpectedHits());
   TTable& table = *form().Table1;
   EXPECT_EQ(table.RecNo(), static_cast<int>(kDraws.size()));  // left on the last draw
-  EXPECT_EQ(table.State(), dsBrowse);                         // the last edit is posted too
 
   PickCheck({4});  // new check numbers leave the counts of the last scan on screen
   EXPECT_EQ(SsValues(), ExpectedHits());

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "coupons_fixture.h"
+#include "tests/main/coupons/coupon_file_offsets.h"
 
 namespace {
 
@@ -338,6 +339,7 @@ TEST_F(CouponFiles, SaveKeepsTheFilesOwnProtection) {
   Save(Zezi("locked.zuv"));
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].find("kaydedilemedi"), std::string::npos);
+  EXPECT_NE(ui->Messages()[0].find("Dosya salt okunur"), std::string::npos);
   EXPECT_EQ(home.Read("zezi/locked.zuv"), old);
 
   home.Write("kept.zuv", old);
@@ -346,6 +348,15 @@ TEST_F(CouponFiles, SaveKeepsTheFilesOwnProtection) {
   EXPECT_EQ(ui->Messages().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_symlink(Zezi("linked.zuv")));
   EXPECT_EQ(home.Read("kept.zuv"), EncodeCouponFile(CaptureCouponSheet()));
+
+  // A writable file in a read-only folder cannot be replaced safely, and the message says so.
+  home.Write("zezi/open.zuv", old);
+  chmod(Zezi().c_str(), 0555);
+  Save(Zezi("open.zuv"));
+  chmod(Zezi().c_str(), 0755);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_NE(ui->Messages()[1].find("Klasör salt okunur olduğundan dosya güvenle değiştirilemez."), std::string::npos);
+  EXPECT_EQ(home.Read("zezi/open.zuv"), old);
 }
 
 }  // namespace

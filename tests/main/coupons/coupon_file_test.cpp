@@ -8,6 +8,7 @@
 #include <functional>
 #include <random>
 
+#include "tests/main/coupons/coupon_file_offsets.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -172,7 +173,7 @@ TEST(CouponFile, FailedWriteKeepsTheOldFile) {
   rlimit small = saved;
   small.rlim_cur = 1000;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13));
+  const bool written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13)).ok();
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldHandler);
 

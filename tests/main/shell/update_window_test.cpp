@@ -1,5 +1,8 @@
 // The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
 // and downloads that fail in different ways, after which the old table must still open.
+#include <chrono>
+#include <filesystem>
+
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "tests/main/shell/shell_fixture.h"
@@ -139,6 +142,8 @@ TEST_F(UpdateWindow, AnsweringNoKeepsTheTableAndTheWindow) {
 
 TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
   std::filesystem::create_directories(install.Path(".guncelleme-killed/sub"));  // an update cut off for good
+  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(install.Path(".guncelleme-killed"), twoHoursAgo);
   Serve(UpdateTo(3625));
   ui->QueueAnswer(mrYes);
   StartCheck();

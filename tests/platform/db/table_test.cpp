@@ -68,6 +68,8 @@ TEST_F(TableTest, ReadsATableWrittenByPxlib) {
   EXPECT_EQ(table->FieldByName("TARIH")->AsString.get(), "12.06.1982");
   EXPECT_DOUBLE_EQ(table->FieldByName("TARIH")->AsDateTime, 30114.0);
   EXPECT_EQ(table->FieldByName("ÇEKILIS")->AsString.get(), "1");
+  EXPECT_EQ(table->FieldByName("ÇEKILIS")->AsInteger, 1);  // a text of digits reads as a number
+  EXPECT_THROW((void)table->FieldByName("TARIH")->GetAsInteger(), Exception);
   EXPECT_EQ(table->FieldByName("Çekilis")->DataType(), ftString);  // ASCII letters ignore case
   EXPECT_EQ(table->FieldByName("ÇEKILIS")->Size(), 12);
   EXPECT_EQ(WalkR1(*table), (std::vector<int>{3, 8, 5, 4}));
@@ -85,7 +87,6 @@ TEST_F(TableTest, EmptyFieldsReadZeroAndEmptyText) {
     EXPECT_TRUE(field->IsNull()) << name;
     EXPECT_EQ(field->AsInteger, 0) << name;
     EXPECT_EQ(field->AsString.get(), "") << name;
-    EXPECT_TRUE(table->FieldValues(name).IsNull()) << name;
   }
 }
 
@@ -258,7 +259,6 @@ TEST_F(TableTest, EmptyTableEndsEveryWalkAtOnce) {
   EXPECT_EQ(table->MoveBy(-1), 0);
   EXPECT_EQ(table->FieldByName("R1")->AsInteger, 0);
   EXPECT_EQ(table->DisplayText(0, "R1"), "");
-  EXPECT_THROW(table->Edit(), Exception);
 }
 
 TEST_F(TableTest, TwoTablesOnOneFileAreIndependentCursors) {
@@ -269,35 +269,29 @@ TEST_F(TableTest, TwoTablesOnOneFileAreIndependentCursors) {
   b->Open();
   a->Last();
   EXPECT_EQ(b->RecNo(), 1);
-  a->Edit();
-  a->FieldByName("SS")->AsInteger = 5;
-  a->Post();
-  EXPECT_EQ(b->DisplayText(3, "SS"), "");
 }
 
-// Two tables on one file share what they read; an edit of either kind, a short field's (kept in
-// its column) or a text's (kept in the record), stays with the table that made it.
-TEST_F(TableTest, TablesSharingAFileKeepTheirEditsApart) {
+// Two tables on one file share what they read; a column set on either stays with the table that
+// set it, and never reaches the file.
+TEST_F(TableTest, TablesSharingAFileKeepTheirColumnsApart) {
   WriteDraws(FourDraws());
+  const auto before = fixture::ReadBytes(folder.Path("sayisal.DB"));
   auto a = MakeTable();
   auto b = MakeTable();
   a->Open();
   b->Open();
+  const int16_t r1[] = {1, 49, 2, 3};
+  a->SetSmallintColumn(a->FieldByName("R1"), r1);
   a->SetRecNo(2);
-  a->Edit();
-  a->FieldByName("R1")->AsInteger = 49;
-  a->FieldByName("B6")->AsString = "Öztürk";
-  a->Post();
   b->SetRecNo(2);
   EXPECT_EQ(b->FieldByName("R1")->AsInteger, 8);
-  EXPECT_EQ(b->FieldByName("B6")->AsString.get(), "");
   EXPECT_EQ(a->FieldByName("R1")->AsInteger, 49);
-  EXPECT_EQ(a->DisplayText(1, "B6"), "Öztürk");
   EXPECT_EQ(a->SmallintColumn(a->FieldByName("R1"))[1], 49);
   EXPECT_EQ(b->SmallintColumn(b->FieldByName("R1"))[1], 8);
   a->Close();
   a->Open();
   EXPECT_EQ(a->DisplayText(1, "R1"), "8");
+  EXPECT_EQ(fixture::ReadBytes(folder.Path("sayisal.DB")), before);
 }
 
 TEST_F(TableTest, SmallintColumnsReadAndWriteEveryRecordAtOnce) {
@@ -324,16 +318,9 @@ TEST_F(TableTest, SmallintColumnsReadAndWriteEveryRecordAtOnce) {
   EXPECT_EQ(table->FieldByName("SS")->AsInteger, 0);
   EXPECT_FALSE(table->FieldByName("SS")->IsNull());
   EXPECT_EQ(table->DisplayText(0, "SS"), "6");
-  // An edit through the fields shows in the column, and the column in the next edit.
-  table->Edit();
-  table->FieldByName("SS")->AsInteger = 3;
-  table->Post();
-  EXPECT_EQ(table->SmallintColumn(table->FieldByName("SS"))[1], 3);
   table->SetRecNo(3);
   EXPECT_TRUE(table->FieldByName("R1")->IsNull());
-  table->Edit();
   EXPECT_EQ(table->FieldByName("SS")->AsInteger, 2);
-  table->Cancel();
 
   const int16_t tooFew[] = {1, 2};
   EXPECT_THROW(table->SetSmallintColumn(table->FieldByName("SS"), tooFew), Exception);
@@ -341,72 +328,6 @@ TEST_F(TableTest, SmallintColumnsReadAndWriteEveryRecordAtOnce) {
   table->Close();
   table->Open();
   EXPECT_EQ(table->DisplayText(0, "SS"), "");
-}
-
-TEST_F(TableTest, EditsPostOnTheNextMoveAndVanishOnClose) {
-  WriteDraws(FourDraws());
-  auto before = fixture::ReadBytes(folder.Path("sayisal.DB"));
-  auto table = MakeTable();
-  table->CachedUpdates = true;
-  table->Open();
-  int hits = 0;
-  for (table->First(); !table->Eof(); table->Next()) {
-    table->Edit();
-    table->FieldByName("SS")->AsInteger = ++hits;
-  }
-  EXPECT_EQ(table->State(), dsBrowse);  // the last edit is posted by the final Next too
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(table->DisplayText(i, "SS"), std::to_string(i + 1));
-  EXPECT_EQ(table->RecNo(), 4);
-  table->Close();
-  table->Open();
-  EXPECT_EQ(table->DisplayText(3, "SS"), "");
-  EXPECT_EQ(fixture::ReadBytes(folder.Path("sayisal.DB")), before);
-}
-
-TEST_F(TableTest, EditBufferShowsBeforePostAndCancelDropsIt) {
-  WriteDraws(FourDraws());
-  auto table = MakeTable();
-  table->Open();
-  table->SetRecNo(2);
-  table->Edit();
-  table->FieldByName("B6")->AsString = "Ahmet Öztürk ve 12 kişi bilen";  // longer than 22
-  EXPECT_EQ(table->FieldByName("B6")->AsString.get(), "Ahmet Öztürk ve 12 kiş");
-  EXPECT_EQ(table->DisplayText(1, "B6"), "Ahmet Öztürk ve 12 kiş");
-  table->Cancel();
-  EXPECT_EQ(table->FieldByName("B6")->AsString.get(), "");
-  table->Edit();
-  table->FieldByName("R1")->AsString = "";
-  table->Post();
-  EXPECT_TRUE(table->FieldByName("R1")->IsNull());
-}
-
-TEST_F(TableTest, WritingOutsideEditStateOrRangeThrows) {
-  WriteDraws(FourDraws());
-  auto table = MakeTable();
-  table->Open();
-  TField* ss = table->FieldByName("SS");
-  EXPECT_THROW(ss->AsInteger = 3, Exception);
-  table->Edit();
-  EXPECT_THROW(ss->AsInteger = 40000, Exception);
-  EXPECT_THROW(ss->AsString = "üç", EConvertError);
-  EXPECT_THROW(table->FieldByName("TARIH")->AsString = "31.02.2020", EConvertError);
-  EXPECT_THROW((void)table->FieldByName("TARIH")->GetAsInteger(), Exception);
-  table->FieldByName("TARIH")->AsString = "1.3.2020";
-  EXPECT_EQ(table->FieldByName("TARIH")->AsString.get(), "01.03.2020");
-}
-
-TEST_F(TableTest, FieldValuesConvertLikeAVariant) {
-  WriteDraws(FourDraws());
-  auto table = MakeTable();
-  table->Open();
-  int r1 = table->FieldValues("R1");
-  std::string r1Text = table->FieldValues("R1");
-  std::string date = table->FieldValues("TARIH");
-  EXPECT_EQ(r1, 3);
-  EXPECT_EQ(r1Text, "3");
-  EXPECT_EQ(date, "12.06.1982");
-  EXPECT_EQ(table->FieldValues("ÇEKILIS").AsInteger(), 1);
-  EXPECT_EQ(StrToInt(table->FieldByName("R2")->AsString), 11);
 }
 
 TEST_F(TableTest, DataSourcesHearEveryChange) {
@@ -422,17 +343,14 @@ TEST_F(TableTest, DataSourcesHearEveryChange) {
   table->Open();
   EXPECT_EQ(grid.count, 1);
   table->Next();
-  table->Edit();
-  table->FieldByName("SS")->AsInteger = 2;
-  table->Post();
-  EXPECT_EQ(grid.count, 5);
-  EXPECT_EQ(text.count, 5);
-  EXPECT_EQ(source1.State(), dsBrowse);
+  const int16_t hits[] = {0, 2, 0, 0};
+  table->SetSmallintColumn(table->FieldByName("SS"), hits);
+  EXPECT_EQ(grid.count, 3);
+  EXPECT_EQ(text.count, 3);
   source2.RemoveLink(&text);
   table->Close();
-  EXPECT_EQ(grid.count, 6);
-  EXPECT_EQ(text.count, 5);
-  EXPECT_EQ(source1.State(), dsInactive);
+  EXPECT_EQ(grid.count, 4);
+  EXPECT_EQ(text.count, 3);
 }
 
 TEST_F(TableTest, DataSourceAndTableMayGoInEitherOrder) {

@@ -87,11 +87,10 @@ void ColourHits(TDBGrid* grid, const TRect& rect, int col, TColumn* column, TGri
 }
 
 TEST_F(DbGrid, TheDrawHandlerColoursOnlyTheCellsItChooses) {
-  // SS of record i is i % 8, edited into the table's cache as the draw scan does.
-  for (table.First(); !table.Eof(); table.Next()) {
-    table.Edit();
-    table.FieldByName("SS")->AsInteger = (table.RecNo() - 1) % 8;
-  }
+  // SS of record i is i % 8, set into the table's cache as the draw scan does.
+  std::vector<int16_t> hits(table.RecordCount());
+  for (std::size_t i = 0; i < hits.size(); ++i) hits[i] = static_cast<int16_t>(i % 8);
+  table.SetSmallintColumn(table.FieldByName("SS"), hits);
   table.First();
   table.MoveBy(4);  // SS 4, selected
   grid->OnDrawColumnCell = [&](TObject*, const TRect& rect, int col, TColumn* column, TGridDrawState state) {
@@ -116,9 +115,8 @@ TEST_F(DbGrid, TheDrawHandlerColoursOnlyTheCellsItChooses) {
 }
 
 TEST_F(DbGrid, ClosingTheTableEmptiesTheGridAndReopeningDropsTheEdits) {
-  table.Edit();
-  table.FieldByName("SS")->AsInteger = 6;
-  table.Post();
+  std::vector<int16_t> hits(table.RecordCount(), 6);
+  table.SetSmallintColumn(table.FieldByName("SS"), hits);
   EXPECT_EQ(Shown(grid)[0][8].text, "6");
   table.Close();
   EXPECT_TRUE(Shown(grid).empty());

@@ -92,6 +92,8 @@ TEST(FindFileNoCase, NothingMatchingGivesEmpty) {
   EXPECT_EQ(os::FindFileNoCase(dir.Path(), "sayisal.YG0"), "");
   EXPECT_EQ(os::FindFileNoCase(dir.Path(), "sayisal.D"), "");
   EXPECT_EQ(os::FindFileNoCase(dir.Path("missing"), "sayisal.DB"), "");
+  std::filesystem::create_directory(dir.Path("SAYISAL.XG0"));  // a folder is no file
+  EXPECT_EQ(os::FindFileNoCase(dir.Path(), "sayisal.xg0"), "");
 }
 
 }  // namespace

@@ -131,28 +131,59 @@ TEST(ReplaceFile, LinksInACircleAreNotReplaced) {
   EXPECT_EQ(dir.EntryCount(), 2u);
 }
 
-// Only old plain files named as this code names its temporary files are taken away.
-TEST(ReplaceFile, ClearsOldLeftoversOfKilledSavesAndNothingElse) {
+// Only old plain files named as a save of this same file names its temporary files are taken away;
+// the user's own files that look alike, and a leftover another name still links to, stay.
+TEST(ReplaceFile, ClearsOldLeftoversOfKilledSavesOfTheSameFileAndNothingElse) {
   TempDir dir;
-  const char* leftovers[] = {".zuvmar1.dll.tmp123456789", ".sabit.prt.tmp7", ".a.tmp.tmp42"};
-  const char* kept[] = {".young.tmp123", ".zuvmar1.dll.tmp", ".x.tmp12a", ".x.tmp1234567890", "a.tmp5", ".tmp5",
-                        "notes.txt"};
+  const char* leftovers[] = {".zuvmar1.dll.tmp123456789", ".zuvmar1.dll.tmp7"};
+  const char* kept[] = {".young.tmp123",   ".zuvmar1.dll.tmp", ".zuvmar1.dll.tmp12a", ".zuvmar1.dll.tmp1234567890",
+                        "zuvmar1.dll.tmp5", ".sabit.prt.tmp7", ".notes.tmp12",      ".with space.tmp77",
+                        ".foo.tmp0",        ".a.tmp.tmp42",    "notes.txt"};
   for (const char* name : leftovers) dir.Write(name, "half");
   for (const char* name : kept) dir.Write(name, "mine");
-  std::filesystem::create_directory(dir.Path(".folder.tmp99"));
-  std::filesystem::create_symlink("notes.txt", dir.Path(".link.tmp99"));
+  std::filesystem::create_hard_link(dir.Path("notes.txt"), dir.Path(".zuvmar1.dll.tmp9"));
+  std::filesystem::create_directory(dir.Path(".zuvmar1.dll.tmp99"));
+  std::filesystem::create_symlink("notes.txt", dir.Path(".zuvmar1.dll.tmp98"));
   const timespec twoHoursAgo[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
-  for (const std::string name : {".zuvmar1.dll.tmp123456789", ".sabit.prt.tmp7", ".a.tmp.tmp42", ".zuvmar1.dll.tmp",
-                                 ".x.tmp12a", ".x.tmp1234567890", "a.tmp5", ".tmp5", "notes.txt", ".folder.tmp99"})
-    ASSERT_EQ(utimensat(AT_FDCWD, dir.Path(name).c_str(), twoHoursAgo, 0), 0) << name;
-  ASSERT_EQ(utimensat(AT_FDCWD, dir.Path(".link.tmp99").c_str(), twoHoursAgo, AT_SYMLINK_NOFOLLOW), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    if (entry.path().filename() == ".young.tmp123") continue;
+    ASSERT_EQ(utimensat(AT_FDCWD, entry.path().c_str(), twoHoursAgo, AT_SYMLINK_NOFOLLOW), 0) << entry.path();
+  }
 
   EXPECT_TRUE(os::ReplaceFile(dir.Path("zuvmar1.dll"), "new"));
   for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(dir.Path(name))) << name;
   for (const char* name : kept) EXPECT_EQ(dir.Read(name), "mine") << name;
-  EXPECT_TRUE(std::filesystem::is_directory(dir.Path(".folder.tmp99")));
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path(".link.tmp99")));
+  EXPECT_EQ(dir.Read(".zuvmar1.dll.tmp9"), "mine");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path(".zuvmar1.dll.tmp99")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path(".zuvmar1.dll.tmp98")));
   EXPECT_EQ(dir.Read("zuvmar1.dll"), "new");
+}
+
+// The user is told why a save failed; the folder must take the new file beside the old one.
+TEST(ReplaceFile, AFailureSaysWhy) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.Path("locked"));
+  dir.Write("locked/sabit.prt", "old");
+  chmod(dir.Path("locked").c_str(), 0555);
+  dir.Write("ro.prt", "old");
+  chmod(dir.Path("ro.prt").c_str(), 0444);
+  std::filesystem::create_directory(dir.Path("folder.prt"));
+  std::filesystem::create_symlink("loop.prt", dir.Path("loop.prt"));
+  const struct {
+    const char* file;
+    const char* why;
+  } cases[] = {{"locked/sabit.prt", "Klasör salt okunur olduğundan dosya güvenle değiştirilemez."},
+               {"ro.prt", "Dosya salt okunur; üzerine yazılamaz."},
+               {"gone/sabit.prt", "Kaydedilecek klasör bulunamadı."},
+               {"folder.prt", "Bu adda bir klasör var."},
+               {"loop.prt", "Dosyanın bağlantıları bir döngü oluşturuyor."}};
+  for (const auto& c : cases) {
+    const os::SaveResult result = os::ReplaceFile(dir.Path(c.file), "new");
+    EXPECT_FALSE(result) << c.file;
+    EXPECT_EQ(result.failure, c.why) << c.file;
+  }
+  EXPECT_EQ(dir.Read("locked/sabit.prt"), "old");
+  chmod(dir.Path("locked").c_str(), 0755);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 namespace {
 
 class Conversions : public ::testing::Test {
@@ -41,6 +44,25 @@ TEST_F(Conversions, FormatFloatPatterns) {
       {"0.0", 123456789012.25, "123456789012,3"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format;
+}
+
+// Folds A..Z only, whatever the C library's locale: under the Turkish one tolower leaves "I" as it
+// is, which made "ARIAL" and "arial" differ.
+TEST(SameText, FoldsTheAsciiLettersOnly) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool same;
+  } cases[] = {{"ARIAL", "arial", true}, {"sayisal.DB", "SAYISAL.db", true}, {"Tahoma", "Tahoma", true},
+               {"", "", true},           {"abc", "abcd", false},             {"İ", "i", false},
+               {"I", "ı", false},        {"Ç", "ç", false}};
+  const char* saved = setlocale(LC_CTYPE, nullptr);
+  const std::string before = saved ? saved : "C";
+  for (const char* locale : {"C", "tr_TR.UTF-8", "tr_TR.ISO-8859-9"}) {
+    if (!setlocale(LC_CTYPE, locale)) continue;
+    for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << locale << ": " << c.a << " ~ " << c.b;
+  }
+  setlocale(LC_CTYPE, before.c_str());
 }
 
 }  // namespace

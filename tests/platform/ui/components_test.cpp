@@ -2,22 +2,6 @@
 
 namespace {
 
-TEST_F(UiTest, FindComponentIgnoresCaseAndFollowsRenamesAndDeletes) {
-  TForm* form = NewForm();
-  auto* label = new TLabel(form);
-  label->Name = "Label51";
-  EXPECT_EQ(form->FindComponent("label51"), label);
-  label->Name = "Label52";
-  EXPECT_EQ(form->FindComponent("Label51"), nullptr);
-  EXPECT_EQ(form->FindComponent("LABEL52"), label);
-  auto* later = new TLabel(form);  // created after the first look-ups
-  later->Name = "Label53";
-  EXPECT_EQ(form->FindComponent("Label53"), later);
-  delete label;
-  EXPECT_EQ(form->FindComponent("Label52"), nullptr);
-  EXPECT_EQ(form->FindComponent("Label53"), later);
-}
-
 TEST_F(UiTest, AParentTakesItsChildrenAlongWhenDestroyed) {
   TForm* form = NewForm();
   auto* panel = Add<TPanel>(form, 0, 0, 100, 100);
@@ -27,7 +11,6 @@ TEST_F(UiTest, AParentTakesItsChildrenAlongWhenDestroyed) {
   delete panel;
   EXPECT_EQ(form->ComponentCount(), 1);
   EXPECT_EQ(form->Components(0), timer);
-  EXPECT_EQ(form->FindComponent("L1"), nullptr);
 }
 
 TEST_F(UiTest, ParentingMovesTheControlAndBringToFrontReorders) {
