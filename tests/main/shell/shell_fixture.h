@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,9 +80,13 @@ class ShellTest : public MainWindowTest {
     return paths;
   }
 
+  void TearDown() override {
+    if (loop_) aside::SetPump(*loop_);  // nothing of this test's may be left to run
+    MainWindowTest::TearDown();
+  }
+
   // Runs `action` in the first turn of the event loop, taken while a request is pending, in which
-  // `ready` holds: what a user's click or a timer at that moment does. (The next backend installs
-  // a pump of its own.)
+  // `ready` holds: what a user's click or a timer at that moment does.
   void WhenReady(std::function<bool()> ready, std::function<void()> action) {
     auto previous = std::make_shared<aside::Pump>();
     *previous = aside::SetPump([this, previous, ready, action, done = false](int maxWaitMs) mutable {
@@ -91,9 +96,13 @@ class ShellTest : public MainWindowTest {
       Application->HandleEvent(action);
       ui->Flush();
     });
+    if (!loop_) loop_ = *previous;
   }
 
   std::unique_ptr<HttpServer> server;
+
+ private:
+  std::optional<aside::Pump> loop_;  // the backend's, before WhenReady wrapped it
 };
 
 // Sends `head`, then `piece` again and again, `pauseMs` apart: a server that never gets done.
