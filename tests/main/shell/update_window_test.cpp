@@ -431,7 +431,8 @@ TEST_P(ClosedWhilePending, StopsTheCheckAndKeepsTheOldTable) {
   ui->QueueAnswer(mrYes);
   bool secondCheck = false;
   WhenReady([&] { return server->Requests().size() == c.pendingRequest; }, [&] {
-    Click(Form3->Button1);  // "Güncellemeyi Başlat" once more
+    Click(form().Button[5]);  // "Güncelle" and "Güncellemeyi Başlat" once more
+    Click(Form3->Button1);
     Form3->Button1Click(nullptr);
     secondCheck = server->Requests().size() != c.pendingRequest || !ui->Messages().empty();
     ui->CloseByUser(c.mainWindow ? static_cast<TForm*>(Form1) : Form3);
