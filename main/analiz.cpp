@@ -70,7 +70,7 @@ void TForm2::CreateTable() {
   PointAtDrawTable(*Table1);
   DeclareStatsFields(*Table1);
   FindDrawNumberFields(*Table1);
-  Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
+  Table1TARIH = DeclaredField<TDateField>(*Table1, kDrawDateField);
   Table1->Open();
 }
 
@@ -81,10 +81,8 @@ void TForm2::CreateDrawGrid() {
   DBGrid1->FixedColor = clWhite;
   DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
   AddDrawListColumns(*DBGrid1, -9,
-                     {{"ÇEKILIS", taRightJustify, 70, clBlue}, {"TARIH", taRightJustify, 0, clGreen},
-                      {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
-                      {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
-                      {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText}});
+                     {{kDrawNumberField, taRightJustify, 70, clBlue}, {kDrawDateField, taRightJustify, 0, clGreen}});
+  AddDrawNumberColumns(*DBGrid1, -9);
   if (Form1) DBGrid1->DataSource = Form1->DataSource1.get();
 }
 
@@ -233,9 +231,9 @@ TDBText* TForm2::NewDBText(int number, const char* field, int left, int top, int
 // The main window's current draw: date, number, the six numbers and the winner counts.
 void TForm2::CreateDrawPanel() {
   TPanel* panel = NewPanel(4, this, 300, 260, 241, 148, 0xD5F1CF);
-  TDBText* date = NewDBText(1, "TARIH", 4, 4, 85, 20);
+  TDBText* date = NewDBText(1, kDrawDateField, 4, 4, 85, 20);
   TLabel* dated = NewLabel(310, panel, 90, 4, 50, 20, "tarihli");
-  TDBText* number = NewDBText(2, "ÇEKILIS", 143, 4, 98, 20);
+  TDBText* number = NewDBText(2, kDrawNumberField, 143, 4, 98, 20);
   for (TControl* control : {static_cast<TControl*>(date), static_cast<TControl*>(dated), static_cast<TControl*>(number)})
     SetFont(control->Font, "Arial", -16, clBlue, fsBold, TURKISH_CHARSET);
   date->Alignment = taRightJustify;

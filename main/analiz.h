@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/draw_table.h"
+#include "main/program_state.h"
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
@@ -98,40 +99,3 @@ class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TF
   // R1..R6 of every record of the main window's table.
   DrawColumns MainTableDraws() const;
 };
-
-// The window's globals, references into the main program's state (program_state.h).
-extern TForm2*& Form2;
-// The window's size as last read from or written to "zuvmar4.dll".
-extern std::int32_t& StatsSavedWidth;
-extern std::int32_t& StatsSavedHeight;
-
-// Start-up statistics, computed once while the window is built (number n in place n).
-extern double& DrawCountReal;
-extern RealByNumber& DrawsSinceSeen;
-extern ByNumber& NumberFrequency;
-extern RealByNumber& FrequencyReal;
-extern double& MeanFrequency;
-extern double& YipScore;
-
-// Frequency list: the row being written and what goes into it; ListRow is 0 between fills.
-extern std::int16_t& ListNumber;
-extern std::int16_t& ListCount;
-extern std::int16_t& ListRow;
-
-// Group analysis.
-extern std::int16_t (&GroupPick)[kPlaces];  // ascending, 0 = empty place, at the end
-extern std::int16_t& GroupPickCount;
-extern DrawNumbers& GroupDraw;
-extern std::int16_t& GroupMatches;
-extern std::int16_t& GroupSize;
-extern std::int16_t& GroupHits;
-
-// Monthly counts: the chosen month (0: none yet) and its counts, number n in place n - 1.
-extern std::int16_t& SelectedMonth;
-extern ByPlace& MonthCount;
-
-// The counts of the companion chart drawn last, number n in place n - 1.
-extern ByPlace& CompanionCount;
-
-// Every global of the statistics window back to its value at program start.
-void ResetStatisticsState();

@@ -4,12 +4,14 @@
 
 #include "main/analiz.h"
 #include "main/zuvana.h"
-#include "platform/db/dates.h"
 #include "platform/ui/form_building.h"
 
 namespace {
 
-constexpr TColor kGroupPicked = clPurple;
+// The two order labels: the chosen one red, the other white.
+constexpr Look kChosenOrderLook{clRed, clWhite};
+constexpr Look kOtherOrderLook{clWhite, clRed};
+constexpr Look kGroupPickedLook{clPurple, clWhite};
 
 }  // namespace
 
@@ -17,15 +19,15 @@ constexpr TColor kGroupPicked = clPurple;
 
 // "En Az Gelen"
 void TForm2::Label150Click(TObject*) {
-  SetLook(Label[150], clRed, clWhite);
-  SetLook(Label[200], clWhite, clRed);
+  SetLook(Label[150], kChosenOrderLook);
+  SetLook(Label[200], kOtherOrderLook);
   ListByFrequency(false);
 }
 
 // "En Çok Gelen"
 void TForm2::Label200Click(TObject*) {
-  SetLook(Label[200], clRed, clWhite);
-  SetLook(Label[150], clWhite, clRed);
+  SetLook(Label[200], kChosenOrderLook);
+  SetLook(Label[150], kOtherOrderLook);
   ListByFrequency(true);
 }
 
@@ -62,16 +64,16 @@ void TForm2::Label251Click(int n) {
   HideGroupResult(*this);
   TLabel* selector = GroupSelector(n);
   if (selector->Font->Color == clRed)
-    SetLook(selector, kGroupPicked, clWhite);
+    SetLook(selector, kGroupPickedLook);
   else if (selector->Font->Color == clWhite)
-    SetLook(selector, FreeNumberColor, clRed);
+    SetLook(selector, FreeLook);
   CollectGroupPicks();
 }
 
 // "Temizle"
 void TForm2::Label50Click(TObject*) {
   HideGroupResult(*this);
-  for (int n = 1; n <= kNumbers; ++n) SetLook(GroupSelector(n), FreeNumberColor, clRed);
+  for (int n = 1; n <= kNumbers; ++n) SetLook(GroupSelector(n), FreeLook);
   CollectGroupPicks();
 }
 
@@ -81,7 +83,7 @@ void TForm2::CollectGroupPicks() {
   std::fill(std::begin(GroupPick), std::end(GroupPick), 0);
   int picked = 0;
   for (int n = 1; n <= kNumbers; ++n) {
-    if (GroupSelector(n)->Color != kGroupPicked) continue;
+    if (GroupSelector(n)->Color != kGroupPickedLook.background) continue;
     if (picked < kPlaces) GroupPick[picked] = static_cast<std::int16_t>(n);
     ++picked;
   }
@@ -98,7 +100,7 @@ void TForm2::CountGroupMatches() { GroupMatches = static_cast<std::int16_t>(::Co
 // table is left on its last record.
 void TForm2::Label300Click(TObject*) {
   bool anyPicked = false;
-  for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPicked;
+  for (int n = 1; n <= kNumbers; ++n) anyPicked = anyPicked || GroupSelector(n)->Color == kGroupPickedLook.background;
   if (!anyPicked) return;
   TTable& table = *Form1->Table1;
   table.Open();
@@ -137,17 +139,12 @@ void TForm2::ClearMonthCounts() { MonthCount.fill(0); }
 // The draws of the chosen month over all years, from this window's own table. A record without a
 // readable date belongs to no month, as an empty number field is no number.
 void TForm2::CountMonthNumbers() {
-  TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
   Table1->Open();
   Table1->First();
-  while (!Table1->Eof()) {
-    const auto date = dates::ParseShortDate(Table1TARIH->AsString);
-    if (date && date->month == SelectedMonth) {
-      DrawNumbers draw;
-      for (int i = 0; i < kPlaces; ++i) draw[i] = static_cast<std::int16_t>(fields[i]->AsInteger.get());
-      ::CountMonthNumbers(draw, MonthCount);
-    }
-    Table1->Next();
-  }
+  const DrawColumns draws = ReadDrawColumns();
+  const std::span<const std::int32_t> days = Table1->DateColumn(Table1TARIH);
+  for (std::size_t record = 0; record < draws.size(); ++record)
+    if (MonthOfDay(days[record]) == SelectedMonth) ::CountMonthNumbers(draws[record], MonthCount);
+  Table1->Last();
   for (int n = 1; n <= kNumbers; ++n) MonthCountLabel(n)->Caption = IntToStr(MonthCount[n - 1]);
 }

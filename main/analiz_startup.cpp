@@ -36,8 +36,6 @@ void TForm2::ShowStartupStatistics() {
   for (int n = 1; n <= kNumbers; ++n) {
     YipScore = YipScoreOf(FrequencyReal[n], DrawsSinceSeen[n], DrawCountReal, MeanFrequency);
     ScoreLabel(n)->Caption = FormatFloat("0.000", YipScore);
-    const LabelLook look = YipScoreLook(YipScore);
-    ScoreLabel(n)->Color = look.background;
-    ScoreLabel(n)->Font->Color = look.text;
+    SetLook(ScoreLabel(n), YipScoreLook(YipScore));
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The about window: the product line on cream.
+#include "main/program_state.h"
 #include "platform/ui/vcl.h"
 
 class TForm4 : public TForm {
@@ -7,5 +8,3 @@ class TForm4 : public TForm {
   explicit TForm4(TComponent* AOwner);
   TLabel* Label2 = nullptr;
 };
-
-extern TForm4*& Form4;  // in the main program's state (program_state.h)

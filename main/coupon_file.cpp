@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "main/program_state.h"
 #include "platform/os/binary_file.h"
 #include "platform/os/replace_file.h"
 

@@ -1,7 +1,5 @@
 #include "main/coupon_logic.h"
 
-#include <algorithm>
-
 int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlaces]) {
   int count = 0;
   for (int i = 0; i < kPlaces; ++i)
@@ -10,7 +8,7 @@ int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlace
   return count;
 }
 
-HitLook HitCountColors(int hits) {
+Look HitCountColors(int hits) {
   switch (hits) {
     case 3: return {clCream, clRed};
     case 4: return {clGreen, clYellow};
@@ -20,59 +18,29 @@ HitLook HitCountColors(int hits) {
   }
 }
 
-namespace {
-bool Complete(const std::int16_t (*pickCount)[kColumns], int k, int c) { return pickCount[k][c] == 6; }
-}  // namespace
-
-void DuplicateSearch::Run(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
-                          const std::int16_t (&pickCount)[kCoupons][kColumns], MarkFn mark, void* context) {
-  columns_ = columns;
-  pickCount_ = pickCount;
-  mark_ = mark;
-  context_ = context;
-  // The next pass needs clean flags even when a mark throws.
-  struct Reset {
-    DuplicateSearch* self;
-    ~Reset() {
-      self->ClearVisited();
-      self->DuplicateFound = 0;
+// Columns are taken in sheet order, coupon 1 A..H first, as index k * kColumns + c. A match is not
+// marked visited, so it serves as a reference itself later in the pass.
+std::vector<ColumnMark> FindDuplicateColumns(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
+                                             const std::int16_t (&pickCount)[kCoupons][kColumns]) {
+  constexpr int kSheetColumns = kCoupons * kColumns;
+  const auto numbers = [&](int i) { return columns[i / kColumns][i % kColumns]; };
+  std::vector<ColumnMark> marks;
+  std::int16_t DuplicateVisited[kSheetColumns] = {};
+  const auto open = [&](int i) { return pickCount[i / kColumns][i % kColumns] == 6 && DuplicateVisited[i] == 0; };
+  for (int reference = 0; reference < kSheetColumns; ++reference) {
+    if (!open(reference)) continue;
+    const std::int16_t* const DuplicateReference = numbers(reference);
+    DuplicateVisited[reference] = 1;  // before the search: never compared with itself
+    bool DuplicateFound = false;
+    for (int i = 0; i < kSheetColumns; ++i) {
+      if (!open(i)) continue;
+      const std::int16_t* const DuplicateCandidate = numbers(i);
+      const int DuplicateMatches = CommonNumberCount(DuplicateReference, DuplicateCandidate);
+      if (DuplicateMatches != 6) continue;
+      DuplicateFound = true;
+      marks.push_back({i / kColumns + 1, i % kColumns});
     }
-  } reset{this};
-
-  for (int k = 0; k < kCoupons; ++k) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (!Complete(pickCount_, k, c) || DuplicateVisited[k][c] != 0) continue;
-      std::copy_n(columns_[k][c], kPlaces, DuplicateReference);
-      DuplicateVisited[k][c] = 1;  // before the search: never compared with itself
-      FindDuplicateColumns();
-      if (DuplicateFound == 1) {
-        mark_(context_, k + 1, c);
-        DuplicateFound = 0;
-      }
-    }
+    if (DuplicateFound) marks.push_back({reference / kColumns + 1, reference % kColumns});
   }
-}
-
-// Every complete column not yet taken as reference is compared; a match is not marked visited,
-// so it serves as a reference itself later in the pass.
-void DuplicateSearch::FindDuplicateColumns() {
-  for (int k = 0; k < kCoupons; ++k) {
-    for (int c = 0; c < kColumns; ++c) {
-      if (!Complete(pickCount_, k, c) || DuplicateVisited[k][c] != 0) continue;
-      std::copy_n(columns_[k][c], kPlaces, DuplicateCandidate);
-      CountDuplicateMatches();
-      if (DuplicateMatches == 6) {
-        DuplicateFound = 1;
-        mark_(context_, k + 1, c);
-      }
-    }
-  }
-}
-
-void DuplicateSearch::CountDuplicateMatches() {
-  DuplicateMatches = static_cast<std::int16_t>(CommonNumberCount(DuplicateReference, DuplicateCandidate));
-}
-
-void DuplicateSearch::ClearVisited() {
-  for (auto& coupon : DuplicateVisited) std::fill(std::begin(coupon), std::end(coupon), std::int16_t{0});
+  return marks;
 }

@@ -2,21 +2,19 @@
 // Coupon logic that needs no window: comparing two sets of six numbers and finding the complete
 // columns of the coupon sheet that hold the same six numbers.
 #include <cstdint>
+#include <vector>
 
 #include "main/coupon_sheet.h"
+#include "main/looks.h"
 
 // Equal pairs over all 36 pairings of a and b. A raw comparison of values: two empty places (0)
 // make an equal pair too, so callers that want "same six numbers" must look at completeness.
 int CommonNumberCount(const std::int16_t a[kPlaces], const std::int16_t b[kPlaces]);
 
-// How a hit count is shown, in the coupon panels' hit cells and the draw list's "SS" column.
-struct HitLook {
-  TColor background;
-  TColor text;
-};
+// How a hit count is shown, in the coupon panels' hit cells and the draw list's "SS" column:
 // 3 cream / red, 4 green / yellow, 5 yellow / red, 6 red / yellow; every other count (0..2, and
 // the counts above 6 that only empty places on both sides can give) black / white.
-HitLook HitCountColors(int hits);
+Look HitCountColors(int hits);
 // The counts with colours of their own; the draw list recolours only these.
 constexpr bool HitCountStandsOut(int hits) { return hits >= 3 && hits <= 6; }
 
@@ -24,28 +22,10 @@ constexpr bool HitCountStandsOut(int hits) { return hits >= 3 && hits <= 6; }
 // reference, in sheet order, and compared with every complete column after it; each matching
 // candidate is marked, and the reference as well when it had a match. A column can be marked
 // more than once in a pass; marking is idempotent on screen.
-class DuplicateSearch {
- public:
-  // Called with coupon k (1..20) and column c (0..7) of a column to show as identical.
-  using MarkFn = void (*)(void* context, int k, int c);
-
-  void Run(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
-           const std::int16_t (&pickCount)[kCoupons][kColumns], MarkFn mark, void* context);
-
-  // Scratch state of one pass; all zero between passes.
-  std::int16_t DuplicateReference[kPlaces] = {};
-  std::int16_t DuplicateFound = 0;
-  std::int16_t DuplicateCandidate[kPlaces] = {};
-  std::int16_t DuplicateMatches = 0;
-  std::int16_t DuplicateVisited[kCoupons][kColumns] = {};
-
- private:
-  void FindDuplicateColumns();
-  void CountDuplicateMatches();
-  void ClearVisited();
-
-  const std::int16_t (*columns_)[kColumns][kPlaces + 1] = nullptr;
-  const std::int16_t (*pickCount_)[kColumns] = nullptr;
-  MarkFn mark_ = nullptr;
-  void* context_ = nullptr;
+struct ColumnMark {
+  int coupon;  // 1..20
+  int column;  // 0..7
+  bool operator==(const ColumnMark&) const = default;
 };
+std::vector<ColumnMark> FindDuplicateColumns(const std::int16_t (&columns)[kCoupons][kColumns][kPlaces + 1],
+                                             const std::int16_t (&pickCount)[kCoupons][kColumns]);

@@ -3,14 +3,10 @@
 // window's labels show the same state; its handlers keep both in step.
 #include <cstdint>
 
-#include "platform/ui/graphics.h"
 #include "shared/coupon_grid.h"
 
 constexpr int kBankoSlots = 4;
 constexpr int kNumbers = 49;
-
-// Background of a free number (blue F4, green CE, red FD).
-constexpr TColor FreeNumberColor = 0xF4CEFD;
 
 // Coupon sheet, coupon index 0..19 first; then the working set of the selected coupon and the
 // check panel. One part of the main program's state (program_state.h).
@@ -45,24 +41,3 @@ struct CouponSheet {
   }
 };
 
-// The names the code uses, references into the main program's state.
-extern decltype(CouponSheet::CouponColumns)& CouponColumns;
-extern decltype(CouponSheet::CouponBanko)& CouponBanko;
-extern decltype(CouponSheet::CouponExcluded)& CouponExcluded;
-extern decltype(CouponSheet::CouponColumnOn)& CouponColumnOn;
-extern decltype(CouponSheet::CouponRandomOn)& CouponRandomOn;
-extern decltype(CouponSheet::CouponPickCount)& CouponPickCount;
-extern decltype(CouponSheet::ColumnPicks)& ColumnPicks;
-extern decltype(CouponSheet::ColumnPickCount)& ColumnPickCount;
-extern decltype(CouponSheet::ColumnOn)& ColumnOn;
-extern decltype(CouponSheet::BankoList)& BankoList;
-extern decltype(CouponSheet::ExcludedList)& ExcludedList;
-extern std::int16_t& BankoCount;
-extern std::int16_t& ExcludedCount;
-extern decltype(CouponSheet::CheckNumbers)& CheckNumbers;
-extern std::int16_t& CheckCount;
-extern decltype(CouponSheet::CheckCandidate)& CheckCandidate;
-extern std::int16_t& CheckHits;
-
-// Back to the values at program start (tests build a fresh main window after this).
-void ResetCouponSheet();

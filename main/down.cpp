@@ -15,7 +15,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "platform/ui/form_building.h"
-
+#include "shared/draw_record.h"
 
 namespace {
 
@@ -199,7 +199,7 @@ void TForm3::ReopenDrawTables() {
   Form2->Enabled = true;
   for (TTable* table : {Form1->Table1.get(), Form2->Table1.get()}) {
     table->DatabaseName = os::InstallDir();
-    table->TableName = "sayisal.DB";
+    table->TableName = kDrawTableFile;
     table->SetActive(true);
   }
 }

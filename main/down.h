@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "main/program_state.h"
 #include "main/table_check.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
@@ -60,8 +61,3 @@ class TForm3 : public TForm {
   bool busy_ = false;       // a check runs
   bool cancelled_ = false;  // ... and the window was closed meanwhile
 };
-
-// References into the main program's state (program_state.h).
-extern TForm3*& Form3;
-// Records of the main window's table, counted at the start of each check.
-extern std::int16_t& LocalDrawCount;

@@ -9,16 +9,20 @@ void PointAtDrawTable(TTable& table) {
   table.TableName = kDrawTableName;
 }
 
+// The window's own field order, not the table's: B66 comes before B6.
 void DeclareDrawRecord(TTable& table) {
-  for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6", "SS"}) table.AddField<TSmallintField>(name);
-  table.AddField<TDateField>("TARIH");
-  table.AddField<TStringField>("ÇEKILIS", 12);
-  for (const char* name : {"B66", "B6", "B5", "B55", "B4", "B44", "B3", "B33"}) table.AddField<TStringField>(name, 22);
+  for (const char* name : kDrawNumberFields) table.AddField<TSmallintField>(name);
+  table.AddField<TSmallintField>(kDrawHitField);
+  table.AddField<TDateField>(kDrawDateField);
+  table.AddField<TStringField>(kDrawNumberField, kDrawNumberLength);
+  table.AddField<TStringField>(kDrawTextFields[1], kDrawTextLength);
+  table.AddField<TStringField>(kDrawTextFields[0], kDrawTextLength);
+  for (int i = 2; i < 8; ++i) table.AddField<TStringField>(kDrawTextFields[i], kDrawTextLength);
 }
 
 void DeclareStatsFields(TTable& table) {
-  for (const char* name : {"R1", "R2", "R3", "R4", "R5", "R6"}) table.AddField<TSmallintField>(name);
-  table.AddField<TDateField>("TARIH");
+  for (const char* name : kDrawNumberFields) table.AddField<TSmallintField>(name);
+  table.AddField<TDateField>(kDrawDateField);
 }
 
 void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns) {
@@ -31,17 +35,17 @@ void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<Dra
   }
 }
 
+void AddDrawNumberColumns(TDBGrid& grid, int fontHeight) {
+  for (const char* name : kDrawNumberFields) AddDrawListColumns(grid, fontHeight, {{name, taCenter, 20, clWindowText}});
+}
+
 void DrawNumberFields::FindDrawNumberFields(const TTable& table) {
-  Table1R1 = DeclaredField<TSmallintField>(table, "R1");
-  Table1R2 = DeclaredField<TSmallintField>(table, "R2");
-  Table1R3 = DeclaredField<TSmallintField>(table, "R3");
-  Table1R4 = DeclaredField<TSmallintField>(table, "R4");
-  Table1R5 = DeclaredField<TSmallintField>(table, "R5");
-  Table1R6 = DeclaredField<TSmallintField>(table, "R6");
+  TSmallintField** const fields[kPlaces] = {&Table1R1, &Table1R2, &Table1R3, &Table1R4, &Table1R5, &Table1R6};
+  for (int i = 0; i < kPlaces; ++i) *fields[i] = DeclaredField<TSmallintField>(table, kDrawNumberFields[i]);
 }
 
 DrawColumns DrawNumberFields::ReadDrawColumns() const {
-  const TSmallintField* const fields[kPlaces] = {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
+  const auto fields = NumberFields();
   DrawColumns columns;
   for (int i = 0; i < kPlaces; ++i) columns.place[i] = Table1R1->DataSet()->SmallintColumn(fields[i]);
   return columns;

@@ -6,8 +6,9 @@
 #include "main/stats_logic.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
+#include "shared/draw_record.h"
 
-// The name the windows open; the update window writes "sayisal.DB", the same file.
+// The name the windows open; the update writes kDrawTableFile, the same file.
 constexpr const char* kDrawTableName = "sayisal.db";
 
 // Folder and name of the draw table, as both windows' table components are set.
@@ -50,6 +51,10 @@ struct DrawNumberFields {
 
   // Once `table`'s fields are declared.
   void FindDrawNumberFields(const TTable& table);
+  // Table1R1 .. Table1R6 in order.
+  std::array<TSmallintField*, kPlaces> NumberFields() const {
+    return {Table1R1, Table1R2, Table1R3, Table1R4, Table1R5, Table1R6};
+  }
   // R1..R6 of every record of the table these fields belong to.
   DrawColumns ReadDrawColumns() const;
 };
@@ -69,3 +74,5 @@ struct DrawListColumn {
   TColor text;
 };
 void AddDrawListColumns(TDBGrid& grid, int fontHeight, std::initializer_list<DrawListColumn> columns);
+// R1..R6, centred, 20 pixels wide, in the window's text colour.
+void AddDrawNumberColumns(TDBGrid& grid, int fontHeight);

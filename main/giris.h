@@ -1,6 +1,7 @@
 #pragma once
 // The splash window: two yellow lines on black inside red, white and red rings, shown while the
 // other windows are built.
+#include "main/program_state.h"
 #include "platform/ui/vcl.h"
 
 class TForm5 : public TForm {
@@ -12,5 +13,3 @@ class TForm5 : public TForm {
   TLabel* Label1 = nullptr;
   TLabel* Label2 = nullptr;
 };
-
-extern TForm5*& Form5;  // in the main program's state (program_state.h)

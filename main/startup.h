@@ -1,6 +1,7 @@
 #pragma once
 // The main program's start: the splash, the windows in their order, the message loop. The real
 // backend is installed by main.cpp before any of this runs; tests install the headless one.
+#include "main/program_state.h"
 
 // Creates the main, statistics, update and about windows through the application, in this order.
 void CreateWindows();
@@ -12,6 +13,3 @@ bool StartUp();
 // The program: StartUp, then the message loop until the main window closes. Returns 0 in every
 // case, also after an error was shown.
 int WinMain();
-
-// Program-wide values back to what they are at start (tests build the windows again after this).
-void ResetProgramState();

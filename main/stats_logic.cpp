@@ -48,8 +48,8 @@ double YipScoreOf(double frequencyReal, double drawsSinceSeen, double drawCountR
   return static_cast<double>(sum * kFrequencyWeight);
 }
 
-LabelLook YipScoreLook(double score) {
-  LabelLook look{clWhite, clBlack};
+Look YipScoreLook(double score) {
+  Look look{clWhite, clBlack};
   if (score >= 1.0) look = {clBlue, clWhite};
   if (score >= 1.5) look = {clGreen, clWhite};
   if (score >= 2.0) look = {clYellow, clRed};

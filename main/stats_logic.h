@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "main/coupon_sheet.h"
-#include "platform/ui/graphics.h"
+#include "main/looks.h"
+#include "platform/db/dates.h"
 
 // R1..R6 of one draw record as the table reads them (an empty field reads 0; 55 in R1 marks a
 // record the draw count leaves out).
@@ -39,13 +40,8 @@ double MeanOf(const RealByNumber& frequencyReal);
 // is 0 (no counted draw, or no number drawn at all) adds nothing instead of an infinity.
 double YipScoreOf(double frequencyReal, double drawsSinceSeen, double drawCountReal, double meanFrequency);
 
-struct LabelLook {
-  TColor background;
-  TColor text;
-  bool operator==(const LabelLook&) const = default;
-};
 // The look of a score label: the design look below 1.0, then by threshold up to 4.5.
-LabelLook YipScoreLook(double score);
+Look YipScoreLook(double score);
 
 // --- Frequency list
 
@@ -66,6 +62,13 @@ bool DrawHolds(const DrawNumbers& draw, int n);
 void CountCompanions(const DrawNumbers& draw, ByPlace& companionCount);
 // Adds 1 to the count (by place) of a number for every field of the record holding it.
 void CountMonthNumbers(const DrawNumbers& draw, ByPlace& monthCount);
+// The month (1..12) of a record's date as the table's day number holds it; 0 for an empty date or
+// one outside the years 1..9999, which has no short date and so belongs to no month.
+inline int MonthOfDay(std::int32_t paradoxDay) {
+  if (paradoxDay == 0) return 0;
+  const dates::CivilDate date = dates::CivilFromParadoxDay(paradoxDay);
+  return date.year >= 1 && date.year <= 9999 ? date.month : 0;
+}
 // How many of the picked numbers (the places of `group` above 0) stand in the record, each once.
 int CountGroupMatches(const std::int16_t (&group)[kPlaces], const DrawNumbers& draw);
 // The places of `group` above 0.

@@ -14,7 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTableFile = "sayisal.DB";
 constexpr const char* kPrimaryIndexFile = "sayisal.PX";
 struct SecondaryFile {
   const char* name;
@@ -70,7 +69,7 @@ bool IsDrawDate(const TField& date) {
 }
 
 void CheckDrawDates(TTable& table) {
-  const TField& date = *table.FieldByName("TARIH");
+  const TField& date = *table.FieldByName(kDrawDateField);
   table.First();
   while (!table.Eof()) {
     if (!IsDrawDate(date)) throw Exception(IntToStr(table.RecNo()) + ". kayıtta tarih geçersiz");
@@ -81,7 +80,7 @@ void CheckDrawDates(TTable& table) {
 void CheckDrawTable(const std::string& dir, int minimumDraws) {
   TTable table;
   table.DatabaseName = dir;
-  table.TableName = kTableFile;
+  table.TableName = kDrawTableFile;
   DeclareDrawRecord(table);
   table.Open();
   if (table.RecordCount() < minimumDraws)
@@ -97,14 +96,14 @@ std::int64_t DownloadAllowance(const std::string& dir, const std::string& localN
   const std::optional<std::int64_t> staged = StagedBytes(dir);
   const std::optional<std::int64_t> free = FreeBytes(dir);
   if (!staged || !free) return 0;
-  const std::int64_t own = localName == kTableFile ? limits.table : limits.index;
+  const std::int64_t own = localName == kDrawTableFile ? limits.table : limits.index;
   return std::max<std::int64_t>(0, std::min({own, limits.set - *staged, *free - limits.reserve}));
 }
 
 std::string StagedSetFault(const std::string& dir, int minimumDraws) {
   try {
     CheckDrawTable(dir, minimumDraws);
-    paradox::CheckPrimaryIndex(dir + "/" + kPrimaryIndexFile, dir + "/" + kTableFile);
+    paradox::CheckPrimaryIndex(dir + "/" + kPrimaryIndexFile, dir + "/" + kDrawTableFile);
     for (const SecondaryFile& file : kSecondaryFiles) paradox::CheckIndexFile(dir + "/" + file.name, file.kind);
   } catch (const std::exception& e) {
     const std::string why = e.what();

@@ -8,6 +8,7 @@
 
 #include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
+#include "shared/draw_record.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +16,7 @@ const RemoteTableFile kRemoteTableFiles[4] = {
     {"/veri/sayisal4.txt", "sayisal.YG0"},
     {"/veri/sayisal3.txt", "sayisal.XG0"},
     {"/veri/sayisal2.txt", "sayisal.PX"},
-    {"/veri/sayisal1.txt", "sayisal.DB"},
+    {"/veri/sayisal1.txt", kDrawTableFile},
 };
 
 namespace {

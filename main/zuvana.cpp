@@ -47,9 +47,9 @@ void TForm1::CreateDrawTable() {
   Table1->CachedUpdates = true;
   DeclareDrawRecord(*Table1);
   FindDrawNumberFields(*Table1);
-  Table1SS = DeclaredField<TSmallintField>(*Table1, "SS");
-  Table1TARIH = DeclaredField<TDateField>(*Table1, "TARIH");
-  Table1EKILIS = DeclaredField<TStringField>(*Table1, "ÇEKILIS");
+  Table1SS = DeclaredField<TSmallintField>(*Table1, kDrawHitField);
+  Table1TARIH = DeclaredField<TDateField>(*Table1, kDrawDateField);
+  Table1EKILIS = DeclaredField<TStringField>(*Table1, kDrawNumberField);
   Table1B66 = DeclaredField<TStringField>(*Table1, "B66");
   Table1B6 = DeclaredField<TStringField>(*Table1, "B6");
   Table1B5 = DeclaredField<TStringField>(*Table1, "B5");
@@ -91,11 +91,11 @@ void TForm1::CreateTopRow() {
 
 // Fixed-size text on a coloured ground in Arial bold: headers, "Temizle", modes, scans, cells.
 TLabel* TForm1::NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                             const std::string& caption, TColor background, TColor text) {
+                             const std::string& caption, const Look& look) {
   TLabel* label = NewLabel(number, parent, left, top, width, height, caption);
   label->Alignment = taCenter;
-  SetFont(label, "Arial", -11, text, fsBold, TURKISH_CHARSET);
-  label->Color = background;
+  SetFont(label, "Arial", -11, look.text, fsBold, TURKISH_CHARSET);
+  label->Color = look.background;
   return label;
 }
 
@@ -103,9 +103,8 @@ TLabel* TForm1::NewMarkLabel(int number, TWinControl* parent, int left, int top,
 // the last line the block's red label (a column header or "Temizle") as Label(lastNumber).
 void TForm1::CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption) {
   for (int n = 1; n <= kNumbers; ++n)
-    NewMarkLabel(first + n, block, 2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14, IntToStr(n),
-                 FreeNumberColor, clRed);
-  NewMarkLabel(lastNumber, block, 82, 82, 62, 14, lastCaption, clRed, clWhite);
+    NewMarkLabel(first + n, block, 2 + 16 * ((n - 1) % 9), 2 + 16 * ((n - 1) / 9), 14, 14, IntToStr(n), FreeLook);
+  NewMarkLabel(lastNumber, block, 82, 82, 62, 14, lastCaption, Look{clRed, clWhite});
 }
 
 TPanel* TForm1::NewSidePanel(int number, int top, int height, const std::string& caption) {
@@ -127,7 +126,7 @@ void TForm1::CreatePickingGrids() {
     grid->Color = clWhite;
     CreateNumberBlock(grid, 50 * c, 501 + c, kColumnCaptions[c]);
     Label[501 + c]->Layout = tlCenter;
-    NewMarkLabel(50 * c + 50, grid, 66, 82, 14, 14, "R", clGreen, clWhite);
+    NewMarkLabel(50 * c + 50, grid, 66, 82, 14, 14, "R", Look{clGreen, clWhite});
   }
 }
 
@@ -155,11 +154,9 @@ void TForm1::CreateDrawGrid() {
   DBGrid1->Options = dgColLines | dgRowLines | dgRowSelect | dgConfirmDelete | dgCancelOnExit;
 
   AddDrawListColumns(*DBGrid1, -11,
-                     {{"ÇEKILIS", taRightJustify, 80, clBlue}, {"TARIH", taRightJustify, 70, clGreen},
-                      {"R1", taCenter, 20, clWindowText},      {"R2", taCenter, 20, clWindowText},
-                      {"R3", taCenter, 20, clWindowText},      {"R4", taCenter, 20, clWindowText},
-                      {"R5", taCenter, 20, clWindowText},      {"R6", taCenter, 20, clWindowText},
-                      {"SS", taCenter, 20, clWhite}});
+                     {{kDrawNumberField, taRightJustify, 80, clBlue}, {kDrawDateField, taRightJustify, 70, clGreen}});
+  AddDrawNumberColumns(*DBGrid1, -11);
+  AddDrawListColumns(*DBGrid1, -11, {{kDrawHitField, taCenter, 20, clWhite}});
   DBGrid1->Columns->Items(8)->Color = clBlack;
   DBGrid1->DataSource = DataSource1.get();
 }
@@ -169,7 +166,7 @@ void TForm1::CreateBankoPanel() {
   CreateNumberBlock(Panel[11], 400, 450, "Temizle");
   const char* modes[] = {"Banko", "Çıkart"};
   for (int i = 0; i < 2; ++i)
-    NewMarkLabel(509 + i, panel, 6 + 74 * i, 120, 66, 16, modes[i], clRed, clWhite)->Layout = tlCenter;
+    NewMarkLabel(509 + i, panel, 6 + 74 * i, 120, 66, 16, modes[i], ModeOffLook)->Layout = tlCenter;
 }
 
 void TForm1::CreateCheckPanel() {
@@ -178,9 +175,9 @@ void TForm1::CreateCheckPanel() {
   CreateNumberBlock(Panel[13], 450, 500, "Temizle");
   const char* scans[] = {"Kupon Tara", "Çekiliş Tara"};
   for (int i = 0; i < 2; ++i)
-    NewMarkLabel(511 + i, panel, 4 + 74 * i, 146, 72, 16, scans[i], clRed, clWhite)->Layout = tlCenter;
+    NewMarkLabel(511 + i, panel, 4 + 74 * i, 146, 72, 16, scans[i], Look{clRed, clWhite})->Layout = tlCenter;
   for (int j = 0; j < kPlaces; ++j) {
-    TLabel* cell = NewMarkLabel(513 + j, panel, 7 + 24 * j, 122, 20, 18, "", clBlack, clYellow);
+    TLabel* cell = NewMarkLabel(513 + j, panel, 7 + 24 * j, 122, 20, 18, "", Look{clBlack, clYellow});
     cell->Layout = tlCenter;
     cell->Font->Height = -13;
   }
@@ -207,9 +204,10 @@ void TForm1::CreateCouponPanels() {
     const int b = CouponBase(k);
     for (int c = 0; c < kColumns; ++c) {
       const int top = 20 + 16 * c;
-      NewMarkLabel(b + c, panel, 4, top, 16, 14, std::string(1, letters[c]), clWhite, clRed);
-      for (int i = 0; i < kPlaces; ++i) NewMarkLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "", clWhite, clBlack);
-      NewMarkLabel(b + 56 + c, panel, 134, top, 16, 14, "", clBlack, clWhite);
+      NewMarkLabel(b + c, panel, 4, top, 16, 14, std::string(1, letters[c]), ColumnOnLook);
+      for (int i = 0; i < kPlaces; ++i)
+        NewMarkLabel(b + 8 + 6 * c + i, panel, 24 + 18 * i, top, 16, 14, "", Look{clWhite, clBlack});
+      NewMarkLabel(b + 56 + c, panel, 134, top, 16, 14, "", Look{clBlack, clWhite});
     }
   }
 }
@@ -233,14 +231,14 @@ void TForm1::CreateLetters() {
 
 // Coupon 1 selected, all its columns on, written straight into the controls.
 void TForm1::ShowStartState() {
-  SetLook(CouponPanel(1), clMoneyGreen, clGreen);
+  SetLook(CouponPanel(1), SelectedCouponLook);
   for (int c = 0; c < kColumns; ++c) ColumnOn[c] = CouponColumnOn[0][c];
   SpeedButton[1]->Enabled = true;
   for (int c = 0; c < kColumns; ++c) {
-    SetLook(ColumnLetter(1, c), clWhite, clRed);
-    Panel[2 + c]->Color = clWhite;
+    SetLook(ColumnLetter(1, c), ColumnOnLook);
+    Panel[2 + c]->Color = ColumnOnGridColor;
   }
-  for (int k = 2; k <= kCoupons; ++k) SetLook(CouponPanel(k), clSkyBlue, clBlue);
+  for (int k = 2; k <= kCoupons; ++k) SetLook(CouponPanel(k), UnselectedCouponLook);
   for (int k = 1; k <= kCoupons; ++k)
     for (int c = 0; c < kColumns; ++c) ColumnLetter(k, c)->Enabled = (k == 1);
 }

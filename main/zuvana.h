@@ -11,6 +11,7 @@
 #include "main/coupon_logic.h"
 #include "main/coupon_sheet.h"
 #include "main/draw_table.h"
+#include "main/program_state.h"
 #include "platform/db/db.h"
 #include "platform/dbctrls/dbctrls.h"
 #include "platform/net/idhttp.h"
@@ -101,7 +102,7 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowGridState();
   void CopyColumnToCoupon(int c);
   // The selected coupon is the one whose panel shows clMoneyGreen; no variable holds it.
-  bool CouponSelected(int k) const { return CouponPanel(k)->Color == clMoneyGreen; }
+  bool CouponSelected(int k) const { return CouponPanel(k)->Color == SelectedCouponLook.background; }
 
   // --- Coupon panels (zuvana_panels.cpp) ---
   void RefreshCouponPanels();
@@ -163,7 +164,7 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void ShowStartState();
   void BindHandlers();
   TLabel* NewMarkLabel(int number, TWinControl* parent, int left, int top, int width, int height,
-                       const std::string& caption, TColor background, TColor text);
+                       const std::string& caption, const Look& look);
   TPanel* NewSidePanel(int number, int top, int height, const std::string& caption);
   void CreateNumberBlock(TPanel* block, int first, int lastNumber, const std::string& lastCaption);
 
@@ -175,18 +176,8 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void RunBankoPanelChain();
   // Coupon panels.
   void DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]);
-  DuplicateSearch duplicates_;
   // Hit marks and the check panel.
   void HideHitCell(int k, int c);
   void ShowHitCount(int k, int c);
   bool SixCheckNumbersOrSay();
 };
-
-// References into the main program's state (program_state.h).
-extern TForm1*& Form1;
-// The window's size as last read from or written to "zuvmar1.dll".
-extern std::int32_t& SavedWidth;
-extern std::int32_t& SavedHeight;
-// The version check: requests made so far, and the draw number the last one read (0: failed).
-extern std::int16_t& VersionFetchCount;
-extern std::int16_t& RemoteDrawNumber;

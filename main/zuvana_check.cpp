@@ -19,8 +19,7 @@ const char* const kNeedSixNumbers = "  Lütfen 6 rakam seçiniz...!  ";
 // A hidden hit cell keeps its caption, unseen black on black; its stored count (the word after
 // the six numbers) goes to 0.
 void TForm1::HideHitCell(int k, int c) {
-  HitCell(k, c)->Font->Color = clBlack;
-  HitCell(k, c)->Color = clBlack;
+  SetTextThenBackground(HitCell(k, c), HitHiddenLook);
   CouponColumns[k - 1][c][kPlaces] = 0;
 }
 
@@ -54,10 +53,10 @@ void TForm1::ClearAllHitCells() {
 
 void TForm1::Label451Click(int n) {
   TLabel* label = CheckLabel(n);
-  if (label->Font->Color == clRed)
-    SetTextThenBackground(label, clWhite, clGreen);
-  else if (label->Color == clGreen)
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+  if (label->Font->Color == FreeLook.text)
+    SetTextThenBackground(label, CheckPickedLook);
+  else if (label->Color == CheckPickedLook.background)
+    SetTextThenBackground(label, FreeLook);
   CollectCheckNumbers();
   ClearAllHitCells();
 }
@@ -67,7 +66,7 @@ void TForm1::Label500Click(TObject*) { ResetCheckPanel(); }
 // The result cells keep their captions, unseen black on black, until the next collection.
 void TForm1::ResetCheckPanel() {
   for (int n = 1; n <= kNumbers; ++n) {
-    SetTextThenBackground(CheckLabel(n), clRed, FreeNumberColor);
+    SetTextThenBackground(CheckLabel(n), FreeLook);
     CheckLabel(n)->Enabled = true;
   }
   for (int i = 0; i < kPlaces; ++i) CheckResultCell(i)->Font->Color = clBlack;
@@ -81,7 +80,7 @@ void TForm1::ResetCheckPanel() {
 void TForm1::CollectCheckNumbers() {
   for (auto& place : CheckNumbers) place = 0;
   for (int n = 1; n <= kNumbers; ++n) {
-    if (CheckLabel(n)->Color != clGreen) continue;
+    if (CheckLabel(n)->Color != CheckPickedLook.background) continue;
     for (auto& place : CheckNumbers) {
       if (place == 0) {
         place = static_cast<std::int16_t>(n);
@@ -94,11 +93,11 @@ void TForm1::CollectCheckNumbers() {
 
   CheckCount = 0;
   for (int n = 1; n <= kNumbers; ++n)
-    if (CheckLabel(n)->Color == clGreen) ++CheckCount;
+    if (CheckLabel(n)->Color == CheckPickedLook.background) ++CheckCount;
   // With six picked only a picked number takes a click, and so can be released.
   const bool full = CheckCount >= 6;
   for (int n = 1; n <= kNumbers; ++n)
-    if (CheckLabel(n)->Font->Color == clRed) CheckLabel(n)->Enabled = !full;
+    if (CheckLabel(n)->Font->Color == FreeLook.text) CheckLabel(n)->Enabled = !full;
 }
 
 // Both scans compare against all six check numbers.
@@ -134,13 +133,7 @@ void TForm1::ScanCouponHits() {
 
 void TForm1::ShowHitCount(int k, int c) {
   TLabel* cell = HitCell(k, c);
-  cell->Color = clBlack;
-  cell->Font->Color = clWhite;
-  if (HitCountStandsOut(CheckHits)) {
-    const HitLook look = HitCountColors(CheckHits);
-    cell->Color = look.background;
-    cell->Font->Color = look.text;
-  }
+  SetLook(cell, HitCountColors(CheckHits));
   CouponColumns[k - 1][c][kPlaces] = CheckHits;
   cell->Caption = IntToStr(CheckHits);
 }
@@ -165,7 +158,7 @@ void TForm1::ScanDrawHits() {
     CountCheckHits();
     hits[record] = CheckHits;
   }
-  Table1->SetSmallintColumn(Table1->FieldByName("SS"), hits);
+  Table1->SetSmallintColumn(Table1SS, hits);
   Table1->Last();
 }
 
@@ -174,12 +167,12 @@ void TForm1::ScanDrawHits() {
 // Only the counts with colours of their own are drawn again; the rest keep the grid's drawing,
 // white on black or the selection colours.
 void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TColumn* Column, TGridDrawState State) {
-  if (Column->FieldName.get() != "SS") return;
+  if (Column->FieldName.get() != kDrawHitField) return;
   TField* field = Column->Field;
   if (!field) return;
   const int hits = field->AsInteger;
   if (!HitCountStandsOut(hits)) return;
-  const HitLook look = HitCountColors(hits);
+  const Look look = HitCountColors(hits);
   DBGrid1->Canvas->Brush->Color = look.background;
   DBGrid1->Canvas->Font->Color = look.text;
   DBGrid1->DefaultDrawColumnCell(Rect, DataCol, Column, State);
@@ -190,13 +183,12 @@ void TForm1::DBGrid1DrawColumnCell(TObject*, const TRect& Rect, int DataCol, TCo
 // a repeated number marks its label once. Either way the panel then holds fewer than six. No
 // record moves and no scan starts.
 void TForm1::DBGrid1DblClick(TObject*) {
-  static const char* const kDrawn[kPlaces] = {"R1", "R2", "R3", "R4", "R5", "R6"};
   ResetCheckPanel();
   for (int i = 0; i < kPlaces; ++i)
-    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawn[i])->AsInteger.get());
+    CheckNumbers[i] = static_cast<std::int16_t>(Table1->FieldByName(kDrawNumberFields[i])->AsInteger.get());
   for (int i = 0; i < kPlaces; ++i) {
     const int n = CheckNumbers[i];
-    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), clWhite, clGreen);
+    if (n >= 1 && n <= kNumbers) SetTextThenBackground(CheckLabel(n), CheckPickedLook);
   }
   CollectCheckNumbers();
   ClearAllHitCells();

@@ -58,7 +58,7 @@ void TForm1::SelectCoupon(int k) { SelectionSteps(k, true); }
 // buttons to itself. Later steps find the selected coupon by the panel colours, so the looks
 // come first and the loading after them.
 void TForm1::SelectionSteps(int k, bool setClearButtons) {
-  SetLook(CouponPanel(k), clMoneyGreen, clGreen);
+  SetLook(CouponPanel(k), SelectedCouponLook);
   for (int c = 0; c < kColumns; ++c) ColumnOn[c] = CouponColumnOn[k - 1][c];
 
   ClearBankoPanel();
@@ -66,13 +66,13 @@ void TForm1::SelectionSteps(int k, bool setClearButtons) {
   for (int c = 0; c < kColumns; ++c) ShowColumnSwitch(k, c);
 
   for (int j = 1; j <= kCoupons; ++j)
-    if (j != k) SetLook(CouponPanel(j), clSkyBlue, clBlue);
+    if (j != k) SetLook(CouponPanel(j), UnselectedCouponLook);
   for (int j = 1; j <= kCoupons; ++j)
     for (int c = 0; c < kColumns; ++c) ColumnLetter(j, c)->Enabled = (j == k);
   if (setClearButtons) {
     for (int j = 1; j <= kCoupons; ++j) {
-      if (CouponPanel(j)->Color == clMoneyGreen) SpeedButton[j]->Enabled = true;
-      else if (CouponPanel(j)->Color == clSkyBlue) SpeedButton[j]->Enabled = false;
+      if (CouponPanel(j)->Color == SelectedCouponLook.background) SpeedButton[j]->Enabled = true;
+      else if (CouponPanel(j)->Color == UnselectedCouponLook.background) SpeedButton[j]->Enabled = false;
     }
   }
 
@@ -90,11 +90,11 @@ void TForm1::SelectionSteps(int k, bool setClearButtons) {
 // A switch other than 0 or 1 leaves the looks as they were.
 void TForm1::ShowColumnSwitch(int k, int c) {
   if (ColumnOn[c] == 1) {
-    SetLook(ColumnLetter(k, c), clWhite, clRed);
-    Panel[2 + c]->Color = clWhite;
+    SetLook(ColumnLetter(k, c), ColumnOnLook);
+    Panel[2 + c]->Color = ColumnOnGridColor;
   } else if (ColumnOn[c] == 0) {
-    SetLook(ColumnLetter(k, c), clGray, clWhite);
-    Panel[2 + c]->Color = clYellow;
+    SetLook(ColumnLetter(k, c), ColumnOffLook);
+    Panel[2 + c]->Color = ColumnOffGridColor;
   }
 }
 
@@ -117,7 +117,7 @@ void TForm1::ClearSelectedCoupon() {
   for (int c = 0; c < kColumns; ++c) {
     for (int n = 1; n <= kNumbers; ++n) {
       TLabel* number = GridNumber(c, n);
-      if (number->Color == clBlack) SetLook(number, FreeNumberColor, clRed);
+      if (number->Color == PickedLook.background) SetLook(number, FreeLook);
     }
   }
   for (int c = 0; c < kColumns; ++c) {
@@ -172,7 +172,7 @@ bool TForm1::FillRandomColumn(int c) {
   std::copy(std::begin(excluded), std::end(excluded), ExcludedList);
   DrawColumn(ColumnPicks[c], ExcludedList);
   for (std::int16_t n : ColumnPicks[c])
-    if (n >= 1 && n <= kNumbers) SetLook(GridNumber(c, n), clBlack, clWhite);
+    if (n >= 1 && n <= kNumbers) SetLook(GridNumber(c, n), PickedLook);
   ShowGridState();
   LoadCouponToGrid();  // the coupon's own exclusions again, before the next column
   CountColumnPicks(c);

@@ -25,8 +25,6 @@ void SetNumberCaption(TLabel* cell, std::int16_t value) {
     cell->Caption = IntToStr(value);
 }
 
-void MarkColumn(void* form, int k, int c) { static_cast<TForm1*>(form)->MarkDuplicateColumn(k, c); }
-
 }  // namespace
 
 // An empty place keeps its "0" caption, white on the white cell.
@@ -38,7 +36,8 @@ void TForm1::DrawNumberCells(int k, int c, const std::int16_t words[kPlaces]) {
 void TForm1::RefreshCouponPanels() {
   for (int k = 1; k <= kCoupons; ++k)
     for (int c = 0; c < kColumns; ++c) DrawNumberCells(k, c, CouponColumns[k - 1][c]);
-  duplicates_.Run(CouponColumns, CouponPickCount, MarkColumn, this);
+  for (const ColumnMark& mark : FindDuplicateColumns(CouponColumns, CouponPickCount))
+    MarkDuplicateColumn(mark.coupon, mark.column);
 }
 
 void TForm1::MarkDuplicateColumn(int k, int c) {

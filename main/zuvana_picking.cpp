@@ -12,11 +12,11 @@
 
 void TForm1::Label1Click(int c, int n) {
   TLabel* label = GridNumber(c, n);
-  if (label->Font->Color == clRed) {
-    SetTextThenBackground(label, clWhite, clBlack);
+  if (label->Font->Color == FreeLook.text) {
+    SetTextThenBackground(label, PickedLook);
     if (ColumnOn[c] == 1) BankoNumber(n)->Visible = false;
-  } else if (label->Color == clBlack) {
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+  } else if (label->Color == PickedLook.background) {
+    SetTextThenBackground(label, FreeLook);
   }
   // A banko number keeps its look, yet the chain still runs.
   RunNumberChain(c);
@@ -36,7 +36,7 @@ void TForm1::Label501Click(int c) {
   ColumnPickCount[c] = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = GridNumber(c, n);
-    if (label->Color == clBlack) SetTextThenBackground(label, clRed, FreeNumberColor);
+    if (label->Color == PickedLook.background) SetTextThenBackground(label, FreeLook);
   }
   RunHeaderChain(c);
 }
@@ -54,57 +54,59 @@ void TForm1::RunHeaderChain(int c) {
 // --- Banko panel
 
 void TForm1::Label509Click(TObject*) {
-  if (Label[509]->Color == clRed) {
-    Label[509]->Color = clBlue;
-    Label[510]->Color = clRed;
-  } else if (Label[509]->Color == clBlue) {
-    Label[509]->Color = clRed;
+  if (Label[509]->Color == ModeOffLook.background) {
+    Label[509]->Color = BankoModeLook.background;
+    Label[510]->Color = ModeOffLook.background;
+  } else if (Label[509]->Color == BankoModeLook.background) {
+    Label[509]->Color = ModeOffLook.background;
   }
 }
 
 void TForm1::Label510Click(TObject*) {
-  if (Label[510]->Color == clRed) {
-    Label[510]->Color = clGray;
-    Label[509]->Color = clRed;
-  } else if (Label[510]->Color == clGray) {
-    Label[510]->Color = clRed;
+  if (Label[510]->Color == ModeOffLook.background) {
+    Label[510]->Color = ExcludeModeLook.background;
+    Label[509]->Color = ModeOffLook.background;
+  } else if (Label[510]->Color == ExcludeModeLook.background) {
+    Label[510]->Color = ModeOffLook.background;
   }
 }
 
 void TForm1::Label401Click(int n) {
-  if (Label[509]->Color == clBlue) MarkBanko(n);
+  if (Label[509]->Color == BankoModeLook.background) MarkBanko(n);
   const TColor background = BankoNumber(n)->Color;
-  if (Label[510]->Color == clGray && (background == FreeNumberColor || background == clGray)) MarkExcluded(n);
+  if (Label[510]->Color == ExcludeModeLook.background &&
+      (background == FreeLook.background || background == ExcludedLook.background))
+    MarkExcluded(n);
   // Refused and no-op clicks run the chain too.
   RunBankoPanelChain();
 }
 
 void TForm1::MarkBanko(int n) {
   TLabel* panelNumber = BankoNumber(n);
-  if (panelNumber->Font->Color == clRed) {
+  if (panelNumber->Font->Color == FreeLook.text) {
     if (BankoCount >= kBankoSlots) return;
     // A banko number becomes a pick of every switched-on column, so none of them may be full.
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1 && ColumnPickCount[c] >= 6) return;
-    SetLook(panelNumber, clBlue, clWhite);
+    SetLook(panelNumber, BankoLook);
     for (int c = 0; c < kColumns; ++c)
-      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), clBlue, clWhite);
-  } else if (panelNumber->Color == clBlue) {
-    SetLook(panelNumber, FreeNumberColor, clRed);
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), BankoLook);
+  } else if (panelNumber->Color == BankoLook.background) {
+    SetLook(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c)
-      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), FreeNumberColor, clRed);
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), FreeLook);
   }
 }
 
 void TForm1::MarkExcluded(int n) {
   TLabel* panelNumber = BankoNumber(n);
-  if (panelNumber->Font->Color == clRed) {
+  if (panelNumber->Font->Color == FreeLook.text) {
     if (ExcludedCount >= 31) return;  // at least 18 numbers stay open to every column
-    SetTextThenBackground(panelNumber, clWhite, clGray);
+    SetTextThenBackground(panelNumber, ExcludedLook);
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = false;
-  } else if (panelNumber->Font->Color == clWhite) {
-    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+  } else if (panelNumber->Font->Color == ExcludedLook.text) {
+    SetTextThenBackground(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c)
       if (ColumnOn[c] == 1) GridNumber(c, n)->Visible = true;
   }
@@ -128,11 +130,11 @@ void TForm1::Label450Click(TObject*) {
   ExcludedCount = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* panelNumber = BankoNumber(n);
-    SetTextThenBackground(panelNumber, clRed, FreeNumberColor);
+    SetTextThenBackground(panelNumber, FreeLook);
     for (int c = 0; c < kColumns; ++c) {
       TLabel* label = GridNumber(c, n);
-      if (label->Color == clBlue) {
-        SetTextThenBackground(label, clWhite, clBlack);
+      if (label->Color == BankoLook.background) {
+        SetTextThenBackground(label, PickedLook);
         panelNumber->Visible = false;
       }
     }
@@ -150,7 +152,7 @@ void TForm1::Label450Click(TObject*) {
 void TForm1::CountColumnPicks(int c) {
   std::int16_t count = 0;
   for (int n = 1; n <= kNumbers; ++n)
-    if (GridNumber(c, n)->Font->Color == clWhite) ++count;
+    if (GridNumber(c, n)->Font->Color == PickedLook.text) ++count;
   ColumnPickCount[c] = count;
   for (int k = 1; k <= kCoupons; ++k)
     if (CouponSelected(k)) CouponPickCount[k - 1][c] = count;
@@ -160,11 +162,11 @@ void TForm1::CountColumnPicks(int c) {
 void TForm1::LimitColumnPicks(int c) {
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = GridNumber(c, n);
-    if (ColumnPickCount[c] >= 6 && label->Font->Color == clRed) label->Enabled = false;
+    if (ColumnPickCount[c] >= 6 && label->Font->Color == FreeLook.text) label->Enabled = false;
   }
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = GridNumber(c, n);
-    if (ColumnPickCount[c] <= 5 && label->Font->Color == clRed) label->Enabled = true;
+    if (ColumnPickCount[c] <= 5 && label->Font->Color == FreeLook.text) label->Enabled = true;
   }
 }
 
@@ -174,7 +176,7 @@ void TForm1::ClearColumn(int c) {
     TLabel* label = GridNumber(c, n);
     label->Enabled = true;
     label->Visible = true;
-    SetLook(label, FreeNumberColor, clRed);
+    SetLook(label, FreeLook);
     label->Tag = 0;
   }
 }
@@ -185,7 +187,7 @@ void TForm1::ClearBankoPanel() {
   ExcludedCount = 0;
   for (int n = 1; n <= kNumbers; ++n) {
     TLabel* label = BankoNumber(n);
-    SetTextThenBackground(label, clRed, FreeNumberColor);
+    SetTextThenBackground(label, FreeLook);
     label->Visible = true;
     label->Tag = 0;
   }
@@ -195,9 +197,9 @@ void TForm1::CountBankoAndExcluded() {
   BankoCount = 0;
   ExcludedCount = 0;
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clBlue) ++BankoCount;
+    if (BankoNumber(n)->Color == BankoLook.background) ++BankoCount;
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clGray) ++ExcludedCount;
+    if (BankoNumber(n)->Color == ExcludedLook.background) ++ExcludedCount;
 }
 
 // --- Banko marks in the columns
@@ -205,9 +207,9 @@ void TForm1::CountBankoAndExcluded() {
 // Adds marks only: never shows a label or frees one. Does not look at the column switch.
 void TForm1::ApplyBankoToColumn(int c) {
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clBlue) SetLook(GridNumber(c, n), clBlue, clWhite);
+    if (BankoNumber(n)->Color == BankoLook.background) SetLook(GridNumber(c, n), BankoLook);
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clGray) GridNumber(c, n)->Visible = false;
+    if (BankoNumber(n)->Color == ExcludedLook.background) GridNumber(c, n)->Visible = false;
 }
 
 // The only step that shows a banko-panel number again; hiding is done by whoever makes the pick.
@@ -216,8 +218,8 @@ void TForm1::SyncBankoPanelVisibility() {
     for (int n = 1; n <= kNumbers; ++n) {
       TLabel* label = GridNumber(c, n);
       if (ColumnOn[c] == 0) label->Tag = 0;
-      if (ColumnOn[c] == 1 && label->Font->Color == clRed) label->Tag = 0;
-      if (ColumnOn[c] == 1 && label->Color == clBlack) label->Tag = 1;
+      if (ColumnOn[c] == 1 && label->Font->Color == FreeLook.text) label->Tag = 0;
+      if (ColumnOn[c] == 1 && label->Color == PickedLook.background) label->Tag = 1;
       // A banko label passes no test and keeps its Tag.
     }
   }

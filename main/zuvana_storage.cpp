@@ -34,10 +34,10 @@ void Zero(std::int16_t (&list)[Size]) {
 void TForm1::StoreGridToCoupon() {
   Zero(BankoList);
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clBlue) Append(BankoList, n);
+    if (BankoNumber(n)->Color == BankoLook.background) Append(BankoList, n);
   Zero(ExcludedList);
   for (int n = 1; n <= kNumbers; ++n)
-    if (BankoNumber(n)->Color == clGray) ExcludedList[n - 1] = static_cast<std::int16_t>(n);
+    if (BankoNumber(n)->Color == ExcludedLook.background) ExcludedList[n - 1] = static_cast<std::int16_t>(n);
   for (int k = 1; k <= kCoupons; ++k) {
     if (!CouponSelected(k)) continue;
     std::copy_n(BankoList, kBankoSlots, CouponBanko[k - 1]);
@@ -47,7 +47,7 @@ void TForm1::StoreGridToCoupon() {
     Zero(ColumnPicks[c]);
     for (int n = 1; n <= kNumbers; ++n) {
       const TColor background = GridNumber(c, n)->Color;
-      if (background == clBlue || background == clBlack) Append(ColumnPicks[c], n);
+      if (background == BankoLook.background || background == PickedLook.background) Append(ColumnPicks[c], n);
     }
     for (int k = 1; k <= kCoupons; ++k)
       if (CouponSelected(k)) std::copy_n(ColumnPicks[c], kPlaces, CouponColumns[k - 1][c]);
@@ -68,19 +68,14 @@ void TForm1::LoadCouponToGrid() {
 void TForm1::ShowGridState() {
   for (int n = 1; n <= kNumbers; ++n) {
     if (!Holds(BankoList, n)) continue;
-    BankoNumber(n)->Color = clBlue;
-    BankoNumber(n)->Font->Color = clWhite;
-    for (int c = 0; c < kColumns; ++c) {
-      if (ColumnOn[c] != 1) continue;
-      GridNumber(c, n)->Color = clBlue;  // a pick of a banko number shows as banko
-      GridNumber(c, n)->Font->Color = clWhite;
-    }
+    SetLook(BankoNumber(n), BankoLook);
+    for (int c = 0; c < kColumns; ++c)
+      if (ColumnOn[c] == 1) SetLook(GridNumber(c, n), BankoLook);  // a pick of a banko number shows as banko
   }
   // After the banko pass: a number both banko and excluded ends grey on the panel.
   for (int n = 1; n <= kNumbers; ++n) {
     if (ExcludedList[n - 1] != n) continue;
-    BankoNumber(n)->Color = clGray;
-    BankoNumber(n)->Font->Color = clWhite;
+    SetLook(BankoNumber(n), ExcludedLook);
   }
   for (int c = 0; c < kColumns; ++c)
     for (int n = 1; n <= kNumbers; ++n)
@@ -88,12 +83,9 @@ void TForm1::ShowGridState() {
   for (int c = 0; c < kColumns; ++c) {
     for (int n = 1; n <= kNumbers; ++n) {
       TLabel* label = GridNumber(c, n);
-      if (Holds(ColumnPicks[c], n) && label->Font->Color == clRed) {
-        label->Color = clBlack;
-        label->Font->Color = clWhite;
-      }
+      if (Holds(ColumnPicks[c], n) && label->Font->Color == FreeLook.text) SetLook(label, PickedLook);
       // Any black label of a switched-on column holds its panel number, picked now or before.
-      if (ColumnOn[c] == 1 && label->Color == clBlack) BankoNumber(n)->Visible = false;
+      if (ColumnOn[c] == 1 && label->Color == PickedLook.background) BankoNumber(n)->Visible = false;
     }
   }
 }
@@ -102,7 +94,7 @@ void TForm1::ShowGridState() {
 void TForm1::CopyColumnToCoupon(int c) {
   Zero(ColumnPicks[c]);
   for (int n = 1; n <= kNumbers; ++n)
-    if (GridNumber(c, n)->Font->Color == clWhite) Append(ColumnPicks[c], n);
+    if (GridNumber(c, n)->Font->Color == PickedLook.text) Append(ColumnPicks[c], n);
   for (int k = 1; k <= kCoupons; ++k) {
     if (!CouponSelected(k)) continue;
     std::copy_n(ColumnPicks[c], kPlaces, CouponColumns[k - 1][c]);
@@ -114,20 +106,17 @@ void TForm1::CopyColumnToCoupon(int c) {
 // way drops the column's picks; a column switched on starts from the banko numbers alone.
 void TForm1::Label519Click(int k, int c) {
   TLabel* letter = ColumnLetter(k, c);
-  if (letter->Font->Color == clRed) {
-    letter->Font->Color = clWhite;
-    letter->Color = clGray;
-  } else if (letter->Font->Color == clWhite) {
-    letter->Font->Color = clRed;
-    letter->Color = clWhite;
-  }
+  if (letter->Font->Color == ColumnOnLook.text)
+    SetTextThenBackground(letter, ColumnOffLook);
+  else if (letter->Font->Color == ColumnOffLook.text)
+    SetTextThenBackground(letter, ColumnOnLook);
   ClearColumn(c);
-  if (letter->Font->Color == clRed) {
-    Panel[2 + c]->Color = clWhite;
+  if (letter->Font->Color == ColumnOnLook.text) {
+    Panel[2 + c]->Color = ColumnOnGridColor;
     CouponColumnOn[k - 1][c] = 1;
     ApplyBankoToColumn(c);
-  } else if (letter->Font->Color == clWhite) {
-    Panel[2 + c]->Color = clYellow;
+  } else if (letter->Font->Color == ColumnOffLook.text) {
+    Panel[2 + c]->Color = ColumnOffGridColor;
     CouponColumnOn[k - 1][c] = 0;
   }
   ColumnOn[c] = CouponColumnOn[k - 1][c];

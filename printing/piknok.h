@@ -6,6 +6,7 @@
 
 #include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
+#include "printing/program_state.h"
 
 class TForm2 : public TForm, public NumberedControls<TForm2> {
  public:
@@ -19,5 +20,3 @@ class TForm2 : public TForm, public NumberedControls<TForm2> {
   void Button1Click(TObject* Sender);  // "Yazdır"
   void PrintDotPitchBar();
 };
-
-extern TForm2*& Form2;  // in the printing program's state (yaz.h)

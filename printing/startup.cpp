@@ -18,5 +18,3 @@ int WinMain() {
   });
   return 0;
 }
-
-void ResetProgramState() { PrintingProgram = PrintingProgramState{}; }

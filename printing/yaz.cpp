@@ -9,18 +9,6 @@
 #include "shared/coupon_handoff.h"
 #include "shared/window_size.h"
 
-PrintingProgramState PrintingProgram;
-TForm1*& Form1 = PrintingProgram.Form1;
-TForm2*& Form2 = PrintingProgram.Form2;
-PrinterProfile& Profile = PrintingProgram.Profile;
-GridOffsetTable& GridOffsets = PrintingProgram.GridOffsets;
-double& MmPerPixel = PrintingProgram.MmPerPixel;
-decltype(PrintingProgramState::Coupons)& Coupons = PrintingProgram.Coupons;
-decltype(PrintingProgramState::TableNumbers)& TableNumbers = PrintingProgram.TableNumbers;
-decltype(PrintingProgramState::MarkNumbers)& MarkNumbers = PrintingProgram.MarkNumbers;
-std::int32_t& WindowWidth = PrintingProgram.WindowWidth;
-std::int32_t& WindowHeight = PrintingProgram.WindowHeight;
-
 namespace {
 
 constexpr const char* kSizeFile = "zuvmar2.dll";

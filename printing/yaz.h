@@ -7,44 +7,12 @@
 
 #include "printing/calibration.h"
 #include "printing/coupon_layout.h"
-#include "printing/printer_profile.h"
+#include "printing/program_state.h"
 #include "platform/ui/form_building.h"
 #include "platform/ui/vcl.h"
 #include "shared/coupon_grid.h"
 
 constexpr TColor kCouponAreaColor = 0xCEFDFB;
-
-class TForm1;
-class TForm2;
-
-// Everything the printing program keeps from one event to the next, with its values at start.
-// The names the code uses are references into PrintingProgram, so starting over is assigning a
-// fresh PrintingProgramState.
-struct PrintingProgramState {
-  PrinterProfile Profile;
-  GridOffsetTable GridOffsets{};
-  double MmPerPixel = 0;
-  // The handed-over coupons [coupon][column A..H][word]; words 0..5 are the numbers, word 6 unused.
-  std::int16_t Coupons[kCoupons][kColumns][7]{};
-  // The coupon on display, [slot][column]: what the table shows and what the marks show.
-  std::int16_t TableNumbers[kPlaces][kColumns]{};
-  std::int16_t MarkNumbers[kPlaces][kColumns]{};
-  // The window's size as last read from or written to its size file.
-  std::int32_t WindowWidth = 0;
-  std::int32_t WindowHeight = 0;
-  TForm1* Form1 = nullptr;
-  TForm2* Form2 = nullptr;  // the dot-pitch window (piknok.h)
-};
-
-extern PrintingProgramState PrintingProgram;
-extern PrinterProfile& Profile;
-extern GridOffsetTable& GridOffsets;
-extern double& MmPerPixel;
-extern decltype(PrintingProgramState::Coupons)& Coupons;
-extern decltype(PrintingProgramState::TableNumbers)& TableNumbers;
-extern decltype(PrintingProgramState::MarkNumbers)& MarkNumbers;
-extern std::int32_t& WindowWidth;
-extern std::int32_t& WindowHeight;
 
 class TForm1 : public TForm, public NumberedControls<TForm1> {
  public:
@@ -139,5 +107,3 @@ class TForm1 : public TForm, public NumberedControls<TForm1> {
   // Settings files, in yaz_files.cpp.
   bool SaveProfileTo(const std::string& path);
 };
-
-extern TForm1*& Form1;

@@ -16,7 +16,12 @@ struct BareDraws {
 // Throws std::runtime_error when pxlib cannot read the table.
 BareDraws ReadBareDraws(const std::string& dbPath);
 
+// The date field of every record, as pxlib decodes it: days since 1 January of year 1.
+std::vector<std::int32_t> ReadBareDays(const BareDraws& draws);
+
 // Hits of each draw against six check numbers, written to `hits`.
 void BareDrawScan(const BareDraws& draws, const std::int16_t (&check)[6], std::vector<std::int16_t>& hits);
 // The companions of `number`, by number - 1.
 void BareCompanions(const BareDraws& draws, int number, int (&counts)[49]);
+// The numbers of the draws dated in `month` (1..12) of any year, by number - 1.
+void BareMonthCount(const BareDraws& draws, const std::vector<std::int32_t>& days, int month, int (&counts)[49]);

@@ -1,6 +1,7 @@
 // The scans at scale, each beside the bare loop on the same draws in the same run: "Çekiliş Tara"
-// (one click through the headless backend's routing, repaint included) and a companion chart, on
-// the sample table (-1), 100,000 and 1,000,000 draws. Each benchmark reports the bare loop's time
+// (one click through the headless backend's routing, repaint included), a companion chart and a
+// month's counts (a month button clicked the same way), on the sample table (-1), 100,000 and
+// 1,000,000 draws. Each benchmark reports the bare loop's time
 // (bare_ms, a mean over repeated runs) and its own time over it (ratio). Goal: ratio within 3.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "bench/scale/bare_draws.h"
 #include "bench/shell/draw_tables.h"
+#include "shared/draw_record.h"
 #include "tests/support/program_windows.h"
 
 namespace {
@@ -21,7 +23,7 @@ class Install {
  public:
   explicit Install(int draws) : install_(draws), ui_(StartHeadless()) {
     BuildProgramWindows();
-    bare = ReadBareDraws(install_.Path("sayisal.DB"));
+    bare = ReadBareDraws(install_.Path(kDrawTableFile));
   }
   ~Install() { DestroyProgramWindows(ui_); }
   HeadlessBackend& ui() { return *ui_; }
@@ -87,8 +89,25 @@ void BM_CompanionChart(benchmark::State& state) {
          }));
 }
 
+void BM_MonthCount(benchmark::State& state) {
+  Install install(static_cast<int>(state.range(0)));
+  Form2->Show();
+  int m = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) install.ui().Click(Form2->MonthLabel(1 + m++ % 12));
+  const double programMs = IterationMs(state, std::chrono::steady_clock::now() - start);
+  const std::vector<std::int32_t> days = ReadBareDays(install.bare);
+  int counts[49];
+  int b = 0;
+  Report(state, programMs, MeanMs([&] {
+           BareMonthCount(install.bare, days, 1 + b++ % 12, counts);
+           benchmark::DoNotOptimize(counts);
+         }));
+}
+
 BENCHMARK(BM_DrawScan)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompanionChart)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthCount)->Arg(-1)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

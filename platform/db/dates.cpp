@@ -5,8 +5,6 @@
 namespace dates {
 namespace {
 
-constexpr long kParadoxDayOf19700101 = 719163;
-
 bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int DaysInMonth(int year, int month) {
@@ -25,7 +23,7 @@ int ReadNumber(const std::string& text, size_t& pos, size_t maxDigits) {
 
 }  // namespace
 
-// Howard Hinnant's days_from_civil / civil_from_days.
+// Howard Hinnant's days_from_civil (civil_from_days is in the header).
 long DaysFromCivil(int year, int month, int day) {
   long y = static_cast<long>(year) - (month <= 2 ? 1 : 0);
   long era = (y >= 0 ? y : y - 399) / 400;
@@ -36,26 +34,8 @@ long DaysFromCivil(int year, int month, int day) {
   return era * 146097 + doe - 719468;
 }
 
-CivilDate CivilFromDays(long days) {
-  days += 719468;
-  long era = (days >= 0 ? days : days - 146096) / 146097;
-  long doe = days - era * 146097;
-  long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  long mp = (5 * doy + 2) / 153;
-  CivilDate date;
-  date.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  date.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  date.year = static_cast<int>(yoe + era * 400 + (date.month <= 2 ? 1 : 0));
-  return date;
-}
-
 long ParadoxDayFromCivil(const CivilDate& date) {
   return DaysFromCivil(date.year, date.month, date.day) + kParadoxDayOf19700101;
-}
-
-CivilDate CivilFromParadoxDay(long paradoxDay) {
-  return CivilFromDays(paradoxDay - kParadoxDayOf19700101);
 }
 
 bool IsValid(const CivilDate& date) {

@@ -268,6 +268,9 @@ class TTable {
   // Sets `field` of every record to values[i], in memory only; the cursor does not move and data
   // sources are told once.
   void SetSmallintColumn(TField* field, std::span<const int16_t> values);
+  // A whole date column the same way: day numbers since 1 January of year 1 (that day being 1),
+  // 0 for an empty date.
+  std::span<const int32_t> DateColumn(const TField* field) const;
 
  private:
   friend class TField;

@@ -360,6 +360,18 @@ std::shared_ptr<const TableImage> ReadSharedTable(const std::string& path) {
   return image;
 }
 
+const std::vector<int32_t>& DateColumn(const TableImage& image, int def) {
+  static std::mutex decoding;  // the image may be shared
+  std::lock_guard<std::mutex> lock(decoding);
+  if (image.dateColumns.empty()) image.dateColumns.resize(image.fields.size());
+  std::vector<int32_t>& column = image.dateColumns[def];
+  if (column.size() == image.recordOffsets.size()) return column;
+  column.resize(image.recordOffsets.size());
+  const int offset = image.fields[def].offset;
+  for (size_t i = 0; i < column.size(); ++i) column[i] = GetDay(image.bytes.get() + image.recordOffsets[i] + offset);
+  return column;
+}
+
 TableImage ReadTable(const std::string& path) {
   try {
     return ParseTable(ReadFileBytes(path), path);

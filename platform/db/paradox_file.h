@@ -46,6 +46,9 @@ struct ShortColumn {
   }
 };
 
+// A date field's day number (days since 1 January of year 1, that day being 1); 0 when empty.
+inline int32_t GetDay(const unsigned char* p) { return AllZero(p, 4) ? 0 : GetLong(p); }
+
 
 // Memory for a whole table file, released with std::free.
 struct FreeBytes {
@@ -65,6 +68,9 @@ struct TableImage {
   std::vector<uint32_t> recordOffsets;
   // Parallel to `fields`: the decoded column of each short field, empty for the others.
   std::vector<ShortColumn> shortColumns;
+  // Parallel to `fields` once a date column was asked for (DateColumn): the day numbers of each
+  // date field asked for so far. Decoded on request, as only one scan needs them.
+  mutable std::vector<std::vector<int32_t>> dateColumns;
 };
 
 // Throws Exception with a Turkish message when the file cannot be read, is damaged or holds more
@@ -72,8 +78,12 @@ struct TableImage {
 TableImage ReadTable(const std::string& path);
 
 // The same, read once for every table open on the same unchanged file at the same time: they
-// share one image, which nobody changes.
+// share one image, which nobody changes (its date columns are only filled in on request).
 std::shared_ptr<const TableImage> ReadSharedTable(const std::string& path);
+
+// The day numbers of date field `def` over every record (an empty date is 0), decoded on the first
+// request and kept in the image.
+const std::vector<int32_t>& DateColumn(const TableImage& image, int def);
 
 // The data block count in a table file's header (its first 16 bytes at least); a table with more
 // than kMaxDataBlocks cannot be opened.

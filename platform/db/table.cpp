@@ -233,6 +233,13 @@ void TTable::SetSmallintColumn(TField* field, std::span<const int16_t> values) {
   Notify();
 }
 
+std::span<const int32_t> TTable::DateColumn(const TField* field) const {
+  CheckActive();
+  if (!field || field->DataSet() != this || field->binding_.fileType != kDate)
+    throw Exception("Tarih alanı değil: " + (field ? field->FieldName() : std::string()));
+  return paradox::DateColumn(*image_, field->binding_.def);
+}
+
 TField* TTable::Fields(int index) const {
   if (index < 0 || index >= FieldCount()) throw Exception("Alan sırası aralık dışında: " + IntToStr(index));
   return fields_[index];

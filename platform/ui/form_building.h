@@ -18,18 +18,6 @@ inline void SetFont(TControl* control, const char* name, int height, TColor colo
   SetFont(control->Font, name, height, color, style, charset);
 }
 
-// A control's background, then its text colour. Some handlers change the text first; the order
-// is kept because a peer is told of each change as it happens.
-inline void SetLook(TControl* control, TColor background, TColor text) {
-  control->Color = background;
-  control->Font->Color = text;
-}
-
-inline void SetTextThenBackground(TControl* control, TColor text, TColor background) {
-  control->Font->Color = text;
-  control->Color = background;
-}
-
 // A component owned by `owner` under its resource name (timers, dialogs).
 template <class T>
 T* NewComponent(TComponent* owner, const std::string& name) {

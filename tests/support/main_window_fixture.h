@@ -5,7 +5,11 @@
 
 #include <memory>
 
+#include "main/looks.h"
 #include "tests/support/program_windows.h"
+
+// The look a control shows: its background and text colour.
+inline Look ShownLook(const TControl* control) { return {control->Color, control->Font->Color}; }
 
 class MainWindowTest : public ::testing::Test {
  protected:

@@ -8,6 +8,8 @@
 
 #include "platform/db/paradox_c.h"
 #include "platform/db/paradox_file.h"
+#include "platform/os/codepage.h"
+#include "shared/draw_record.h"
 #include "tools/drawtable/memory_file.h"
 
 namespace fs = std::filesystem;
@@ -15,23 +17,24 @@ namespace fs = std::filesystem;
 namespace drawtable {
 namespace {
 
-constexpr int kNumberLength = 12;
-constexpr int kTextLength = 22;
 constexpr int kTurkishCodePage = 1254;
-const char* const kNumberFieldName = "\xC7" "EKILIS";  // ÇEKILIS in code page 1254
-const char* const kShortFields[] = {"R1", "R2", "R3", "R4", "R5", "R6", "SS"};
-const char* const kTextFields[] = {"B6", "B66", "B5", "B55", "B4", "B44", "B3", "B33"};
 
 struct FieldSpec {
-  const char* name;
+  std::string name;  // code page 1254
   char type;
   int length;
 };
 
+FieldSpec SpecOf(const DrawField& field) {
+  const char type = field.kind == DrawFieldKind::Date    ? pxfDate
+                    : field.kind == DrawFieldKind::Short ? pxfShort
+                                                         : pxfAlpha;
+  return {os::Utf8ToCp1254(field.name), type, field.size};
+}
+
 std::vector<FieldSpec> DrawFields() {
-  std::vector<FieldSpec> fields = {{"TARIH", pxfDate, 4}, {kNumberFieldName, pxfAlpha, kNumberLength}};
-  for (const char* name : kShortFields) fields.push_back({name, pxfShort, 2});
-  for (const char* name : kTextFields) fields.push_back({name, pxfAlpha, kTextLength});
+  std::vector<FieldSpec> fields;
+  for (const DrawField& field : kDrawRecord) fields.push_back(SpecOf(field));
   return fields;
 }
 
@@ -49,7 +52,7 @@ struct PxDoc {
 pxfield_t* MakePxFields(pxdoc_t* doc, const std::vector<FieldSpec>& specs) {
   auto* fields = static_cast<pxfield_t*>(doc->malloc(doc, sizeof(pxfield_t) * specs.size(), "fields"));
   for (size_t i = 0; i < specs.size(); ++i) {
-    fields[i].px_fname = PX_strdup(doc, specs[i].name);
+    fields[i].px_fname = PX_strdup(doc, specs[i].name.c_str());
     fields[i].px_ftype = specs[i].type;
     fields[i].px_flen = specs[i].length;
     fields[i].px_fdc = 0;
@@ -73,8 +76,8 @@ void FillRecord(pxdoc_t* doc, std::vector<char>& record, const Draw& draw, int r
   PX_put_data_long(doc, at, 4, static_cast<int>(dates::ParadoxDayFromCivil(draw.date)));
   at += 4;
   std::string number = std::to_string(runningNumber);
-  PX_put_data_alpha(doc, at, kNumberLength, number.data());
-  at += kNumberLength;
+  PX_put_data_alpha(doc, at, kDrawNumberLength, number.data());
+  at += kDrawNumberLength;
   for (int n : draw.numbers) {
     PX_put_data_short(doc, at, 2, static_cast<short>(n));
     at += 2;
@@ -129,7 +132,7 @@ void WritePrimaryIndex(std::vector<char> table, FILE* stream) {
     throw std::runtime_error("cannot read the written table");
   }
   source.doc->px_stream->close = px_true;  // closed with the document
-  pxfield_t* key = MakePxFields(index.doc, {{"TARIH", pxfDate, 4}});
+  pxfield_t* key = MakePxFields(index.doc, {SpecOf(kDrawRecord[0])});
   if (PX_create_fp(index.doc, key, 1, stream, pxfFileTypPrimIndex) < 0 ||
       PX_write_primary_index(source.doc, index.doc) < 0)
     throw std::runtime_error("cannot write the primary index");

@@ -1,7 +1,6 @@
 #pragma once
-// Writes the draw table as a Paradox table through pxlib: the seventeen fields TARIH (date),
-// ÇEKILIS (alpha 12), R1..R6 and SS (short), B6 B66 B5 B55 B4 B44 B3 B33 (alpha 22), names and
-// text in code page 1254.
+// Writes the draw table as a Paradox table through pxlib: the draw record's seventeen fields
+// (shared/draw_record.h), names and text in code page 1254.
 #include <string>
 #include <vector>
 

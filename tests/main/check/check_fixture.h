@@ -77,16 +77,13 @@ class CheckTest : public MainWindowTest {
     for (int n = 1; n <= 49; ++n) disabled += !form().CheckLabel(n)->Enabled;
     return disabled;
   }
-  bool Picked(int n) { return form().CheckLabel(n)->Color == clGreen && form().CheckLabel(n)->Font->Color == clWhite; }
-  bool Free(int n) {
-    return form().CheckLabel(n)->Color == FreeNumberColor && form().CheckLabel(n)->Font->Color == clRed;
-  }
+  bool Picked(int n) { return ShownLook(form().CheckLabel(n)) == CheckPickedLook; }
+  bool Free(int n) { return ShownLook(form().CheckLabel(n)) == FreeLook; }
 
   bool AllHitCellsHidden() {
     for (int k = 1; k <= 20; ++k)
       for (int c = 0; c < 8; ++c)
-        if (form().HitCell(k, c)->Color != clBlack || form().HitCell(k, c)->Font->Color != clBlack ||
-            CouponColumns[k - 1][c][6] != 0)
+        if (ShownLook(form().HitCell(k, c)) != HitHiddenLook || CouponColumns[k - 1][c][6] != 0)
           return false;
     return true;
   }

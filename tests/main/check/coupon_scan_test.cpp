@@ -10,31 +10,20 @@ TEST(HitCountColors, OnlyThreeToSixStandOut) {
   } cases[] = {{0, clBlack, clWhite}, {2, clBlack, clWhite}, {3, clCream, clRed},   {4, clGreen, clYellow},
                {5, clYellow, clRed},  {6, clRed, clYellow},  {7, clBlack, clWhite}, {36, clBlack, clWhite}};
   for (const auto& c : cases) {
-    const HitLook look = HitCountColors(c.hits);
-    EXPECT_EQ(look.background, c.background) << c.hits;
-    EXPECT_EQ(look.text, c.text) << c.hits;
+    EXPECT_EQ(HitCountColors(c.hits), (Look{c.background, c.text})) << c.hits;
     EXPECT_EQ(HitCountStandsOut(c.hits), c.hits >= 3 && c.hits <= 6) << c.hits;
   }
 }
 
 using CouponHitScan = CheckTest;
 
-TEST_F(CouponHitScan, CountCheckHitsComparesEmptyPlacesToo) {
-  const struct {
-    Six check, candidate;
-    int hits;
-  } cases[] = {
-      {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, 36},
-      {{1, 2, 3, 0, 0, 0}, {3, 4, 5, 0, 0, 0}, 10},  // 3 x 3 empty pairs and the common 3
-      {{4, 9, 15, 23, 38, 41}, {41, 38, 23, 15, 9, 4}, 6},
-      {{4, 9, 15, 23, 38, 41}, {1, 2, 3, 5, 6, 7}, 0},
-  };
-  for (const auto& c : cases) {
-    std::copy(c.check.begin(), c.check.end(), CheckNumbers);
-    std::copy(c.candidate.begin(), c.candidate.end(), CheckCandidate);
-    form().CountCheckHits();
-    EXPECT_EQ(CheckHits, c.hits);
-  }
+// The counting itself is CommonNumberCount's (coupon_logic_test); this is the wiring.
+TEST_F(CouponHitScan, CountCheckHitsComparesTheCheckNumbersWithTheCandidate) {
+  const Six check = {1, 2, 3, 0, 0, 0}, candidate = {3, 4, 5, 0, 0, 0};
+  std::copy(check.begin(), check.end(), CheckNumbers);
+  std::copy(candidate.begin(), candidate.end(), CheckCandidate);
+  form().CountCheckHits();
+  EXPECT_EQ(CheckHits, 10);  // 3 x 3 empty pairs and the common 3
 }
 
 TEST_F(CouponHitScan, CompleteColumnsOfEveryCouponShowTheirCountInItsColours) {
@@ -58,10 +47,8 @@ TEST_F(CouponHitScan, CompleteColumnsOfEveryCouponShowTheirCountInItsColours) {
   CouponScan();
   for (const auto& column : columns) {
     const TLabel* cell = form().HitCell(column.k, column.c);
-    const HitLook look = HitCountColors(column.hits);
     EXPECT_EQ(cell->Caption, IntToStr(column.hits)) << column.k << column.c;
-    EXPECT_EQ(cell->Color, look.background) << column.k << column.c;
-    EXPECT_EQ(cell->Font->Color, look.text) << column.k << column.c;
+    EXPECT_EQ(ShownLook(cell), HitCountColors(column.hits)) << column.k << column.c;
     EXPECT_EQ(CouponColumns[column.k - 1][column.c][6], column.hits) << column.k << column.c;
   }
   EXPECT_TRUE(HitShown(4, 5));

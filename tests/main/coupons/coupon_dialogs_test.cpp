@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -8,6 +6,7 @@
 
 #include "coupons_fixture.h"
 #include "tests/main/coupons/coupon_file_offsets.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -296,15 +295,10 @@ TEST_F(CouponFiles, FailedSaveIsReportedAndTheOldFileKept) {
   const std::string old(4680, '\x01');
   home.Write("zezi/old.zuv", old);
 
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  Save(Zezi("old.zuv"));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
+  {
+    const FileSizeLimit limit(100);
+    Save(Zezi("old.zuv"));
+  }
 
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_NE(ui->Messages()[0].find("kaydedilemedi"), std::string::npos);

@@ -1,14 +1,14 @@
 #include "main/coupon_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <cstring>
 #include <functional>
 #include <random>
 
+#include "main/program_state.h"
 #include "tests/main/coupons/coupon_file_offsets.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -166,16 +166,11 @@ TEST(CouponFile, FailedWriteKeepsTheOldFile) {
   const std::string old = EncodeCouponFile(FullData(12));
   dir.Write("zuvmaro.zuv", old);
 
-  // A file-size limit below the file's size makes the write fail part way, even for root.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto* oldHandler = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13)).ok();
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
+  bool written = true;
+  {
+    const FileSizeLimit limit(1000);  // below the file's size
+    written = WriteCouponFile(dir.Path("zuvmaro.zuv"), FullData(13)).ok();
+  }
 
   EXPECT_FALSE(written);
   EXPECT_EQ(dir.Read("zuvmaro.zuv"), old);

@@ -71,17 +71,11 @@ class CouponsTest : public MainWindowTest {
     for (int i = 0; i < kPlaces; ++i) captions.push_back(form().NumberCell(k, c, i)->Caption.get());
     return captions;
   }
-  bool IsPicked(int c, int n) {
-    TLabel* l = form().GridNumber(c, n);
-    return l->Color == clBlack && l->Font->Color == clWhite;
-  }
-  bool IsBanko(int c, int n) {
-    TLabel* l = form().GridNumber(c, n);
-    return l->Color == clBlue && l->Font->Color == clWhite;
-  }
+  bool IsPicked(int c, int n) { return ShownLook(form().GridNumber(c, n)) == PickedLook; }
+  bool IsBanko(int c, int n) { return ShownLook(form().GridNumber(c, n)) == BankoLook; }
   bool IsFree(int c, int n) {
     TLabel* l = form().GridNumber(c, n);
-    return l->Color == FreeNumberColor && l->Font->Color == clRed && l->Visible;
+    return ShownLook(l) == FreeLook && l->Visible;
   }
 
   // Grid, working set, stored column (ascending, empty places last), pick counts and, once the

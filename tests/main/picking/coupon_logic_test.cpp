@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -31,17 +30,10 @@ class DuplicateSearchTest : public ::testing::Test {
     for (int i = 0; i < 6; ++i) columns[k - 1][c][i] = numbers[i];
     pickCount[k - 1][c] = count;
   }
-  std::vector<std::pair<int, int>> Run() {
-    marks.clear();
-    search.Run(columns, pickCount, &Record, this);
-    return marks;
-  }
-  static void Record(void* self, int k, int c) { static_cast<DuplicateSearchTest*>(self)->marks.emplace_back(k, c); }
+  std::vector<ColumnMark> Run() { return FindDuplicateColumns(columns, pickCount); }
 
   std::int16_t columns[kCoupons][kColumns][kPlaces + 1] = {};
   std::int16_t pickCount[kCoupons][kColumns] = {};
-  DuplicateSearch search;
-  std::vector<std::pair<int, int>> marks;
 };
 
 TEST_F(DuplicateSearchTest, MarksEveryMemberOfAGroupInPassOrder) {
@@ -51,11 +43,8 @@ TEST_F(DuplicateSearchTest, MarksEveryMemberOfAGroupInPassOrder) {
   Complete(17, 4, six);
   Complete(2, 1, {1, 2, 3, 4, 5, 6});     // differs: never marked
   // The first is marked once (as reference), the second and third twice.
-  const std::vector<std::pair<int, int>> expected = {{3, 2}, {17, 4}, {1, 0}, {17, 4}, {3, 2}};
+  const std::vector<ColumnMark> expected = {{3, 2}, {17, 4}, {1, 0}, {17, 4}, {3, 2}};
   EXPECT_EQ(Run(), expected);
-  for (const auto& coupon : search.DuplicateVisited)
-    for (auto flag : coupon) EXPECT_EQ(flag, 0);
-  EXPECT_EQ(search.DuplicateFound, 0);
 }
 
 TEST_F(DuplicateSearchTest, OnlyColumnsCountedAtExactlySixTakePart) {
@@ -72,9 +61,8 @@ TEST_F(DuplicateSearchTest, SeparateGroupsAreBothFound) {
   Complete(1, 7, {7, 8, 9, 10, 11, 12});
   Complete(20, 6, {1, 2, 3, 4, 5, 6});
   Complete(20, 7, {7, 8, 9, 10, 11, 12});
-  const std::vector<std::pair<int, int>> expected = {{20, 6}, {1, 0}, {20, 7}, {1, 7}};
+  const std::vector<ColumnMark> expected = {{20, 6}, {1, 0}, {20, 7}, {1, 7}};
   EXPECT_EQ(Run(), expected);
-  EXPECT_EQ(Run(), expected);  // a second pass starts from clean flags
 }
 
 }  // namespace

@@ -11,12 +11,12 @@ using Column = std::array<std::int16_t, 6>;
 
 // "free", "picked", "banko", "excluded" by colours; "+disabled", "+hidden" when so.
 inline std::string LookOf(const TLabel* label) {
-  const TColor back = label->Color, text = label->Font->Color;
-  std::string look = back == FreeNumberColor && text == clRed ? "free"
-                     : back == clBlack && text == clWhite     ? "picked"
-                     : back == clBlue && text == clWhite      ? "banko"
-                     : back == clGray && text == clWhite      ? "excluded"
-                                                              : "other";
+  const Look shown = ShownLook(label);
+  std::string look = shown == FreeLook       ? "free"
+                     : shown == PickedLook   ? "picked"
+                     : shown == BankoLook    ? "banko"
+                     : shown == ExcludedLook ? "excluded"
+                                             : "other";
   if (!label->Enabled) look += "+disabled";
   if (!label->Visible) look += "+hidden";
   return look;
@@ -57,13 +57,13 @@ class PickingTest : public MainWindowTest {
   }
 
   bool HitHidden(int k, int c) {
-    return form().HitCell(k, c)->Color == clBlack && form().HitCell(k, c)->Font->Color == clBlack &&
-           CouponColumns[k - 1][c][6] == 0;
+    return ShownLook(form().HitCell(k, c)) == HitHiddenLook && CouponColumns[k - 1][c][6] == 0;
   }
 
   // Makes coupon k the selected one by its panel colour alone, as the routines recognise it.
   void SelectByColour(int k) {
-    for (int j = 1; j <= 20; ++j) form().CouponPanel(j)->Color = j == k ? clMoneyGreen : clSkyBlue;
+    for (int j = 1; j <= 20; ++j)
+      form().CouponPanel(j)->Color = (j == k ? SelectedCouponLook : UnselectedCouponLook).background;
   }
 
   // A complete column stored straight into another coupon, as a past selection would leave it.

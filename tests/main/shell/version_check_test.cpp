@@ -9,11 +9,11 @@ const std::string kUpToDate = " Programınız güncel. Bol şanslar dileriz... "
 const std::string kBehind = "  Programınız güncel değil! Lütfen güncelleyiniz. ";
 const std::string kNoConnection = " Dikkat!!! İnternet bağlantısı kurulamadı... ";
 
-struct Look {
+struct StatusLook {
   std::string caption;
   TColor text, background;
 };
-const Look kStart{"_", clBlack, clBtnFace};
+const StatusLook kStart{"_", clBlack, clBtnFace};
 
 Reply Body(const std::string& body) { return {Answer("200 OK", body)}; }
 Reply NotFound() { return {Answer("404 Not Found", "yok")}; }
@@ -24,7 +24,7 @@ Reply HugeAnnounced() { return {"HTTP/1.1 200 OK\r\nContent-Length: 5000000000\r
 struct Case {
   const char* name;
   std::vector<Reply> replies;  // none: no server set
-  std::vector<Look> looks;     // after each tick
+  std::vector<StatusLook> looks;     // after each tick
   bool timerRuns;
   std::size_t requests;
   friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -38,7 +38,7 @@ TEST_P(VersionCheck, LabelAfterEachTick) {
   TLabel* status = form().Label[1799];
   for (std::size_t tick = 0; tick < c.looks.size(); ++tick) {
     ui->Advance(1000);
-    const Look& want = c.looks[tick];
+    const StatusLook& want = c.looks[tick];
     EXPECT_EQ(status->Caption, want.caption) << "tick " << tick + 1;
     EXPECT_EQ(status->Font->Color, want.text) << "tick " << tick + 1;
     EXPECT_EQ(status->Color, want.background) << "tick " << tick + 1;
@@ -50,11 +50,11 @@ TEST_P(VersionCheck, LabelAfterEachTick) {
   }
 }
 
-const Look kGreen{kUpToDate, clWhite, clGreen};
-const Look kBehindRed{kBehind, clYellow, clRed};
-const Look kBehindYellow{kBehind, clRed, clYellow};
-const Look kOfflineRed{kNoConnection, clYellow, clRed};
-const Look kOfflineBlack{kNoConnection, clWhite, clBlack};
+const StatusLook kGreen{kUpToDate, clWhite, clGreen};
+const StatusLook kBehindRed{kBehind, clYellow, clRed};
+const StatusLook kBehindYellow{kBehind, clRed, clYellow};
+const StatusLook kOfflineRed{kNoConnection, clYellow, clRed};
+const StatusLook kOfflineBlack{kNoConnection, clWhite, clBlack};
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, VersionCheck,

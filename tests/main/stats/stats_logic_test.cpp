@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/db/dates.h"
 #include "platform/sysutils/sysutils.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST(StartupStatistics, MeanAndScoresOfAHundredDraws) {
   struct Case {
     double frequency, since;
     const char* text;
-    LabelLook look;
+    Look look;
   } cases[] = {
       {14, 3, "4.323", {clRed, clWhite}},    // drawn 14 times, two records after its latest
       {12, 1, "1.633", {clGreen, clWhite}},  // drawn 12 times, in the last record
@@ -47,7 +48,7 @@ TEST(StartupStatistics, MeanAndScoresOfAHundredDraws) {
 TEST(StartupStatistics, ScoreLooksChangeAtEachThreshold) {
   struct Case {
     double score;
-    LabelLook look;
+    Look look;
   } cases[] = {
       {0.999, {clWhite, clBlack}}, {1.0, {clBlue, clWhite}},   {1.4999, {clBlue, clWhite}},
       {1.5, {clGreen, clWhite}},   {2.0, {clYellow, clRed}},   {2.999, {clYellow, clRed}},
@@ -164,6 +165,16 @@ TEST(MonthCounts, ARecordAddsOncePerField) {
   EXPECT_EQ(count[48], 1);
   EXPECT_EQ(count[0], 1);
   EXPECT_EQ(count[1], 0);
+}
+
+TEST(MonthCounts, ADateOutsideTheShortDatesBelongsToNoMonth) {
+  const auto day = [](int y, int m, int d) { return static_cast<std::int32_t>(dates::ParadoxDayFromCivil({y, m, d})); };
+  EXPECT_EQ(MonthOfDay(day(2001, 3, 12)), 3);
+  EXPECT_EQ(MonthOfDay(day(1, 1, 1)), 1);
+  EXPECT_EQ(MonthOfDay(day(9999, 12, 31)), 12);
+  EXPECT_EQ(MonthOfDay(0), 0);  // no date
+  EXPECT_EQ(MonthOfDay(day(10000, 5, 1)), 0);
+  EXPECT_EQ(MonthOfDay(-40), 0);
 }
 
 TEST(GroupAnalysis, ARecordMatchesWhenItHoldsEveryPickedNumber) {

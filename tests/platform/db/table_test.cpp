@@ -330,6 +330,20 @@ TEST_F(TableTest, SmallintColumnsReadAndWriteEveryRecordAtOnce) {
   EXPECT_EQ(table->DisplayText(0, "SS"), "");
 }
 
+TEST_F(TableTest, ADateColumnReadsEveryRecordsDayAtOnce) {
+  std::vector<fixture::Row> rows = FourDraws();
+  rows[3][0] = std::monostate{};  // the last draw has no date
+  WriteDraws(rows);
+  auto table = MakeTable();
+  table->Open();
+  TField* date = table->FieldByName("TARIH");
+  const auto day = [](int y, int m, int d) { return static_cast<int32_t>(dates::ParadoxDayFromCivil({y, m, d})); };
+  const std::vector<int32_t> days(table->DateColumn(date).begin(), table->DateColumn(date).end());
+  EXPECT_EQ(days, (std::vector<int32_t>{day(1982, 6, 12), day(1982, 6, 19), day(1982, 8, 7), 0}));
+  EXPECT_EQ(table->RecNo(), 1);
+  EXPECT_THROW((void)table->DateColumn(table->FieldByName("R1")), Exception);
+}
+
 TEST_F(TableTest, DataSourcesHearEveryChange) {
   WriteDraws(FourDraws());
   auto table = MakeTable();
