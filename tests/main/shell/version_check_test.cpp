@@ -115,7 +115,7 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
          Dripping("HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", 200)});                  // header lines
   TLabel* status = form().Label[1799];
   int answeredWhilePending = 0;
-  for (const Look& want : {kOfflineRed, kOfflineBlack}) {
+  for (const StatusLook& want : {kOfflineRed, kOfflineBlack}) {
     WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] { ++answeredWhilePending; });
     const auto start = std::chrono::steady_clock::now();
     ui->Advance(1000);
