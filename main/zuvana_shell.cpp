@@ -65,11 +65,16 @@ void TForm1::Button6Click(TObject*) {
   Form2->Show();
 }
 
-// "Kombinasyon": an outside program, started only when it is installed.
+// "Kombinasyon": an outside program in the install folder; the user hears where it was looked
+// for when it is not there.
 void TForm1::Button7Click(TObject*) {
   const std::string program = os::InstallPath(kCombinationProgram);
   std::error_code ec;
-  if (std::filesystem::is_regular_file(program, ec)) os::WinExec(program);
+  if (!std::filesystem::is_regular_file(program, ec)) {
+    ShowMessage("Kombinasyon programı bulunamadı: " + program);
+    return;
+  }
+  if (!os::WinExec(program)) ShowMessage("Kombinasyon programı başlatılamadı: " + program);
 }
 
 // "Hakkında"

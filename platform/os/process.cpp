@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "paths.h"
 
@@ -16,6 +18,31 @@ extern char** environ;
 
 namespace os {
 namespace {
+
+std::function<Environment()>& StartEnvironmentSource() {
+  static std::function<Environment()> source;
+  return source;
+}
+
+std::string_view NameOf(std::string_view entry) { return entry.substr(0, entry.find('=')); }
+
+// Ours, with each of `added` in place of ours of the same name.
+Environment ChildEnvironment(const Environment& added) {
+  Environment result;
+  for (char** entry = environ; *entry; ++entry) result.emplace_back(*entry);
+  for (const std::string& entry : added) {
+    std::erase_if(result, [&](const std::string& r) { return NameOf(r) == NameOf(entry); });
+    result.push_back(entry);
+  }
+  return result;
+}
+
+Environment WithStartEnvironment(const Environment& explicitEntries) {
+  Environment added;
+  if (const auto& source = StartEnvironmentSource()) added = source();
+  added.insert(added.end(), explicitEntries.begin(), explicitEntries.end());
+  return added;
+}
 
 std::string Resolve(const std::string& program) {
   if (!program.empty() && program.front() == '/') return program;
@@ -58,32 +85,42 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
-  pid_t Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path) {
-    std::vector<char*> raw;
-    for (const auto& arg : argv) raw.push_back(const_cast<char*>(arg.c_str()));
-    raw.push_back(nullptr);
+  pid_t Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path,
+              const Environment& added) {
+    std::vector<char*> raw = Pointers(argv);
+    const Environment environment = ChildEnvironment(WithStartEnvironment(added));
+    std::vector<char*> rawEnvironment = Pointers(environment);
     pid_t pid = -1;
-    int rc = search_path ? posix_spawnp(&pid, file.c_str(), &actions_, &attr_, raw.data(), environ)
-                         : posix_spawn(&pid, file.c_str(), &actions_, &attr_, raw.data(), environ);
+    int rc = search_path ? posix_spawnp(&pid, file.c_str(), &actions_, &attr_, raw.data(), rawEnvironment.data())
+                         : posix_spawn(&pid, file.c_str(), &actions_, &attr_, raw.data(), rawEnvironment.data());
     if (rc != 0) return -1;  // glibc reports a failed exec here too
     ReapLater(pid);
     return pid;
   }
 
  private:
+  static std::vector<char*> Pointers(const std::vector<std::string>& strings) {
+    std::vector<char*> raw;
+    for (const auto& s : strings) raw.push_back(const_cast<char*>(s.c_str()));
+    raw.push_back(nullptr);
+    return raw;
+  }
+
   posix_spawnattr_t attr_;
   posix_spawn_file_actions_t actions_;
 };
 
 }  // namespace
 
-pid_t StartProgram(const std::string& program, const std::vector<std::string>& args) {
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args, const Environment& environment) {
   if (program.empty()) return -1;
   std::string path = Resolve(program);
   std::vector<std::string> argv{path};
   argv.insert(argv.end(), args.begin(), args.end());
-  return SpawnSetup().Spawn(path, argv, false);
+  return SpawnSetup().Spawn(path, argv, false, environment);
 }
+
+void SetStartEnvironment(std::function<Environment()> source) { StartEnvironmentSource() = std::move(source); }
 
 bool WinExec(const std::string& program, const std::vector<std::string>& args) {
   return StartProgram(program, args) > 0;
@@ -92,7 +129,7 @@ bool WinExec(const std::string& program, const std::vector<std::string>& args) {
 bool ShellOpen(const std::string& path) {
   struct stat st {};
   if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
-  return SpawnSetup().Spawn("xdg-open", {"xdg-open", path}, true) > 0;
+  return SpawnSetup().Spawn("xdg-open", {"xdg-open", path}, true, {}) > 0;
 }
 
 }  // namespace os

@@ -5,14 +5,25 @@
 // the caller never waits, and a background thread reaps each one so none is left a zombie.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace os {
 
+// Environment entries ("NAME=value") for a started program, each in place of ours of that name.
+using Environment = std::vector<std::string>;
+
 // `program` is an absolute path, or a path relative to the running program's folder
-// (so "zuvproyazdemo" is the one built beside us). Returns the child's pid, or -1.
-pid_t StartProgram(const std::string& program, const std::vector<std::string>& args = {});
+// (so "zuvproyazdemo" is the one built beside us). It gets our environment with the start
+// environment's entries and then `environment`'s. Returns the child's pid, or -1.
+pid_t StartProgram(const std::string& program, const std::vector<std::string>& args = {},
+                   const Environment& environment = {});
+
+// Asked at every start, for what the started program learns of how it was started: the window
+// backend names the window it was started from and the user's input that started it. An empty
+// function (the default) adds nothing.
+void SetStartEnvironment(std::function<Environment()> source);
 
 // True when the program was started.
 bool WinExec(const std::string& program, const std::vector<std::string>& args = {});

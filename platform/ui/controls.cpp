@@ -194,7 +194,7 @@ TWinControl::~TWinControl() {
 
 bool TWinControl::Focused() const {
   const TForm* form = ParentForm();
-  return form && form->ActiveControl() == this && form->Active();
+  return form && form->ActiveControl() == this && form->Active() && Application->Active();
 }
 
 void TWinControl::SetFocus() {

@@ -40,10 +40,14 @@ void DispatchClick(TForm* form, int x, int y) {
   Application->HandleEvent([&] { target->MouseClick(at.X, at.Y); });
 }
 
+bool IsSecondPressOfDoubleClick(const TApplication::Press& before, const TApplication::Press& press) {
+  return before.form == press.form && press.timeMs >= before.timeMs &&
+         press.timeMs - before.timeMs <= kDoubleClickMs && std::abs(press.x - before.x) <= kDoubleClickSlop &&
+         std::abs(press.y - before.y) <= kDoubleClickSlop;
+}
+
 bool DispatchPress(TForm* form, int x, int y, std::int64_t timeMs) {
-  const TApplication::Press& last = Application->LastPress();
-  const bool quick = last.form == form && timeMs >= last.timeMs && timeMs - last.timeMs <= kDoubleClickMs &&
-                     std::abs(x - last.x) <= kDoubleClickSlop && std::abs(y - last.y) <= kDoubleClickSlop;
+  const bool quick = IsSecondPressOfDoubleClick(Application->LastPress(), {form, x, y, timeMs});
   TControl* target = Target(form, x, y);
   if (!quick || !target || target->RepeatPressIsClick()) {
     Application->NotePress({form, x, y, timeMs});

@@ -15,6 +15,9 @@ void DispatchClick(TForm* form, int x, int y);
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 bool DispatchPress(TForm* form, int x, int y, std::int64_t timeMs);
+// The rule itself, for a window of the backend's own (a file dialog's list): whether `press`
+// makes a double click with the press before it.
+bool IsSecondPressOfDoubleClick(const TApplication::Press& before, const TApplication::Press& press);
 // Clicks a control as a user would: at its centre, or at (x, y) of the control, through the
 // same routing.
 void ClickControl(TControl* control);

@@ -202,6 +202,12 @@ void TApplication::NoteActiveForm(TForm* form) {
   if (form->ActiveControl()) form->ActiveControl()->Invalidate();
 }
 
+void TApplication::NoteActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  if (activeForm_ && activeForm_->ActiveControl()) activeForm_->ActiveControl()->Invalidate();
+}
+
 void TApplication::RegisterTimer(TTimer* timer) { timers_.push_back(timer); }
 
 void TApplication::UnregisterTimer(TTimer* timer) {

@@ -131,6 +131,10 @@ class TApplication : public TComponent {
   // Repaints the focused controls of the form losing and of the form taking the activation.
   void NoteActiveForm(TForm* form);
   TForm* ActiveForm() const { return activeForm_; }
+  // Whether the keyboard is with the program's windows, not another program's; the active
+  // form stays active meanwhile, as it is when the user comes back.
+  bool Active() const { return active_; }
+  void NoteActive(bool active);  // repaints the focused control
   // The last left press that may begin a double click (events.cpp tells them apart).
   struct Press {
     const TForm* form = nullptr;
@@ -148,6 +152,7 @@ class TApplication : public TComponent {
   std::vector<TTimer*> timers_;
   Press lastPress_;
   bool terminated_ = false;
+  bool active_ = true;
 };
 
 extern TApplication* Application;

@@ -15,9 +15,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/ui/fltk/layout.h"
 
@@ -45,6 +48,43 @@ class TimerPump {
   }
 };
 
+// While a dialog runs, a key that was already down when it came does not reach it until it has
+// been let go: an Enter held down, or left down by a tool that pressed it through the server and
+// ended before the release, repeats and would answer each new message box the moment it opens.
+// Keys another program sends straight to the window are not the server's and always count.
+class HeldKeysIgnored {
+ public:
+  HeldKeysIgnored() {
+    XQueryKeymap(fl_display, held_);
+    if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
+    guards_.push_back(this);
+  }
+  ~HeldKeysIgnored() {
+    guards_.pop_back();
+    if (guards_.empty()) Fl::remove_system_handler(Filter);
+  }
+  HeldKeysIgnored(const HeldKeysIgnored&) = delete;
+  HeldKeysIgnored& operator=(const HeldKeysIgnored&) = delete;
+
+ private:
+  static int Filter(void* event, void*) {
+    auto* e = static_cast<XEvent*>(event);
+    if ((e->type != KeyPress && e->type != KeyRelease) || e->xkey.send_event || guards_.empty()) return 0;
+    return guards_.back()->Swallows(e->xkey.keycode);
+  }
+  bool Swallows(unsigned code) {
+    if (!IsDown(held_, code)) return false;
+    char now[32];
+    XQueryKeymap(fl_display, now);
+    if (!IsDown(now, code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
+    return true;  // a repeat of the old press, or its release
+  }
+  static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
+
+  char held_[32] = {};
+  static inline std::vector<HeldKeysIgnored*> guards_;  // nested dialogs: the newest decides
+};
+
 std::string Title() {
   if (Application && !Application->Title.empty()) return Application->Title;
   return program_invocation_short_name;
@@ -69,19 +109,33 @@ class PlainText : public Fl_Box {
   }
 };
 
+// The text as rows no wider than a message box may be on this screen: at most `widest`, and
+// inside the work area beside the icon and the margins, with room for a window frame.
+std::string FitMessage(const std::string& text, int widest, int besideText, int& width, int& height) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  const int limit = std::max(1, std::min(widest, sw - besideText));
+  auto measure = [](const std::string& s) { return static_cast<int>(fl_width(s.c_str(), static_cast<int>(s.size()))); };
+  const std::vector<std::string> lines = FittedLines(text, limit, measure);
+  std::string fitted;
+  width = 0;
+  for (const auto& line : lines) {
+    width = std::max(width, measure(line));
+    fitted += (fitted.empty() ? "" : "\n") + line;
+  }
+  height = fl_height() * static_cast<int>(lines.size());
+  return fitted;
+}
+
 // A message with its buttons, sized to the text. The first button answers Enter; Escape and the
 // close box answer as the last one does.
 int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const std::string& text, const char* icon,
                   const std::vector<DialogButton>& buttons) {
   constexpr int kMargin = 10, kIcon = 50, kButtonHeight = 25, kButtonWidth = 90, kMaxTextWidth = 560;
+  constexpr int kFrame = 2 * kMargin;  // the window manager's border on both sides
   fl_font(FL_HELVETICA, FL_NORMAL_SIZE);
   int textWidth = 0, textHeight = 0;
-  fl_measure(text.c_str(), textWidth, textHeight, 0);
-  if (textWidth > kMaxTextWidth) {  // wrapped at spaces
-    textWidth = kMaxTextWidth;
-    textHeight = 0;
-    fl_measure(text.c_str(), textWidth, textHeight, 0);
-  }
+  const std::string fitted = FitMessage(text, kMaxTextWidth, 3 * kMargin + kIcon + kFrame, textWidth, textHeight);
   std::vector<int> widths;
   int buttonsWidth = -kMargin;
   for (const auto& b : buttons) {
@@ -98,8 +152,8 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   iconBox.labelsize(34);
   iconBox.labelcolor(FL_BLUE);
   PlainText message(2 * kMargin + kIcon, kMargin, width - 3 * kMargin - kIcon, boxHeight);
-  message.copy_label(text.c_str());
-  message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+  message.copy_label(fitted.c_str());
+  message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 
   int answer = buttons.back().result;
   struct Choice {
@@ -125,6 +179,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   window.callback([](Fl_Widget* w, void*) { w->hide(); });
   window.copy_label(title.c_str());
   TimerPump pump;
+  HeldKeysIgnored heldKeys;
   backend.ShowDialog(window);
   while (window.shown()) Fl::wait();
   return answer;
@@ -143,6 +198,51 @@ std::string HomeFolder() {
   return home && *home ? home : "/";
 }
 
+// A window that places its widgets itself whenever its size changes.
+class LaidOutWindow : public Fl_Double_Window {
+ public:
+  LaidOutWindow(int w, int h, std::function<void(int, int)> layout)
+      : Fl_Double_Window(w, h), layout_(std::move(layout)) {}
+  void resize(int x, int y, int w, int h) override {
+    Fl_Double_Window::resize(x, y, w, h);
+    layout_(w, h);
+  }
+
+ private:
+  std::function<void(int, int)> layout_;
+};
+
+// A list that tells a double click on a line by the rule of the program's own windows, not by
+// FLTK's longer one.
+class FileList : public Fl_Hold_Browser {
+ public:
+  using Fl_Hold_Browser::Fl_Hold_Browser;
+  std::function<void()> onDoubleClick;
+
+  int handle(int event) override {
+    const bool second = event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && NotePress();
+    const int used = Fl_Hold_Browser::handle(event);  // selects the line first
+    if (second && onDoubleClick) onDoubleClick();
+    return used;
+  }
+
+ private:
+  // Whether the press being handled, on a line, makes a double click with the one before; timed
+  // by the server, as the program's windows time theirs.
+  bool NotePress() {
+    const TApplication::Press press{nullptr, Fl::event_x_root(), Fl::event_y_root(),
+                                    static_cast<std::int64_t>(fl_xevent->xbutton.time)};
+    const bool second = last_ && find_item(Fl::event_y()) && IsSecondPressOfDoubleClick(*last_, press);
+    if (second) {
+      last_.reset();  // a third press begins afresh
+    } else {
+      last_ = press;
+    }
+    return second;
+  }
+  std::optional<TApplication::Press> last_;
+};
+
 // The program's own open and save dialog: a folder's list, a name field and the filter. A name
 // typed into the field is read once, when the user accepts it, and means a file in the folder
 // shown, a folder to go to, or a full path.
@@ -153,18 +253,20 @@ class FileDialogWindow {
         backend_(backend),
         save_(dialog.IsSaveDialog()),
         filters_(ParseFilter(dialog.Filter)),
-        window_(kWidth, kHeight),
-        folderLabel_(10, 10, 90, 24, "Konum:"),
-        folderField_(100, 10, 330, 24),
-        upButton_(440, 10, 70, 24, "Yukarı"),
-        list_(10, 44, 500, 230),
-        nameLabel_(10, 284, 90, 24, "Dosya adı:"),
-        nameField_(100, 284, 300, 24),
-        okButton_(410, 284, 100, 24, save_ ? "Kaydet" : "Aç"),
-        typeLabel_(10, 316, 90, 24, "Dosya türü:"),
-        typeChoice_(100, 316, 300, 24),
-        cancelButton_(410, 316, 100, 24, "İptal") {
+        window_(kWidth, kHeight, [this](int w, int h) { Layout(w, h); }),
+        folderLabel_(0, 0, 0, 0, "Konum:"),
+        folderField_(0, 0, 0, 0),
+        upButton_(0, 0, 0, 0, "Yukarı"),
+        list_(0, 0, 0, 0),
+        nameLabel_(0, 0, 0, 0, "Dosya adı:"),
+        nameField_(0, 0, 0, 0),
+        okButton_(0, 0, 0, 0, save_ ? "Kaydet" : "Aç"),
+        typeLabel_(0, 0, 0, 0, "Dosya türü:"),
+        typeChoice_(0, 0, 0, 0),
+        cancelButton_(0, 0, 0, 0, "İptal") {
     window_.end();
+    Layout(kWidth, kHeight);
+    window_.resizable(&list_);
     window_.copy_label(Caption().c_str());
     window_.callback(OnCancel, this);  // Escape and the window's close box
     for (Fl_Box* label : {&folderLabel_, &nameLabel_, &typeLabel_})
@@ -172,6 +274,7 @@ class FileDialogWindow {
     list_.format_char(0);  // names are shown as they are, "@" included
     list_.callback(OnList, this);
     list_.when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+    list_.onDoubleClick = [this] { OnListDoubleClick(); };
     upButton_.callback(OnUp, this);
     okButton_.callback(OnOk, this);
     cancelButton_.callback(OnCancel, this);
@@ -185,6 +288,8 @@ class FileDialogWindow {
     backend_.ShowDialog(window_);
     nameField_.take_focus();
     nameField_.position(nameField_.size(), 0);  // the proposed name selected, to be typed over
+    window_.size_range(kWidth * 3 / 4, kHeight * 3 / 4);  // shown for its first size, laid out for any
+    if (!startNote_.empty()) Refuse(startNote_);
     while (window_.shown()) Fl::wait();
     if (!accepted_) return false;
     dialog_.FileName = result_;
@@ -195,6 +300,25 @@ class FileDialogWindow {
  private:
   static constexpr int kWidth = 520;
   static constexpr int kHeight = 350;
+
+  // The list takes what the size leaves; the fields grow with the width; buttons keep their size
+  // at the right edge.
+  void Layout(int w, int h) {
+    constexpr int kMargin = 10, kRow = 24, kGap = 8, kLabel = 90, kButton = 100;
+    const int fieldX = kMargin + kLabel, buttonX = w - kMargin - kButton;
+    const int fieldW = buttonX - kGap - fieldX;
+    const int typeY = h - kMargin - kRow, nameY = typeY - kGap - kRow;
+    folderLabel_.resize(kMargin, kMargin, kLabel, kRow);
+    folderField_.resize(fieldX, kMargin, fieldW, kRow);
+    upButton_.resize(buttonX, kMargin, kButton, kRow);
+    list_.resize(kMargin, kMargin + kRow + kGap, w - 2 * kMargin, nameY - kGap - (kMargin + kRow + kGap));
+    nameLabel_.resize(kMargin, nameY, kLabel, kRow);
+    nameField_.resize(fieldX, nameY, fieldW, kRow);
+    okButton_.resize(buttonX, nameY, kButton, kRow);
+    typeLabel_.resize(kMargin, typeY, kLabel, kRow);
+    typeChoice_.resize(fieldX, typeY, fieldW, kRow);
+    cancelButton_.resize(buttonX, typeY, kButton, kRow);
+  }
 
   std::string Caption() const {
     if (!dialog_.Title.empty()) return dialog_.Title;
@@ -222,18 +346,35 @@ class FileDialogWindow {
     }
     if (!fs::is_directory(folder, ec)) folder = HomeFolder();
     nameField_.value(name.c_str());
-    ShowFolder(folder);
+    if (ListFolder(folder)) return;
+    startNote_ = folder + "\n" + UnreadableFolderText(listError_);  // said once the dialog shows
+    ListFolder(HomeFolder());
   }
 
-  void ShowFolder(const std::string& folder) {
+  // Goes to the folder; one that cannot be read is refused with the reason, and the list stays.
+  bool ShowFolder(const std::string& folder) {
+    if (ListFolder(folder)) return true;
+    Refuse(folder + "\n" + UnreadableFolderText(listError_));
+    return false;
+  }
+  static std::string UnreadableFolderText(std::error_code error) {
+    if (error == std::errc::permission_denied) return "Klasör okunamadı: bu klasörü açma izniniz yok.";
+    return "Klasör okunamadı: " + error.message();
+  }
+
+  // Lists the folder's subfolders and the files the filter lets through; false, with the list
+  // unchanged, when the folder cannot be read.
+  bool ListFolder(const std::string& folder) {
     namespace fs = std::filesystem;
-    folder_ = folder;
-    folderField_.value(folder_.c_str());
     std::vector<std::string> folders, files;
     std::error_code ec;
     const FileFilter* filter = filters_.empty() ? nullptr : &filters_[typeChoice_.value()];
-    for (fs::directory_iterator it(folder_, fs::directory_options::skip_permission_denied, ec), end;
-         !ec && it != end; it.increment(ec)) {
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+      listError_ = ec;
+      return false;
+    }
+    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
       std::string name = it->path().filename().string();
       if (name.empty() || name[0] == '.') continue;  // hidden, as the desktop keeps them
       std::error_code typeError;
@@ -246,9 +387,12 @@ class FileDialogWindow {
     const std::locale locale = UserLocale();
     SortForLocale(folders, locale);
     SortForLocale(files, locale);
+    folder_ = folder;
+    folderField_.value(folder_.c_str());
     list_.clear();
     for (const auto& name : folders) list_.add((name + "/").c_str());
     for (const auto& name : files) list_.add(name.c_str());
+    return true;
   }
 
   std::string SelectedEntry() const {
@@ -256,22 +400,30 @@ class FileDialogWindow {
     return line > 0 ? list_.text(line) : "";
   }
   static bool IsFolderEntry(const std::string& entry) { return !entry.empty() && entry.back() == '/'; }
+  static bool NamesFolder(const std::string& typed) {
+    auto last = typed.find_last_not_of(' ');
+    return last != std::string::npos && typed[last] == '/';
+  }
+  static constexpr const char* kNoFolderText = "Klasör bulunamadı. Klasör adını doğrulayıp yeniden deneyin.";
 
   void Accept(const std::string& typed) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string path = ResolveTypedName(folder_, typed, HomeFolder());
     if (fs::is_directory(path, ec)) {
-      ShowFolder(path);
-      nameField_.value("");
+      if (ShowFolder(path)) nameField_.value("");
       nameField_.take_focus();
+      return;
+    }
+    if (NamesFolder(typed)) {  // "yeni/" is a folder, never a file "yeni.zuv"
+      Refuse(path + "\n" + kNoFolderText);
       return;
     }
     std::string withExt = WithDefaultExt(path, dialog_.DefaultExt);
     if (save_ || !fs::exists(path, ec)) path = withExt;
     std::string parent = fs::path(path).parent_path().string();
     if (!fs::is_directory(parent, ec)) {
-      Refuse(parent + "\nKlasör bulunamadı. Klasör adını doğrulayıp yeniden deneyin.");
+      Refuse(parent + "\n" + kNoFolderText);
       return;
     }
     if (!save_ && (dialog_.Options & ofFileMustExist) && !fs::exists(path, ec)) {
@@ -285,9 +437,11 @@ class FileDialogWindow {
     accepted_ = true;
     window_.hide();
   }
+  // Says why, and leaves the name selected, to be mended or typed over.
   void Refuse(const std::string& text) {
     Backend()->MessageDlg(text, mtWarning, mbOK);
     nameField_.take_focus();
+    nameField_.position(nameField_.size(), 0);
   }
 
   static void OnOk(Fl_Widget*, void* data) {
@@ -309,17 +463,16 @@ class FileDialogWindow {
     auto* self = static_cast<FileDialogWindow*>(data);
     self->ShowFolder(self->folder_);
   }
-  // A click on a file names it; a double click opens a folder or accepts a file.
+  // A click on a file names it.
   static void OnList(Fl_Widget*, void* data) {
     auto* self = static_cast<FileDialogWindow*>(data);
     std::string entry = self->SelectedEntry();
-    if (entry.empty()) return;
-    bool folder = IsFolderEntry(entry);
-    if (!folder) self->nameField_.value(entry.c_str());
-    if (Fl::event_clicks() > 0 && (Fl::event() == FL_PUSH || Fl::event() == FL_RELEASE)) {
-      Fl::event_clicks(0);
-      self->Accept(entry);
-    }
+    if (!entry.empty() && !IsFolderEntry(entry)) self->nameField_.value(entry.c_str());
+  }
+  // A double click opens a folder or accepts a file.
+  void OnListDoubleClick() {
+    std::string entry = SelectedEntry();
+    if (!entry.empty()) Accept(entry);
   }
 
   TOpenDialog& dialog_;
@@ -329,11 +482,13 @@ class FileDialogWindow {
   std::string folder_;
   std::string result_;
   bool accepted_ = false;
-  Fl_Double_Window window_;
+  std::error_code listError_;  // why the last folder could not be listed
+  std::string startNote_;
+  LaidOutWindow window_;
   Fl_Box folderLabel_;
   Fl_Output folderField_;
   Fl_Button upButton_;
-  Fl_Hold_Browser list_;
+  FileList list_;
   Fl_Box nameLabel_;
   Fl_Input nameField_;
   Fl_Return_Button okButton_;
@@ -363,6 +518,7 @@ int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
 
 bool FltkBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   TimerPump pump;
+  HeldKeysIgnored heldKeys;
   FileDialogWindow window(dialog, *impl_);
   return window.Run();
 }

@@ -16,11 +16,16 @@
 // ---------------------------------------------------------------------------------------------
 // Impl
 
-FltkBackend::Impl::Impl() : opener(OpenerFromEnvironment()), start(std::chrono::steady_clock::now()) {
+FltkBackend::Impl::Impl() : start(std::chrono::steady_clock::now()) {
+  ReadStartEnvironment();
   Fl::add_check(OnCheck, this);
+  WatchUserInput();
+  os::SetStartEnvironment([this] { return StartEnvironment(); });
 }
 
 FltkBackend::Impl::~Impl() {
+  os::SetStartEnvironment({});
+  StopWatchingUserInput();
   Fl::remove_check(OnCheck, this);
   Fl::remove_timeout(OnFocusCheck, this);
   Fl::remove_timeout(OnAnimationTick, this);
@@ -93,7 +98,6 @@ void FltkBackend::Impl::Activate(TForm* form) {
     stack.erase(it);
     stack.push_back(form);
   }
-  ExportOpener(WindowOf(form));
   DispatchActivate(form);
 }
 
@@ -138,12 +142,12 @@ void FltkBackend::ShowForm(TForm* form) {
   } else {
     window->SyncFromModel();
   }
-  bool mapping = !window->shown();
-  window->show();  // maps it, or raises an open one
-  if (mapping) {
+  if (!window->shown()) {
+    window->Map();
     impl_->awaitingExpose.push_back(window);
     window->MarkSplash();
   } else {
+    window->show();  // raises it
     window->AskToBeActive();
   }
   window->ApplyStayOnTop();  // and the owner
@@ -151,7 +155,6 @@ void FltkBackend::ShowForm(TForm* form) {
   stack.erase(std::remove(stack.begin(), stack.end(), form), stack.end());
   stack.push_back(form);
   // A window that is shown takes the focus; a window manager would say so later, maybe never.
-  impl_->ExportOpener(window);
   DispatchActivate(form);
 }
 

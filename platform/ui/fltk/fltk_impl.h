@@ -1,6 +1,7 @@
 #pragma once
 // The backend's private state, shared by its source files.
 #include <chrono>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/ui/fltk/fonts.h"
 #include "platform/ui/fltk/form_window.h"
 #include "platform/ui/fltk/painter.h"
+#include "platform/os/process.h"
 
 class Fl_Window;
 
@@ -33,8 +35,17 @@ class FltkBackend::Impl {
   // Stacking (stacking.cpp). The X window that owns a form's window, so that the window manager
   // keeps it above that one; 0 for none.
   unsigned long OwnerFor(const TForm* form) const;
-  // The form's window became active: programs started from now on are owned by it.
-  void ExportOpener(FormWindow* window);
+  // Creates and maps a top-level window that is not shown yet, carrying from the start what the
+  // window manager needs to place it: its owner (0 for none) and the time of the user's input.
+  void MapTopLevel(Fl_Window& window, unsigned long owner, bool modal);
+  // What a program started now learns: the active window, which owns its windows, and the user's
+  // input that started it.
+  os::Environment StartEnvironment();
+  // What the program that started this one told it; read once at start, as its windows tell the
+  // programs this one starts their own.
+  void ReadStartEnvironment();
+  void WatchUserInput();
+  void StopWatchingUserInput();
   // The X focus left one of our windows, or came to one. While another program's window has it,
   // our windows kept on top step down, so that what the user just opened is not covered.
   void FocusLeft();
@@ -44,6 +55,9 @@ class FltkBackend::Impl {
   void ShowDialog(Fl_Window& dialog);
   bool steppedDown = false;
   unsigned long opener = 0;  // the window of the program that started this one, 0 for none
+  std::string startupId;  // this program's, until its first window carries it
+  unsigned long userTime = 0;  // X time of the user's last press or key in our windows
+  int started = 0;  // programs started, for unique startup ids
 
   // FLTK's font table is global and keeps the names it is given: so is ours.
   FontTable& fonts = SharedFontTable();
@@ -64,6 +78,10 @@ class FltkBackend::Impl {
   static void OnAnimationTick(void* data);
 };
 
-// The window that started this program, as it exported it; 0 for none. Read once at start: our
-// own windows export theirs in its place for the programs we start.
-unsigned long OpenerFromEnvironment();
+// A window that has one size offers no maximise button; call after each change of its size range,
+// which FLTK tells the window manager anew.
+void OfferNoMaximiseIfOneSize(unsigned long window);
+
+// A request to the window manager, as an EWMH client message about `window`.
+void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third = 0,
+                         long fourth = 0);

@@ -47,25 +47,58 @@ std::pair<std::string, int> MatchFile(const std::string& family, bool bold, bool
   return found;
 }
 
-// Wine's Tahoma Bold carries bold bitmaps only up to 12 pixels; its outlines are the regular
-// ones, so larger or slanted text would come out thin. Fontconfig thickens those outlines, and
-// drops the file's regular-weight bitmaps at 13 to 16 pixels.
-constexpr const char* kWineBoldRule = R"(<?xml version="1.0"?>
+std::string XmlEscaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&': escaped += "&amp;"; break;
+      case '<': escaped += "&lt;"; break;
+      case '>': escaped += "&gt;"; break;
+      default: escaped += c;
+    }
+  }
+  return escaped;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Wine's Tahoma Bold has the regular outlines with bold widths; its bitmaps are bold only up to
+// 12 pixels, and wrong for Turkish: ı, ş, ğ, İ, Ş and Ğ are as thin as the regular ones up to 11
+// pixels (the 9-pixel ı overlaps the letter before it) and have no bitmap from 12 on. Windows
+// makes bold from regular bitmaps by striking each twice, a pixel apart; the regular file's
+// bitmaps up to 11 pixels hold every Turkish letter, and struck twice they are the bold file's
+// good bitmaps, widths included. Larger or slanted text comes from the outlines, thickened.
+// Either way the whole alphabet has one weight.
+std::string WineBoldRules(const std::string& boldFile, const std::string& regularFile) {
+  const std::string bold = XmlEscaped(boldFile);
+  return R"(<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
 <fontconfig>
   <match target="font">
-    <test name="file" compare="contains"><string>wine/fonts/tahomabd.ttf</string></test>
-    <test target="pattern" name="pixelsize" compare="more"><double>12.5</double></test>
+    <test name="file"><string>)" + bold + R"(</string></test>
+    <test target="pattern" name="pixelsize" compare="less"><double>11.5</double></test>
+    <test target="pattern" name="slant" compare="eq"><const>roman</const></test>
+    <edit name="file" mode="assign"><string>)" + XmlEscaped(regularFile) + R"(</string></edit>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>
-    <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
   </match>
   <match target="font">
-    <test name="file" compare="contains"><string>wine/fonts/tahomabd.ttf</string></test>
-    <test target="pattern" name="slant" compare="more"><const>roman</const></test>
+    <test name="file"><string>)" + bold + R"(</string></test>
     <edit name="embolden" mode="assign"><bool>true</bool></edit>
     <edit name="embeddedbitmap" mode="assign"><bool>false</bool></edit>
   </match>
 </fontconfig>)";
+}
+
+// Only Wine's faces need it; a Tahoma installed from elsewhere is drawn as it comes.
+void MendWineTahomaBold() {
+  const std::string bold = MatchFile("Tahoma", true, false).first;
+  const std::string regular = MatchFile("Tahoma", false, false).first;
+  if (!EndsWith(bold, "wine/fonts/tahomabd.ttf") || !EndsWith(regular, "wine/fonts/tahoma.ttf")) return;
+  const std::string rules = WineBoldRules(bold, regular);
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
+}
 
 }  // namespace
 
@@ -74,13 +107,14 @@ void FontTable::RegisterSubstitutes() {
   if (done) return;
   done = true;
   if (!FcInit()) return;
-  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kWineBoldRule), FcFalse);
-  if (FamilyInstalled("Tahoma")) return;
-  // Wine's Tahoma lies outside fontconfig's folders; add it to this program's font set only.
-  for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
-    if (std::filesystem::exists(file))
-      FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file));
+  if (!FamilyInstalled("Tahoma")) {
+    // Wine's Tahoma lies outside fontconfig's folders; add it to this program's font set only.
+    for (const char* file : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"}) {
+      if (std::filesystem::exists(file))
+        FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file));
+    }
   }
+  MendWineTahomaBold();
 }
 
 std::string FontTable::Substitute(const std::string& name) {

@@ -64,44 +64,69 @@ void FormWindow::SyncFromModel() {
   if (!form_) return;
   const std::string& caption = form_->Caption;
   if (!label() || caption != label()) copy_label(caption.c_str());
-  int cw = ClientW(form_), ch = ClientH(form_);
-  bool moved = form_->Left != appliedLeft_ || form_->Top != appliedTop_;
+  const Rect wanted{form_->Left, form_->Top, ClientW(form_), ClientH(form_)};
+  const Rect fitted = FitToScreen(wanted);
+  int cw = fitted.w, ch = fitted.h;
+  bool moved = fitted.x != appliedLeft_ || fitted.y != appliedTop_;
   if (cw != w() || ch != h() || moved) {
     applying_ = true;
-    if (!Sizeable(form_)) size_range(cw, ch, cw, ch);
     if (shown() && (cw != w() || ch != h())) {
       requested_.emplace_back(cw, ch);
       if (requested_.size() > 8) requested_.pop_front();
     }
-    resize(moved ? form_->Left : x(), moved ? form_->Top : y(), cw, ch);
+    resize(moved ? fitted.x : x(), moved ? fitted.y : y(), cw, ch);
+    // After the resize: FLTK fixes the size of a window it resizes that has no resizable child.
+    if (Sizeable(form_)) {
+      size_range(kMinWidth, kMinHeight);
+    } else {
+      size_range(cw, ch, cw, ch);
+    }
+    if (shown()) OfferNoMaximiseIfOneSize(fl_xid(this));
     applying_ = false;
-    appliedLeft_ = form_->Left;
-    appliedTop_ = form_->Top;
+    appliedLeft_ = fitted.x;
+    appliedTop_ = fitted.y;
+  }
+  if (!(fitted == wanted)) {  // the model learns what the screen allows, as from a window manager
+    form_->Left.SetQuietly(fitted.x);
+    form_->Top.SetQuietly(fitted.y);
+    DispatchResize(form_, cw, ch);
   }
   if (shown() && form_->FormStyle != appliedStyle_) ApplyStayOnTop();
 }
 
-namespace {
-
-// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
-// root window. Without a window manager nobody listens, which is harmless.
-void SendToWindowManager(Window window, const char* type, long first, long second, long third = 0, long fourth = 0) {
-  Display* display = fl_display;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.send_event = True;
-  event.xclient.display = display;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, type, False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = first;
-  event.xclient.data.l[1] = second;
-  event.xclient.data.l[2] = third;
-  event.xclient.data.l[3] = fourth;
-  XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
-             &event);
-  XFlush(display);
+// A window larger than the screen's work area would run off it with no way to reach the rest:
+// it is cut to the work area and scrolls.
+Rect FormWindow::FitToScreen(const Rect& client) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh, client.x + client.w / 2, client.y + client.h / 2);
+  // No frame is this large: a window smaller by as much fits without asking X about its frame.
+  constexpr int kLargestFrame = 64;
+  if (client.w + kLargestFrame <= sw && client.h + kLargestFrame <= sh) return client;
+  return FitIntoArea(client, Frame(), {sx, sy, sw, sh});
 }
+
+// As the window manager reports it once it has framed the window, else the form's own.
+FrameExtents FormWindow::Frame() {
+  if (shown()) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    if (XGetWindowProperty(fl_display, fl_xid(this), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success && data && count == 4) {
+      const auto* side = reinterpret_cast<const long*>(data);
+      FrameExtents frame{int(side[0]), int(side[1]), int(side[2]), int(side[3])};
+      XFree(data);
+      return frame;
+    }
+    if (data) XFree(data);
+  }
+  const int side = form_->FrameWidth() / 2;
+  return {side, side, form_->FrameHeight() - side, side};
+}
+
+namespace {
 
 void AskWmState(Window window, bool add, const char* first, const char* second = nullptr) {
   auto atom = [](const char* name) { return static_cast<long>(XInternAtom(fl_display, name, False)); };
@@ -122,6 +147,13 @@ void FormWindow::ApplyStayOnTop() {
   AskWmState(fl_xid(this), above, "_NET_WM_STATE_ABOVE");
 }
 
+void FormWindow::Map() {
+  if (!form_ || shown()) return;
+  if (form_->FormStyle == fsStayOnTop) keptOnTop_ = true;
+  owner_ = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
+  backend_.MapTopLevel(*this, owner_, false);
+}
+
 void FormWindow::UpdateOwner() {
   if (!form_ || !shown()) return;
   const unsigned long owner = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
@@ -135,7 +167,8 @@ void FormWindow::UpdateOwner() {
 
 void FormWindow::AskToBeActive() {
   constexpr long kFromApplication = 1;
-  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, CurrentTime);
+  const long time = backend_.userTime ? static_cast<long>(backend_.userTime) : CurrentTime;
+  if (form_ && shown()) SendToWindowManager(fl_xid(this), "_NET_ACTIVE_WINDOW", kFromApplication, time);
 }
 
 void FormWindow::MarkSplash() {

@@ -37,8 +37,12 @@ class FormWindow : public Fl_Double_Window {
 
   // Caption, size, place and stacking from the model.
   void SyncFromModel();
+  // Creates and maps the X window, which the window manager takes on with its owner already
+  // named: each show makes a new X window.
+  void Map();
   // Keep-above as the model has it, none while the backend has stepped down.
   void ApplyStayOnTop();
+  bool KeptAbove() const { return aboveAsked_; }
   // Owned by the window the backend names; a form kept on top once takes turns with the main
   // form from then on and stands alone.
   void UpdateOwner();
@@ -83,6 +87,8 @@ class FormWindow : public Fl_Double_Window {
   static void OnClampDue(void* data);
   static void OnRepeat(void* data);
 
+  Rect FitToScreen(const Rect& client);
+  FrameExtents Frame();
   Rect ClientRect(TWinControl* control, const Rect& bounds) const;
   Rect ViewRect(TWinControl* control, const Rect& client) const;
   void LayoutScrollBars();

@@ -23,6 +23,15 @@ ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentW
   return l;
 }
 
+Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area) {
+  Rect fitted = client;
+  const int widest = std::max(1, area.w - frame.left - frame.right);
+  const int tallest = std::max(1, area.h - frame.top - frame.bottom);
+  if (client.w > widest) fitted = {area.x + frame.left, fitted.y, widest, fitted.h};
+  if (client.h > tallest) fitted = {fitted.x, area.y + frame.top, fitted.w, tallest};
+  return fitted;
+}
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -119,6 +128,41 @@ std::vector<std::string> TextLines(const std::string& text, bool wrap, int maxWi
       }
     }
     lines.push_back(row);
+  }
+  return lines;
+}
+
+namespace {
+
+// Bytes in the UTF-8 character that starts with `lead`.
+std::size_t CharacterLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+std::vector<std::string> FittedLines(const std::string& text, int maxWidth,
+                                     const std::function<int(const std::string&)>& width) {
+  std::vector<std::string> lines;
+  for (const std::string& row : TextLines(text, true, maxWidth, width)) {
+    if (width(row) <= maxWidth) {
+      lines.push_back(row);
+      continue;
+    }
+    std::string piece;
+    for (std::size_t i = 0; i < row.size();) {
+      const std::string character = row.substr(i, CharacterLength(static_cast<unsigned char>(row[i])));
+      i += character.size();
+      if (!piece.empty() && width(piece + character) > maxWidth) {
+        lines.push_back(piece);
+        piece.clear();
+      }
+      piece += character;
+    }
+    lines.push_back(piece);
   }
   return lines;
 }

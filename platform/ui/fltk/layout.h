@@ -22,6 +22,15 @@ struct ScrollLayout {
 ScrollLayout ComputeScrollLayout(int clientWidth, int clientHeight, int contentWidth, int contentHeight,
                                  int barSize, bool allowHorizontal = true, bool allowVertical = true);
 
+// The window manager's frame around a window's client area.
+struct FrameExtents {
+  int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// A client area that, framed, fits `area` (a screen's work area): a side too long for it is cut,
+// and then its window moved to the area's start on that side. A side that fits stays as it is.
+Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area);
+
 // One entry of a file dialog's filter, "Data Dosyaları (*.zuv)|*.zuv" in the program's syntax.
 struct FileFilter {
   std::string name;
@@ -42,3 +51,7 @@ std::string WithDefaultExt(const std::string& path, const std::string& defaultEx
 // row fits `maxWidth` as measured by `width` (a word longer than that keeps a row of its own).
 std::vector<std::string> TextLines(const std::string& text, bool wrap, int maxWidth,
                                    const std::function<int(const std::string&)>& width);
+// As TextLines wrapping, with a word too long for a row broken between its letters: for text that
+// must fit its box, such as a long path in a message.
+std::vector<std::string> FittedLines(const std::string& text, int maxWidth,
+                                     const std::function<int(const std::string&)>& width);

@@ -3,13 +3,21 @@
 // the window manager with WM_TRANSIENT_FOR. A program started from one of our windows learns that
 // window through the environment and is owned by it, so it opens in front of it. A dialog is
 // owned by the window it was opened from and opens centred over it.
+//
+// A window the user's click opens comes to the front and takes the focus, also under a window
+// manager that keeps new windows from stealing it: each window carries the time of the user's
+// last input (_NET_WM_USER_TIME), and a started program gets it inside its startup id
+// (DESKTOP_STARTUP_ID), which it puts on its first window.
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <X11/Xatom.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/fltk/fltk_impl.h"
@@ -19,6 +27,8 @@ extern int fl_disable_transient_for;  // FLTK's switch for the owner it guesses 
 namespace {
 
 constexpr const char* kOpenerVariable = "ZUV_OPENER_WINDOW";
+constexpr const char* kStartupVariable = "DESKTOP_STARTUP_ID";
+constexpr const char* kStartupTime = "_TIME";
 constexpr double kFocusSettles = 0.05;  // focus moving between our own windows passes through none
 constexpr int kMapWaitSteps = 200;  // of 5 ms: how long a dialog is waited for to be mapped
 
@@ -42,32 +52,133 @@ class XErrorsIgnored {
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
+// Held while a window is created and mapped. FLTK maps a window as it creates it; the window
+// manager, which takes the window on when it asks to be mapped, can read its properties only
+// once the server is let go, by when all of them are set.
+class ServerHeld {
+ public:
+  ServerHeld() { XGrabServer(fl_display); }
+  ~ServerHeld() {
+    XUngrabServer(fl_display);
+    XFlush(fl_display);
+  }
+  ServerHeld(const ServerHeld&) = delete;
+  ServerHeld& operator=(const ServerHeld&) = delete;
+};
+
+Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
+
+void SetOwnerHints(Window window, unsigned long owner, bool modal) {
+  if (!owner) return;
+  XSetTransientForHint(fl_display, window, owner);
+  if (!modal) return;
+  Atom state = AtomNamed("_NET_WM_STATE_MODAL");
+  XChangeProperty(fl_display, window, AtomNamed("_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<unsigned char*>(&state), 1);
+}
+
+// The X time in a startup id, 0 for none.
+unsigned long StartupTime(const std::string& id) {
+  const auto at = id.rfind(kStartupTime);
+  return at == std::string::npos ? 0 : std::strtoul(id.c_str() + at + std::strlen(kStartupTime), nullptr, 10);
+}
+
+// What the program that started this one told it, taken out of the environment so that it does
+// not pass on to the programs this one starts.
+std::string TakeFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  std::string result = value ? value : "";
+  unsetenv(name);
+  return result;
+}
+
+// Records the time of each press and key, whichever window of ours it reaches.
+int NoteUserInput(void* event, void* data) {
+  const auto& x = *static_cast<const XEvent*>(event);
+  auto& userTime = *static_cast<unsigned long*>(data);
+  if (x.type == ButtonPress || x.type == ButtonRelease) userTime = x.xbutton.time;
+  if (x.type == KeyPress || x.type == KeyRelease) userTime = x.xkey.time;
+  return 0;  // FLTK goes on with it as usual
+}
+
+// Tells whoever started this program with a startup id (a desktop's launcher shows a busy
+// pointer until then) that its first window is up: a message of the startup notification
+// protocol, sent to the root window in pieces of 20 bytes.
+void EndStartup(Window window, const std::string& id) {
+  std::string quoted;
+  for (char c : id) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  const std::string message = "remove: ID=\"" + quoted + "\"";
+  const Atom begin = AtomNamed("_NET_STARTUP_INFO_BEGIN"), more = AtomNamed("_NET_STARTUP_INFO");
+  constexpr std::size_t kPiece = 20;
+  for (std::size_t at = 0; at <= message.size(); at += kPiece) {  // the text's closing nul included
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.display = fl_display;
+    event.xclient.window = window;
+    event.xclient.message_type = at == 0 ? begin : more;
+    event.xclient.format = 8;
+    const std::size_t length = std::min(kPiece, message.size() + 1 - at);
+    std::memcpy(event.xclient.data.b, message.c_str() + at, length);
+    XSendEvent(fl_display, RootWindow(fl_display, fl_screen), False, PropertyChangeMask, &event);
+  }
+}
+
 bool IsMapped(Window window) {
   XErrorsIgnored quiet;
   XWindowAttributes attributes{};
   return XGetWindowAttributes(fl_display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-// The X focus lies in a top-level window of another program: not ours, not the root, not nobody's.
-bool FocusIsElsewhere() {
+// Owned, directly or through its owners, by one of our windows, as the windows of a program
+// started from ours are: the window manager keeps it above ours, kept on top or not.
+bool OwnedByUs(Window window) {
+  constexpr int kMostOwners = 8;
+  for (int i = 0; i < kMostOwners; ++i) {
+    Window owner = None;
+    if (!XGetTransientForHint(fl_display, window, &owner) || owner == None) return false;
+    if (fl_find(owner)) return true;
+    window = owner;
+  }
+  return false;
+}
+
+bool IsClientWindow(Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool found = XGetWindowProperty(fl_display, window, AtomNamed("WM_STATE"), 0, 1, False, AnyPropertyType,
+                                        &type, &format, &count, &after, &data) == Success && type != None;
+  if (data) XFree(data);
+  return found;
+}
+
+// The window of another program that has the X focus, unless one of ours owns it: None while
+// the focus is ours, the root's or nobody's. The window manager's own window for it if there is
+// one, else the top-level one.
+Window ForeignFocus() {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(fl_display, &focus, &revert);
   const Window root = RootWindow(fl_display, fl_screen);
-  if (focus == None || focus == PointerRoot) return false;
+  if (focus == None || focus == PointerRoot) return None;
   XErrorsIgnored quiet;
-  bool elsewhere = false;
+  Window client = None;
   // Up from the focused window (maybe a child of a top-level one) until one of ours or the root.
   for (Window window = focus; window != root && window != None;) {
-    if (fl_find(window)) break;
+    if (fl_find(window) || OwnedByUs(window)) return None;
+    if (client == None && IsClientWindow(window)) client = window;
     Window rootReturn = None, parent = None, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) break;
+    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) return None;
     if (children) XFree(children);
-    if (parent == root) elsewhere = true;
+    if (parent == root) return client != None ? client : window;
     window = parent;
   }
-  return elsewhere;
+  return None;
 }
 
 // Centred over the owner, or the screen without one, and inside the screen's work area.
@@ -94,6 +205,26 @@ void TakeFocusWhenMapped(Fl_Window& dialog) {
 
 }  // namespace
 
+// FLTK 1.3 has no call for window-manager requests: they go as the EWMH client messages on the
+// root window. Without a window manager nobody listens, which is harmless.
+void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third, long fourth) {
+  Display* display = fl_display;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.send_event = True;
+  event.xclient.display = display;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, type, False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = first;
+  event.xclient.data.l[1] = second;
+  event.xclient.data.l[2] = third;
+  event.xclient.data.l[3] = fourth;
+  XSendEvent(display, RootWindow(display, fl_screen), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(display);
+}
+
 void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   // A dialog already running, else the active form, else the main form; one on screen, as a
   // window manager may hide what an iconified window owns.
@@ -106,17 +237,98 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   CentreOver(dialog, owner);
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());  // laid out for one size
   dialog.set_modal();
-  // FLTK makes a modal window transient for its first window as it maps it: the owner is put
-  // first, and without one FLTK is kept from guessing one. A running dialog cannot be put first,
-  // so the hint is set again where it differs.
-  if (owner && !Fl::modal()) Fl::first_window(owner);
-  fl_disable_transient_for = owner ? 0 : 1;
-  dialog.show();
-  fl_disable_transient_for = 0;
-  Window hinted = None;
-  if (owner && (!XGetTransientForHint(fl_display, fl_xid(&dialog), &hinted) || hinted != fl_xid(owner)))
-    XSetTransientForHint(fl_display, fl_xid(&dialog), fl_xid(owner));
+  MapTopLevel(dialog, owner ? fl_xid(owner) : 0, true);
   TakeFocusWhenMapped(dialog);
+}
+
+namespace {
+
+bool HasOneSize(Window window) {
+  XSizeHints hints{};
+  long supplied = 0;
+  return XGetWMNormalHints(fl_display, window, &hints, &supplied) && (hints.flags & PMinSize) &&
+         (hints.flags & PMaxSize) && hints.min_width == hints.max_width && hints.min_height == hints.max_height;
+}
+
+// The window's Motif hints as FLTK set them: flags, functions, decorations, input mode, status.
+bool ReadMotifHints(Window window, long (&mwm)[5]) {
+  const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool read = XGetWindowProperty(fl_display, window, motif, 0, 5, False, motif, &type, &format, &count, &after,
+                                       &data) == Success && data && count == 5;
+  if (read) std::memcpy(mwm, data, sizeof mwm);
+  if (data) XFree(data);
+  return read;
+}
+
+void SetCardinal(Window window, const char* property, unsigned long value) {
+  long data = static_cast<long>(value);
+  XChangeProperty(fl_display, window, AtomNamed(property), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&data), 1);
+}
+
+}  // namespace
+
+void OfferNoMaximiseIfOneSize(unsigned long window) {
+  long mwm[5];
+  constexpr long kFunctions = 1, kDecorations = 2;
+  if (!HasOneSize(window) || !ReadMotifHints(window, mwm) || (mwm[0] & kDecorations)) return;  // or borderless
+  // FLTK names the functions a window of one size lacks, "all but these", which not every window
+  // manager reads so, and leaves its maximise button: both are named here by what they offer.
+  constexpr long kMove = 4, kMinimise = 8, kClose = 32;
+  constexpr long kBorder = 2, kTitle = 8, kMenu = 16, kMinimiseButton = 32;
+  mwm[0] |= kFunctions | kDecorations;
+  mwm[1] = kMove | kMinimise | kClose;
+  mwm[2] = kBorder | kTitle | kMenu | kMinimiseButton;
+  const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+  XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(mwm), 5);
+}
+
+void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal) {
+  // FLTK would make a modal window transient for whichever window it lists first, and leave it
+  // unseen when that one is iconified.
+  fl_disable_transient_for = 1;
+  {
+    ServerHeld held;
+    window.show();
+    const Window xid = fl_xid(&window);
+    SetOwnerHints(xid, owner, modal);
+    OfferNoMaximiseIfOneSize(xid);
+    if (userTime) SetCardinal(xid, "_NET_WM_USER_TIME", userTime);
+    if (!startupId.empty()) {
+      XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(startupId.data()), static_cast<int>(startupId.size()));
+      EndStartup(xid, startupId);
+      startupId.clear();  // it names this program's first window only
+    }
+  }
+  fl_disable_transient_for = 0;
+}
+
+void FltkBackend::Impl::ReadStartEnvironment() {
+  const std::string opened = TakeFromEnvironment(kOpenerVariable);
+  opener = std::strtoul(opened.c_str(), nullptr, 10);
+  startupId = TakeFromEnvironment(kStartupVariable);
+  userTime = StartupTime(startupId);
+}
+
+void FltkBackend::Impl::WatchUserInput() { Fl::add_system_handler(NoteUserInput, &userTime); }
+
+void FltkBackend::Impl::StopWatchingUserInput() { Fl::remove_system_handler(NoteUserInput); }
+
+os::Environment FltkBackend::Impl::StartEnvironment() {
+  os::Environment entries;
+  TForm* active = Application ? Application->ActiveForm() : nullptr;
+  if (FormWindow* window = WindowOf(active); window && window->shown())
+    entries.push_back(std::string(kOpenerVariable) + "=" + std::to_string(fl_xid(window)));
+  if (userTime) {
+    entries.push_back(std::string(kStartupVariable) + "=zuv-" + std::to_string(getpid()) + "-" +
+                      std::to_string(++started) + kStartupTime + std::to_string(userTime));
+  }
+  return entries;
 }
 
 unsigned long FltkBackend::Impl::OwnerFor(const TForm* form) const {
@@ -126,30 +338,31 @@ unsigned long FltkBackend::Impl::OwnerFor(const TForm* form) const {
   return mainWindow && mainWindow->shown() && mainWindow->visible() ? fl_xid(mainWindow) : 0;
 }
 
-void FltkBackend::Impl::ExportOpener(FormWindow* window) {
-  if (!window || !window->shown()) return;
-  setenv(kOpenerVariable, std::to_string(fl_xid(window)).c_str(), 1);
-}
-
 void FltkBackend::Impl::FocusLeft() {
   if (!Fl::has_timeout(OnFocusCheck, this)) Fl::add_timeout(kFocusSettles, OnFocusCheck, this);
 }
 
 void FltkBackend::Impl::OnFocusCheck(void* data) {
   auto* self = static_cast<Impl*>(data);
-  if (self->steppedDown || !FocusIsElsewhere()) return;
+  const Window focus = ForeignFocus();
+  if (focus == None) return;
+  if (Application) Application->NoteActive(false);
+  if (self->steppedDown) return;
   self->steppedDown = true;
-  for (FormWindow* window : self->live) window->ApplyStayOnTop();
+  // A window manager may put a window that leaves the kept-on-top layer on top of the one below,
+  // over the window that has just taken the focus: it is asked to put ours beneath that one.
+  constexpr long kFromApplication = 1, kBelow = 1;
+  for (FormWindow* window : self->live) {
+    const bool wasAbove = window->KeptAbove();
+    window->ApplyStayOnTop();
+    if (wasAbove) SendToWindowManager(fl_xid(window), "_NET_RESTACK_WINDOW", kFromApplication, focus, kBelow);
+  }
 }
 
 void FltkBackend::Impl::FocusCame() {
   Fl::remove_timeout(OnFocusCheck, this);
+  if (Application) Application->NoteActive(true);
   if (!steppedDown) return;
   steppedDown = false;
   for (FormWindow* window : live) window->ApplyStayOnTop();
-}
-
-unsigned long OpenerFromEnvironment() {
-  const char* value = std::getenv(kOpenerVariable);
-  return value ? std::strtoul(value, nullptr, 10) : 0;
 }

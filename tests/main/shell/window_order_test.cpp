@@ -92,13 +92,15 @@ class OutsidePrograms : public MainWindowTest {
   std::string oldPath;
 };
 
-TEST_F(OutsidePrograms, CombinationProgramStartsWhenInstalled) {
-  Click(form().Button[7]);  // not installed: nothing happens
-  EXPECT_TRUE(ui->Messages().empty());
+TEST_F(OutsidePrograms, CombinationProgramStartsWhenInstalledAndIsMissedAloudOtherwise) {
+  Click(form().Button[7]);
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{"Kombinasyon programı bulunamadı: " +
+                                                      install.Path("rerorazeveraror")});
 
   WriteScript(install.Path("rerorazeveraror"), "touch \"$DUREVIRORE_HOME/combination\"");
   Click(form().Button[7]);
   EXPECT_TRUE(WaitForFile(install.Path("combination")));
+  EXPECT_EQ(ui->Messages().size(), 1u) << "started without a word";
 }
 
 TEST_F(OutsidePrograms, HelpOpensTheHelpPageWithTheDesktopViewer) {

@@ -45,6 +45,25 @@ TEST(StartProgram, DoesNotWaitForTheProgram) {
   EXPECT_EQ(dir.Read("report"), "[done]\n");
 }
 
+// The start environment comes first, the call's own entries last; ours pass on unless replaced.
+TEST(StartProgram, PassesOurEnvironmentWithTheEntriesAdded) {
+  TempDir dir;
+  const std::string out = dir.Path("report");
+  setenv("ZUV_KEPT", "ours", 1);
+  setenv("ZUV_REPLACED", "ours", 1);
+  os::SetStartEnvironment([] { return os::Environment{"ZUV_REPLACED=source", "ZUV_BOTH=source"}; });
+  const pid_t pid = os::StartProgram(
+      kHelper, {out, "--env=ZUV_KEPT", "--env=ZUV_REPLACED", "--env=ZUV_BOTH", "--env=ZUV_CALL"},
+      {"ZUV_BOTH=call", "ZUV_CALL=a=b"});
+  os::SetStartEnvironment({});
+  unsetenv("ZUV_KEPT");
+  unsetenv("ZUV_REPLACED");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(WaitFor([&] { return Exists(out); }));
+  EXPECT_EQ(dir.Read("report"), "ZUV_KEPT=ours\nZUV_REPLACED=source\nZUV_BOTH=call\nZUV_CALL=a=b\n");
+  EXPECT_STREQ(std::getenv("ZUV_BOTH"), nullptr);  // nothing set in our own
+}
+
 TEST(StartProgram, LeavesNoZombie) {
   TempDir dir;
   pid_t pid = os::StartProgram(kHelper, {dir.Path("report")});

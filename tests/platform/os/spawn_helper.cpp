@@ -1,11 +1,12 @@
 // Started by the process tests: records what it was given, so the test can check it arrived intact.
-// Usage: os_spawn_helper OUT [--wait=FILE] [--fd=N] [--terminal] [ARG...]
+// Usage: os_spawn_helper OUT [--wait=FILE] [--fd=N] [--terminal] [--env=NAME] [ARG...]
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -24,6 +25,9 @@ int main(int argc, char** argv) {
     } else if (arg.rfind("--fd=", 0) == 0) {
       bool open = fcntl(std::stoi(arg.substr(5)), F_GETFD) != -1;
       report += open ? "fd open\n" : "fd closed\n";
+    } else if (arg.rfind("--env=", 0) == 0) {
+      const char* value = std::getenv(arg.c_str() + 6);
+      report += arg.substr(6) + (value ? "=" + std::string(value) : " unset") + "\n";
     } else if (arg == "--terminal") {
       // Which standard streams lead to /dev/null, and whether a controlling terminal is reachable.
       struct stat null {};

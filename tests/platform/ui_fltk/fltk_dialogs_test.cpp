@@ -1,4 +1,6 @@
+#include <FL/Fl_Widget.H>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,119 @@ TEST_F(FltkDialogTest, MessagesReturnWhenDismissed) {
   Answer(XK_Return, [] { Application->ShowException(Exception("Dosya açılamadı")); return 0; });
 }
 
+// Keys sent to a window by another client, as accessibility tools and "xdotool key --window"
+// send them: the server marks them as sent, and they reach that window whatever has the focus.
+void SendKey(Display* x, Window window, KeySym key) {
+  XEvent event{};
+  event.xkey.display = x;
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(x);
+  event.xkey.time = CurrentTime;
+  event.xkey.x = event.xkey.y = 1;
+  event.xkey.same_screen = True;
+  event.xkey.keycode = XKeysymToKeycode(x, key);
+  for (int type : {KeyPress, KeyRelease}) {
+    event.type = type;
+    XSendEvent(x, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(x);
+}
+
+// A handler's message box comes every time, also after one was answered by sent keys.
+TEST_F(FltkDialogTest, EveryMessageBoxAppearsAfterOneAnsweredBySentKeys) {
+  TForm* form = NewForm(200, 100);
+  auto* button = Add<TButton>(form, 10, 10, 120, 30);
+  button->OnClick = [](TObject*) { ShowMessage("Lütfen 6 rakam seçiniz...!"); };
+  ShowAndWait(form);
+  int answered = 0;
+  TTimer timer(Application);
+  timer.Interval = 100;
+  timer.OnTimer = [&](TObject*) {
+    if (Window box = TopLevelNamed(program_invocation_short_name)) {
+      SendKey(x, box, XK_Return);
+      ++answered;
+    }
+  };
+  for (int i = 1; i <= 3; ++i) {
+    ClickAt(form, 70, 25);
+    EXPECT_TRUE(Eventually([&] { return answered == i; }, 5)) << "message box " << i;
+    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }, 5));
+  }
+}
+
+// A tool that sends its key press to the focused message box through the server and ends before
+// the release (the box it sent to is gone) leaves Enter down, repeating. The next box must come
+// and stay; Enter answers it once it has been let go and pressed again.
+TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
+  TForm* form = NewForm(200, 100);
+  auto* button = Add<TButton>(form, 10, 10, 120, 30);
+  int answered = 0;
+  button->OnClick = [&](TObject*) {
+    ShowMessage("Lütfen 6 rakam seçiniz...!");
+    ++answered;
+  };
+  ShowAndWait(form);
+  const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+  struct Released {
+    Display* x;
+    KeyCode key;
+    ~Released() {
+      XTestFakeKeyEvent(x, key, False, CurrentTime);
+      XFlush(x);
+    }
+  } released{x, enter};
+  // A timer of the program's ticks in the boxes' own loops: it presses Enter into the first box,
+  // then watches the second one while Enter repeats, lets Enter go, and presses it once more.
+  const std::string title = program_invocation_short_name;
+  TTimer timer(Application);
+  timer.Interval = 100;
+  int ticks = 0;
+  bool stayedWhileHeld = false, stayedWhenLetGo = false;
+  timer.OnTimer = [&](TObject*) {
+    const bool shown = TopLevelNamed(title.c_str()) != 0;
+    if (answered == 0) {
+      if (shown && ticks++ == 0) XTestFakeKeyEvent(x, enter, True, CurrentTime);  // and no release
+    } else if (shown && ++ticks == 12) {
+      stayedWhileHeld = answered == 1;
+      XTestFakeKeyEvent(x, enter, False, CurrentTime);
+    } else if (ticks == 20) {
+      stayedWhenLetGo = shown && answered == 1;
+      PressKey(XK_Return);
+    }
+    XFlush(x);
+  };
+  ClickAt(form, 70, 25);
+  ASSERT_TRUE(Eventually([&] { return answered == 1; }, 5));
+  ticks = 0;
+  ClickAt(form, 70, 25);
+  EXPECT_TRUE(Eventually([&] { return answered == 2; }, 10));
+  EXPECT_TRUE(stayedWhileHeld) << "the box was answered by the held Enter, or never came";
+  EXPECT_TRUE(stayedWhenLetGo) << "the box was answered by letting go of Enter";
+}
+
+// A path without blanks longer than the screen is wide is broken into rows: the box, its button
+// included, lies inside the screen's work area.
+TEST_F(FltkDialogTest, AMessageWithAWordWiderThanTheScreenFitsTheScreen) {
+  const std::string path = "/home/kullanici/" + std::string(300, 'k') + ".zuv";
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  struct Seen {
+    int x = 0, y = 0, w = 0, h = 0;
+  } box;
+  TTimer timer(Application);
+  timer.Interval = 150;
+  timer.OnTimer = [&](TObject*) {
+    if (Fl_Window* modal = Fl::modal()) box = {modal->x(), modal->y(), modal->w(), modal->h()};
+    PressKey(XK_Return);
+  };
+  MessageDlg(path + "\nKlasör bulunamadı.", mtWarning, mbOK);
+  ASSERT_GT(box.w, 0) << "no message box seen";
+  EXPECT_GE(box.x, sx);
+  EXPECT_LE(box.x + box.w, sx + sw);
+  EXPECT_GE(box.y, sy);
+  EXPECT_LE(box.y + box.h, sy + sh);
+}
+
 // The program's file dialogs, answered by real keystrokes: each step is typed into the focused
 // field and ended with Enter ("\b" first empties the field, "\x1b" alone presses Escape).
 class FltkFileDialogTest : public FltkDialogTest {
@@ -57,6 +172,48 @@ class FltkFileDialogTest : public FltkDialogTest {
   }
   bool Run(TOpenDialog& dialog, const std::vector<std::string>& steps) {
     return AnswerFileDialog(dialog.Title, steps, [&] { return dialog.Execute(); });
+  }
+  // Runs the dialog while `act` is called on every tick of a timer of the program's with the
+  // dialog's window and the tick's number; Escape ends a dialog still open after three seconds.
+  bool RunActing(TOpenDialog& dialog, const std::function<void(Window, int)>& act) {
+    TTimer timer(Application);
+    timer.Interval = 100;
+    int tick = 0;
+    timer.OnTimer = [&](TObject*) {
+      Window window = TopLevelNamed(dialog.Title.c_str());
+      if (!window) return;
+      if (++tick > 30) return PressKey(XK_Escape);
+      act(window, tick);
+    };
+    return dialog.Execute();
+  }
+  // A left click at (cx, cy) of the window, `delayMs` after the X server handled the request before.
+  void ClickWindow(Window window, int cx, int cy, unsigned long delayMs = 0) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), cx, cy, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x, -1, rootX, rootY, delayMs);
+    XTestFakeButtonEvent(x, 1, True, 0);
+    XTestFakeButtonEvent(x, 1, False, 0);
+    XFlush(x);
+  }
+  // The texts of the message boxes that opened while `action` ran, one line each.
+  template <class F>
+  std::string MessagesDuring(F action) {
+    std::string seen;
+    const Fl_Window* last = nullptr;
+    TTimer timer(Application);
+    timer.Interval = 50;
+    timer.OnTimer = [&](TObject*) {
+      Fl_Window* modal = Fl::modal();
+      if (!modal || modal == last || !modal->label() || std::string(modal->label()) == "Dosya") return;
+      last = modal;
+      for (int i = 0; i < modal->children(); ++i)
+        if (const char* text = modal->child(i)->label()) seen += std::string(text) + " ";
+      seen += "\n";
+    };
+    action();
+    return seen;
   }
 
   TempDir dir;
@@ -98,6 +255,73 @@ TEST_F(FltkFileDialogTest, EscapeCancelsAndKeepsTheName) {
   Configure(save);
   EXPECT_FALSE(Run(save, {"\x1b"}));
   EXPECT_EQ(save.FileName, "zuvmaro");
+}
+
+// The list takes two presses as a double click as the program's windows do: within the same time
+// and place.
+TEST_F(FltkFileDialogTest, TheListTakesADoubleClickByTheProgramsRule) {
+  for (unsigned long apartMs : {0ul, 800ul}) {
+    SCOPED_TRACE(apartMs);
+    TSaveDialog save(Application);
+    Configure(save);
+    const bool chosen = RunActing(save, [&](Window dialog, int tick) {
+      if (tick == 3) {  // on the first line, "cuma.zuv"
+        ClickWindow(dialog, 60, 52);
+        ClickWindow(dialog, 60, 52, apartMs);
+      }
+    });
+    EXPECT_EQ(chosen, apartMs <= kDoubleClickMs);
+    if (chosen) {
+      EXPECT_EQ(save.FileName, dir.Path("zezi/cuma.zuv"));
+    }
+  }
+}
+
+TEST_F(FltkFileDialogTest, AFolderNameThatFindsNoFolderIsRefused) {
+  TSaveDialog save(Application);
+  Configure(save);
+  bool chosen = true;
+  const std::string said = MessagesDuring([&] { chosen = Run(save, {"yeni/", "", "\x1b"}); });
+  EXPECT_FALSE(chosen);
+  EXPECT_NE(said.find("Klasör bulunamadı"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("zezi/yeni.zuv")));
+}
+
+// A folder that cannot be read is refused with the reason, and the list stays where it was.
+TEST_F(FltkFileDialogTest, AFolderThatCannotBeReadIsSaidSo) {
+  std::filesystem::create_directories(dir.Path("zezi/kilitli"));
+  chmod(dir.Path("zezi/kilitli").c_str(), 0);
+  std::error_code ec;
+  std::filesystem::directory_iterator probe(dir.Path("zezi/kilitli"), ec);
+  if (!ec) GTEST_SKIP() << "this user reads every folder";
+  TSaveDialog save(Application);
+  Configure(save);
+  bool chosen = false;
+  const std::string said = MessagesDuring([&] { chosen = Run(save, {"kilitli", "", "kupon"}); });
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(save.FileName, dir.Path("zezi/kupon.zuv"));
+  EXPECT_NE(said.find("Klasör okunamadı"), std::string::npos) << said;
+}
+
+// The window can be made larger; the buttons stay at its edge, the list takes the room.
+TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
+  TSaveDialog save(Application);
+  Configure(save);
+  bool resizable = false;
+  const bool chosen = RunActing(save, [&](Window dialog, int tick) {
+    if (tick == 2) {
+      XSizeHints hints{};
+      long supplied = 0;
+      XGetWMNormalHints(x, dialog, &hints, &supplied);
+      resizable = !(hints.flags & PMaxSize) || hints.max_width > hints.min_width;
+      XResizeWindow(x, dialog, 800, 600);
+      XFlush(x);
+    }
+    if (tick == 6) ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
+  });
+  EXPECT_TRUE(resizable);
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(save.FileName, dir.Path("zezi/zuvmaro.zuv"));
 }
 
 // The dialog opens over the window it was opened from, wherever that stands.

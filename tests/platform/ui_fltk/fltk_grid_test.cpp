@@ -68,6 +68,27 @@ TEST_F(FltkGridTest, ARealClickChoosesTheRowAndTheWheelOnlyScrolls) {
   EXPECT_EQ(grid->Row(), 3);
 }
 
+// The current row stands out while the program has the keyboard: not while a window of another
+// program has it (here a bare X window of the test's own connection, given the focus as a window
+// manager gives it), again when the user comes back.
+TEST_F(FltkGridTest, TheCurrentRowStandsOutOnlyWhileTheProgramHasTheFocus) {
+  ShowAndWait(form);
+  XSetInputFocus(x, WindowOf(form), RevertToParent, CurrentTime);
+  int px = 0, py = 0;
+  CellPoint(1, 0, px, py);
+  ASSERT_TRUE(ShowsColour(form, px, py, ColorToRGB(clHighlight)));
+  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
+  XMapWindow(x, other);
+  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  XSetInputFocus(x, other, RevertToParent, CurrentTime);
+  XFlush(x);
+  EXPECT_TRUE(ShowsColour(form, px, py, 0xFFFF00)) << "while another program has the focus";
+  XSetInputFocus(x, WindowOf(form), RevertToParent, CurrentTime);
+  XFlush(x);
+  EXPECT_TRUE(ShowsColour(form, px, py, ColorToRGB(clHighlight))) << "back";
+  XDestroyWindow(x, other);
+}
+
 TEST_F(FltkGridTest, TheScrollBarReachesTheLastRow) {
   ShowAndWait(form);
   grid->SetRow(39);

@@ -182,6 +182,34 @@ TEST_F(FltkWindowTest, WindowAndModelAgreeOnTheSize) {
   EXPECT_EQ(h, 310);
 }
 
+// Sizeable or not, a form taller than the screen is cut to it and scrolls to what lies below.
+TEST_F(FltkTest, AFormLargerThanTheScreenFitsItAndScrolls) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  for (TBorderStyle style : {bsSingle, bsSizeable}) {
+    SCOPED_TRACE(style);
+    TForm* tall = NewForm(300, sh + 400);
+    tall->BorderStyle = style;
+    tall->Left = 100;
+    tall->Top = 20;
+    auto* bottom = Add<TButton>(tall, 10, sh + 350, 80, 25);
+    ShowAndWait(tall);
+    XWindowAttributes a{};
+    Window child;
+    int rootX = 0, rootY = 0;
+    XGetWindowAttributes(x, WindowOf(tall), &a);
+    XTranslateCoordinates(x, WindowOf(tall), DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+    EXPECT_GE(rootY, sy);
+    EXPECT_LE(rootY + a.height, sy + sh);
+    EXPECT_EQ(tall->ClientHeight(), a.height);  // the model learns the size it got
+    // A click below the vertical bar's thumb pages down: the bar is there.
+    ClickAt(tall, a.width - 8, a.height - 40);
+    EXPECT_TRUE(Eventually([&] { return tall->VertScrollBar->Position > 0; }));
+    EXPECT_GT(bottom->Top + bottom->Height, a.height);
+    tall->Hide();
+  }
+}
+
 TEST_F(FltkWindowTest, ClickingAnInactiveWindowActivatesIt) {
   auto* other = NewForm(200, 100);
   other->Left = 500;

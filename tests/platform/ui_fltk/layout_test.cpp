@@ -115,4 +115,40 @@ TEST(TextLines, BreaksAtLineEndsAndWrapsAtBlanks) {
   EXPECT_EQ(TextLines("", true, 30, width), (std::vector<std::string>{""}));
 }
 
+TEST(FitIntoArea, CutsASideTooLongForTheWorkAreaAndMovesItsWindowToTheStart) {
+  const FrameExtents frame{4, 4, 30, 4};
+  const Rect area{0, 25, 800, 575};  // below a panel
+  struct Case {
+    Rect client, fitted;
+  };
+  const Case cases[] = {
+      {{100, 20, 592, 741}, {100, 55, 592, 541}},  // too tall
+      {{50, 60, 900, 300}, {4, 60, 792, 300}},     // too wide
+      {{0, 0, 1000, 700}, {4, 55, 792, 541}},      // both
+      {{10, 0, 300, 200}, {10, 0, 300, 200}},      // fits: left where it is
+      {{10, 40, 792, 541}, {10, 40, 792, 541}},    // fits exactly
+  };
+  for (const Case& c : cases) EXPECT_EQ(FitIntoArea(c.client, frame, area), c.fitted);
+}
+
+// A word wider than the box is broken between letters, never inside one.
+TEST(FittedLines, BreaksAWordTooLongForTheBox) {
+  auto width = [](const std::string& s) {
+    int letters = 0;
+    for (unsigned char c : s) letters += (c & 0xC0) != 0x80;
+    return letters * 10;
+  };
+  const std::string path = "/home/" + std::string(40, 'a') + "ş" + std::string(20, 'b') + ".zuv";
+  const std::vector<std::string> lines = FittedLines("Dosya yazılamadı: " + path + " tamam", 200, width);
+  std::string joined;
+  for (const auto& line : lines) {
+    EXPECT_LE(width(line), 200) << line;
+    joined += line;
+  }
+  EXPECT_EQ(lines.front(), "Dosya yazılamadı:");
+  EXPECT_EQ(lines.back(), "tamam");
+  EXPECT_EQ(joined, "Dosya yazılamadı:" + path + "tamam");
+  EXPECT_EQ(FittedLines("bir iki", 200, width), (std::vector<std::string>{"bir iki"}));
+}
+
 }  // namespace

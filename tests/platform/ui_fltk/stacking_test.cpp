@@ -6,9 +6,11 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "fltk_fixture.h"
 #include "platform/net/idhttp.h"
@@ -29,7 +31,7 @@ class Stacking : public FltkTest {
     FltkTest::SetUp();
     if (IsSkipped()) return;
     wm = std::make_unique<WindowManager>(x);
-    if (!wm->Start()) GTEST_SKIP() << "needs a window manager (openbox)";
+    if (!wm->Start(Manager())) GTEST_SKIP() << "needs a window manager (" << Manager() << ")";
     Application->CreateForm(main);
     main->Caption = "main";
     main->SetClientSize(400, 300);
@@ -61,6 +63,7 @@ class Stacking : public FltkTest {
     ClickMain();
     ASSERT_TRUE(TopmostIs("main"));
   }
+  virtual std::string Manager() const { return "openbox"; }
   static void TakeTurn(TForm* active, TForm* other) {
     active->FormStyle = fsStayOnTop;
     other->FormStyle = fsNormal;
@@ -98,6 +101,32 @@ class Stacking : public FltkTest {
     for (Window window : wm->Stacking()) stack += " " + wm->NameOf(window);
     ADD_FAILURE() << "bottom to top:" << stack;
     return false;
+  }
+
+  // The managed window titled `name`, None when there is none.
+  Window ManagedNamed(const std::string& name) {
+    for (Window window : wm->Stacking())
+      if (wm->NameOf(window) == name) return window;
+    return None;
+  }
+  bool HasFocus(const std::string& name) {
+    return Eventually([&] {
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(x, &focus, &revert);
+      return focus != None && focus == ManagedNamed(name);
+    }, 5);
+  }
+  // As the close button of its title bar does.
+  void CloseByWindowManager(TForm* form) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = WindowOf(form);
+    event.xclient.message_type = XInternAtom(x, "_NET_CLOSE_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[1] = 2;  // from a pager or the like: the user's doing
+    XSendEvent(x, DefaultRootWindow(x), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(x);
   }
 
   // An iconified window keeps its place in the stack.
@@ -185,6 +214,71 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   EXPECT_TRUE(TopmostIs("update"));
 }
 
+// What a click opens comes out in front under window managers that stack differently: one puts a
+// window leaving the kept-on-top layer on top of the layer below.
+class StackingUnder : public Stacking, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Manager() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Managers, StackingUnder, ::testing::Values("openbox", "icewm"));
+
+// Each show makes a new X window, which must be owned again.
+TEST_P(StackingUnder, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFront) {
+  const std::pair<TButton*, TForm*> cases[] = {{openForm, about}, {openSecond, update}};
+  for (const auto& [button, form] : cases) {
+    SCOPED_TRACE(form->Caption.get());
+    for (int show = 1; show <= 2; ++show) {
+      Press(button);
+      ASSERT_TRUE(TopmostIs(form->Caption.get())) << "show " << show;
+      Window owner = None;
+      EXPECT_TRUE(XGetTransientForHint(x, WindowOf(form), &owner)) << "show " << show;
+      EXPECT_EQ(owner, WindowOf(main)) << "show " << show;
+      EXPECT_TRUE(HasFocus(form->Caption.get())) << "show " << show;
+      CloseByWindowManager(form);
+      ASSERT_TRUE(Eventually([&] { return !form->Visible; }, 5));
+      ClickMain();
+      ASSERT_TRUE(TopmostIs("main"));
+    }
+  }
+}
+
+// Also after the program changed its size once it was shown.
+TEST_F(Stacking, AWindowOfOneSizeOffersNoMaximiseAndASizeableOneStaysSizeable) {
+  auto allowed = [&](TForm* form) {
+    std::string actions;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, WindowOf(form), XInternAtom(x, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success && data) {
+      auto* atoms = reinterpret_cast<Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i) {
+        char* name = XGetAtomName(x, atoms[i]);
+        actions += std::string(name) + " ";
+        XFree(name);
+      }
+      XFree(data);
+    }
+    return actions;
+  };
+  auto offers = [&](TForm* form, const char* action) { return allowed(form).find(action) != std::string::npos; };
+  about->BorderStyle = bsDialog;
+  Map(about);
+  Map(update);
+  for (int size : {0, 1}) {
+    SCOPED_TRACE(size ? "resized" : "as shown");
+    if (size) {
+      about->SetClientSize(220, 130);
+      update->SetClientSize(320, 90);
+    }
+    EXPECT_TRUE(Eventually([&] { return !offers(about, "MAXIMIZE_VERT") && !offers(about, "RESIZE"); }, 3))
+        << allowed(about);
+    EXPECT_TRUE(Eventually([&] { return offers(update, "MAXIMIZE_VERT") && offers(update, "RESIZE"); }, 3))
+        << allowed(update);
+  }
+}
+
 TEST_F(Stacking, AFormKeptOnTopTakesTurnsWithTheMainFormInsteadOfBeingOwned) {
   Window owner = None;
   EXPECT_FALSE(XGetTransientForHint(x, WindowOf(side), &owner));
@@ -199,7 +293,66 @@ TEST_F(Stacking, AProgramStartedFromAWindowOpensInFrontOfIt) {
   EXPECT_TRUE(TopmostIs("started"));
 }
 
-TEST_F(Stacking, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
+// Also with another window of ours in front, which has the focus the new window is to take.
+TEST_P(StackingUnder, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakesTheFocus) {
+  Press(openForm);
+  ASSERT_TRUE(TopmostIs("about"));
+  ASSERT_TRUE(HasFocus("about"));
+  Press(startProgram);
+  EXPECT_TRUE(TopmostIs("started"));
+  EXPECT_TRUE(HasFocus("started"));
+  Eventually([] { return false; }, 1);  // and stays there once our windows have seen it take the focus
+  EXPECT_TRUE(TopmostIs("started"));
+}
+
+// The started program's first window carries the startup id and the time of the click in it,
+// and the program says its start is over, as the startup notification protocol has it.
+TEST_F(Stacking, AStartedProgramGetsTheClickInItsStartupIdAndEndsTheStartup) {
+  XSelectInput(x, DefaultRootWindow(x), PropertyChangeMask);
+  const Atom begin = XInternAtom(x, "_NET_STARTUP_INFO_BEGIN", False);
+  const Atom more = XInternAtom(x, "_NET_STARTUP_INFO", False);
+  std::string message, ended;
+  auto read = [&] {
+    while (XPending(x)) {
+      XEvent event;
+      XNextEvent(x, &event);
+      if (event.type != ClientMessage || (event.xclient.message_type != begin && event.xclient.message_type != more))
+        continue;
+      if (event.xclient.message_type == begin) message.clear();
+      const char* piece = event.xclient.data.b;
+      const std::size_t length = strnlen(piece, 20);
+      message.append(piece, length);
+      if (length < 20) ended = message;
+    }
+    return !ended.empty();
+  };
+  Press(startProgram);
+  ASSERT_TRUE(TopmostIs("started"));
+  EXPECT_TRUE(Eventually(read, 5));
+  const Window started = ManagedNamed("started");
+  auto property = [&](const char* name, Atom type, int format) {
+    std::string value;
+    Atom actual = None;
+    int actualFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, started, XInternAtom(x, name, False), 0, 256, False, type, &actual, &actualFormat,
+                           &count, &after, &data) == Success && data) {
+      value = format == 8 ? std::string(reinterpret_cast<char*>(data), count)
+                          : std::to_string(*reinterpret_cast<unsigned long*>(data));
+      XFree(data);
+    }
+    return value;
+  };
+  const std::string id = property("_NET_STARTUP_ID", XInternAtom(x, "UTF8_STRING", False), 8);
+  const std::string time = property("_NET_WM_USER_TIME", XA_CARDINAL, 32);
+  ASSERT_FALSE(time.empty());
+  EXPECT_NE(time, "0");
+  EXPECT_NE(id.find("_TIME" + time), std::string::npos) << id;
+  EXPECT_EQ(ended, "remove: ID=\"" + id + "\"");
+}
+
+TEST_P(StackingUnder, AViewerOfAnotherProgramIsNotCoveredByAWindowKeptOnTop) {
   // The desktop's opener, standing in: a program that knows nothing of ours.
   bin.Write("xdg-open", "#!/bin/sh\necho $$ > \"" + bin.Path("viewer.pid") + "\"\nexec \"" + os::ProgramDir() +
                            "/ui_started_window\" viewer --plain\n");

@@ -1,6 +1,6 @@
 #pragma once
-// A real window manager on the test's X display: the one already running, or openbox started for
-// the test and ended after it. Stacking, keep-above and owned windows are its to do, so only
+// A real window manager on the test's X display: the one already running, or one started for the
+// test (openbox unless told otherwise) and ended after it. Stacking, keep-above and owned windows are its to do, so only
 // under one can a test see what a user sees.
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -27,15 +28,17 @@ class WindowManager {
   WindowManager(const WindowManager&) = delete;
   WindowManager& operator=(const WindowManager&) = delete;
 
-  // False when none runs and openbox is not installed.
-  bool Start() {
+  // False when none runs and `program` is not installed.
+  bool Start(const std::string& program = "openbox") {
     if (Running() && Manages()) return true;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
-    const int rc = posix_spawnp(&pid_, "openbox", &actions, nullptr, argv, environ);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    if (program == "openbox") argv.push_back(const_cast<char*>("--sm-disable"));
+    argv.push_back(nullptr);
+    const int rc = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
       pid_ = -1;
@@ -47,19 +50,24 @@ class WindowManager {
     return false;
   }
 
-  // The managed windows from the bottom of the stack to its top.
+  // The managed windows from the bottom of the stack to its top, as the X server stacks their
+  // frames: not every window manager keeps its list of them in that order. A panel of the window
+  // manager's own, always on top, is left out.
   std::vector<Window> Stacking() const {
     std::vector<Window> windows;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_CLIENT_LIST_STACKING", False), 0, 4096,
-                           False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
-      auto* list = reinterpret_cast<Window*>(data);
-      windows.assign(list, list + count);
-      XFree(data);
+    const std::vector<Window> clients = ClientList();
+    auto listed = [&](Window w) { return std::find(clients.begin(), clients.end(), w) != clients.end(); };
+    Window root = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    XSync(x_, False);
+    auto* previous = XSetErrorHandler(IgnoreError);
+    if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count)) {
+      for (unsigned i = 0; i < count; ++i)
+        if (Window client = ClientIn(children[i]); client != None && listed(client)) windows.push_back(client);
+      if (children) XFree(children);
     }
+    XSync(x_, False);
+    XSetErrorHandler(previous);
     return windows;
   }
   Window Topmost() const {
@@ -99,6 +107,43 @@ class WindowManager {
     XDestroyWindow(x_, probe);
     XSync(x_, False);
     return managed;
+  }
+
+  // The windows the window manager lists as the programs' (its own panels left out), unordered.
+  std::vector<Window> ClientList() const {
+    std::vector<Window> windows;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_CLIENT_LIST", False), 0, 4096, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+      auto* list = reinterpret_cast<Window*>(data);
+      windows.assign(list, list + count);
+      XFree(data);
+    }
+    return windows;
+  }
+
+  // The window the program made, inside a window manager's frame: the one it marks WM_STATE.
+  Window ClientIn(Window window, int depth = 0) const {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, XInternAtom(x_, "WM_STATE", False), 0, 1, False, AnyPropertyType, &type,
+                           &format, &count, &after, &data) == Success && type != None) {
+      if (data) XFree(data);
+      return window;
+    }
+    if (data) XFree(data);
+    Window root = None, parent = None, *children = nullptr, found = None;
+    unsigned n = 0;
+    if (depth < 3 && XQueryTree(x_, window, &root, &parent, &children, &n)) {
+      for (unsigned i = 0; i < n && found == None; ++i) found = ClientIn(children[i], depth + 1);
+      if (children) XFree(children);
+    }
+    return found;
   }
 
   // A window manager that follows the desktop conventions names its check window on the root,
