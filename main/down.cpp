@@ -21,6 +21,12 @@ namespace {
 
 constexpr int kFirstLayoutWidth = 690;
 constexpr int kRestartLayoutWidth = 380;
+// A table file may be as large as the largest table, far more than a slow line brings in any
+// time worth waiting: a server that does not keep up this pace is given up on instead.
+constexpr std::int64_t kLeastTableSpeed = 4096;  // bytes a second, over every ten seconds
+// Progress is shown this often at most: every block it came in was a new title for the window
+// manager to handle.
+constexpr auto kProgressPace = std::chrono::milliseconds(250);
 
 TButton* NewButton(TForm3* form, const char* name, int left, int width, const char* caption, bool visible) {
   auto* button = NewControl<TButton>(form, form, name, left, 8, width, 25);
@@ -55,9 +61,12 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   Position = poDesktopCenter;
   SetFont(this, "Tahoma", -11, clWindowText, 0);
   OnActivate = [this](TObject* s) { FormActivate(s); };
+  OnClose = [this](TObject*) { CancelRequests(); };
   CreateControls();
 
   IdHTTP1 = std::make_unique<TIdHTTP>();
+  IdHTTP1->MinSpeed = kLeastTableSpeed;
+  IdHTTP1->MinSpeedWindow = std::chrono::seconds(10);
   IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
   IdHTTP1->OnWork = [this](TWorkMode mode, std::int64_t count) { IdHTTP1Work(nullptr, mode, count); };
   IdHTTP1->OnWorkEnd = [this](TWorkMode mode, std::int64_t count) { IdHTTP1WorkEnd(nullptr, mode, count); };
@@ -96,6 +105,17 @@ void TForm3::FormActivate(TObject*) {
 // --- The check
 
 void TForm3::Button1Click(TObject*) {
+  if (busy_) return;  // the windows answer while a request is pending: one check at a time
+  busy_ = true;
+  cancelled_ = false;
+  Button1->Enabled = false;
+  struct Done {
+    TForm3& form;
+    ~Done() {
+      form.busy_ = false;
+      form.Button1->Enabled = true;
+    }
+  } done{*this};
   try {
     RunCheck();
   } catch (...) {
@@ -119,6 +139,9 @@ void TForm3::RunCheck() {
   int remote = 0;
   try {
     remote = FetchDrawNumber(*IdHTTP2);
+  } catch (const EIdCancelled&) {
+    EndCancelledCheck();
+    return;
   } catch (const Exception&) {
     ShowMessage("İnternet Bağlantınızı Kontrol Ediniz...");
     ReopenDrawTables();
@@ -196,6 +219,7 @@ void TForm3::DownloadUpdate(int announcedDraws) {
     updated = DownloadTableFiles(staging) && StagedSetFault(staging.Dir(), minimumDraws).empty() &&
               staging.ReplaceLive(names);
   }
+  if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   if (updated) {
     ShowMessage("Güncelleme Başarılı Bir Şekilde Tamamlandı.");
     ShowMessage("Dikkat!!! İstatistik verilerinin aktifleşmesi için programı kapatıp tekrar açmanız gerekmektedir.");
@@ -220,6 +244,7 @@ bool TForm3::DownloadTableFiles(StagedDrawTable& staging) {
   if (!staging.Ready()) return false;
   try {
     for (const RemoteTableFile& file : kRemoteTableFiles) {
+      if (cancelled_) return false;
       const std::int64_t allowance = DownloadAllowance(staging.Dir(), file.localName, Limits);
       if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName), allowance))
         return false;
@@ -247,6 +272,7 @@ bool TForm3::DownloadTableFile(const std::string& url, const std::string& path, 
 
 void TForm3::IdHTTP1WorkBegin(TObject*, TWorkMode, std::int64_t AWorkCountMax) {
   announced_ = AWorkCountMax;
+  progressShown_ = {};
   const int size = Int32(AWorkCountMax);
   Label2->Caption = "";
   ProgressBar1->Visible = true;
@@ -256,15 +282,20 @@ void TForm3::IdHTTP1WorkBegin(TObject*, TWorkMode, std::int64_t AWorkCountMax) {
   Label1->Caption = IntToStr(size) + " boyutundaki veriler indiriliyor. Lütfen bekleyiniz...";
 }
 
+// The event loop keeps turning while the download is pending; this only shows where it stands,
+// at kProgressPace at most, and always the last block of an announced size.
 void TForm3::IdHTTP1Work(TObject*, TWorkMode, std::int64_t AWorkCount) {
   received_ = AWorkCount;
+  const auto now = std::chrono::steady_clock::now();
+  const bool last = announced_ > 0 && AWorkCount >= announced_;
+  if (!last && now - progressShown_ < kProgressPace) return;
+  progressShown_ = now;
   const int count = Int32(AWorkCount);
   if (ProgressBar1->Max <= 0) {
     Caption = IntToStr(count) + " Byte'lık Veri İndirildi.";
   } else {
     Caption = "Güncel veriler yükleniyor:" + IntToStr(count) + "/" + IntToStr(ProgressBar1->Max);
     ProgressBar1->Position = count;
-    Application->ProcessMessages();
   }
   Label1->Caption = IntToStr(count) + " Byte'lık veri indirildi, işlem devam ediyor. Lütfen bekleyiniz...";
 }
@@ -276,6 +307,24 @@ void TForm3::IdHTTP1WorkEnd(TObject*, TWorkMode, std::int64_t AWorkCount) {
   ProgressBar1->Visible = true;
   Label2->Caption = "Yükleme tamamlandı.";
   Label1->Caption = IntToStr(shown) + " Byte'lık veri indirildi.";
+}
+
+// --- Cancel
+
+void TForm3::CancelRequests() {
+  if (!busy_) return;
+  cancelled_ = true;
+  IdHTTP1->Cancel();
+  IdHTTP2->Cancel();
+}
+
+// The user closed the window: nothing to tell, the window comes back as it was before the check.
+void TForm3::EndCancelledCheck() {
+  Caption = "Çekiliş Güncelleme";
+  Label1->Caption = "";
+  Label2->Caption = "";
+  ProgressBar1->Position = 0;
+  ReopenDrawTables();
 }
 
 // --- Restart

@@ -2,6 +2,7 @@
 // The draw-data update window: compares the local draw count with the server's newest draw,
 // downloads the four table files when the server is ahead and the user agrees, and offers to
 // restart the program so the statistics are built from the new table.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -38,6 +39,9 @@ class TForm3 : public TForm {
   void IdHTTP1WorkBegin(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCountMax);
   void IdHTTP1Work(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCount);
   void IdHTTP1WorkEnd(TObject* Sender, TWorkMode AWorkMode, std::int64_t AWorkCount);
+  // Closing the window (or the main window) stops the check under way: the request pending ends,
+  // nothing more is fetched, whatever was staged goes and the old table opens again.
+  void CancelRequests();
 
  private:
   void CreateControls();
@@ -49,7 +53,11 @@ class TForm3 : public TForm {
   bool DownloadTableFiles(StagedDrawTable& staging);
   bool DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance);
   void ShowRestartLayout();
+  void EndCancelledCheck();
 
   std::int64_t announced_ = 0;  // size the server announced for the running download, 0 if none
   std::int64_t received_ = 0;
+  std::chrono::steady_clock::time_point progressShown_;
+  bool busy_ = false;       // a check runs
+  bool cancelled_ = false;  // ... and the window was closed meanwhile
 };

@@ -26,6 +26,7 @@ std::string UpdateServerUrl(const std::string& path) {
 std::string FetchVersionText(TIdHTTP& http) {
   http.MaxBodySize = kVersionBodyLimit;
   http.ReadTimeout = kVersionStallLimit;
+  http.TotalTimeout = kVersionTimeLimit;
   return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath)));
 }
 

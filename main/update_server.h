@@ -14,6 +14,9 @@ constexpr const char* kVersionFilePath = "/veri/verzuv.txt";
 // for it is not held for long.
 constexpr std::int64_t kVersionBodyLimit = 4096;
 constexpr std::chrono::milliseconds kVersionStallLimit{3000};
+// A server that sends, but too slowly to matter, is given up on as well: the whole request gets
+// this long.
+constexpr std::chrono::milliseconds kVersionTimeLimit{5000};
 
 // Throws Exception when no server is set.
 std::string UpdateServerUrl(const std::string& path);

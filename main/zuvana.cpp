@@ -245,6 +245,7 @@ void TForm1::ShowStartState() {
 
 void TForm1::BindHandlers() {
   OnActivate = [this](TObject* s) { FormActivate(s); };
+  OnClose = [this](TObject* s) { FormClose(s); };
   Button[1]->OnClick = [this](TObject* s) { Button1Click(s); };
   Button[2]->OnClick = [this](TObject* s) { Button2Click(s); };
   Button[3]->OnClick = [this](TObject* s) { Button3Click(s); };

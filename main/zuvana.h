@@ -69,6 +69,7 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
 
   // --- Application shell (zuvana_shell.cpp) ---
   void FormActivate(TObject* Sender);
+  void FormClose(TObject* Sender);
   void Button4Click(TObject* Sender);
   void Button5Click(TObject* Sender);
   void Button6Click(TObject* Sender);

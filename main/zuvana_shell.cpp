@@ -36,6 +36,12 @@ void TForm1::FormActivate(TObject*) {
   if (!Form2 || !Form2->Visible) FormStyle = fsNormal;
 }
 
+// A request still pending would hold the program's end until its time limit: it is stopped.
+void TForm1::FormClose(TObject*) {
+  IdHTTP1->Cancel();
+  if (Form3) Form3->CancelRequests();
+}
+
 // "Yazdır": the numbers of every coupon go to the printing program through a file.
 void TForm1::Button4Click(TObject*) {
   if (!WriteCouponHandoff(os::InstallPath(kCouponHandoffFile), CouponNumbers())) {
@@ -82,10 +88,14 @@ void TForm1::Timer1Timer(TObject*) { SaveWindowSize(os::InstallPath(kSizeFile), 
 // Compares the local draw count with the server's newest draw once a second; two requests at
 // most, and the label blinks while the table is behind or the server cannot be reached.
 void TForm1::Timer2Timer(TObject*) {
+  // The loop turns while the request is pending, ticks included: the tick that made it has the say.
+  if (IdHTTP1->Busy()) return;
   if (VersionFetchCount <= 1) {
     ++VersionFetchCount;  // first: whatever the request throws, it is not made again and again
     try {
       RemoteDrawNumber = static_cast<std::int16_t>(FetchDrawNumber(*IdHTTP1));
+    } catch (const EIdCancelled&) {
+      return;  // the program is ending
     } catch (...) {  // no memory for the answer is no answer as well
       RemoteDrawNumber = 0;
     }

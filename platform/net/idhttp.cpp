@@ -3,11 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <type_traits>
 #include <exception>
 #include <mutex>
 
-static_assert(std::is_same_v<curl_off_t, int64_t>, "OnProgress is declared with int64_t");
+#include "platform/sysutils/aside.h"
 
 namespace {
 
@@ -31,6 +30,13 @@ struct HeaderList {
   ~HeaderList() { curl_slist_free_all(list); }
 };
 
+using Clock = std::chrono::steady_clock;
+
+// How often the thread aside looks at the cancel flag and the time limits while nothing arrives.
+constexpr int kPollMs = 25;
+
+std::string Seconds(std::chrono::milliseconds ms) { return FloatToStr(ms.count() / 1000.0); }
+
 std::string Trimmed(const char* data, size_t size) {
   std::string line(data, size);
   while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) line.pop_back();
@@ -42,17 +48,26 @@ std::string Trimmed(const char* data, size_t size) {
 struct TIdHTTP::Transfer {
   explicit Transfer(const std::function<bool(const char*, size_t)>& body_sink) : sink(body_sink) {}
   const std::function<bool(const char*, size_t)>& sink;
-  bool answered = false;     // the final header block is in
-  bool began = false;        // OnWorkBegin fired
+  // Written aside, read on the calling thread between turns.
+  std::atomic<bool> began{false};  // a 2xx body is coming; OnWorkBegin is due
+  std::atomic<int64_t> announced{0};
+  std::atomic<int64_t> received{0};
+  // Only aside until the transfer has ended.
+  bool answered = false;  // the final header block is in
   bool sink_failed = false;
   bool too_large = false;
-  int64_t received = 0;
+  bool headers_too_large = false;
   int64_t header_bytes = 0;
-  std::exception_ptr handler_error;
-  bool stalled = false;
+  enum Stop { kNone, kCancelled, kStalled, kTooLong, kTooSlow } stop = kNone;
+  const Clock::time_point started = Clock::now();
   int64_t last_seen = -1;  // bytes (headers and body) at the last sign of progress
-  std::chrono::steady_clock::time_point last_progress = std::chrono::steady_clock::now();
+  Clock::time_point last_progress = started;
+  int64_t window_bytes = 0;  // bytes when the running speed window began
+  Clock::time_point window_start = started;
   char error_text[CURL_ERROR_SIZE] = {};
+  // Calling thread only: what the work events have told so far.
+  bool began_told = false;
+  int64_t received_told = 0;
 };
 
 TIdHTTP::TIdHTTP() {
@@ -60,7 +75,9 @@ TIdHTTP::TIdHTTP() {
   curl_ = curl_easy_init();
   if (!curl_) throw EIdException("HTTP istemcisi oluşturulamadı.");
   CURL* curl = Handle(curl_);
+  multi_ = curl_multi_init();
   try {
+    if (!multi_) throw EIdException("HTTP istemcisi oluşturulamadı.");
     Set(curl, CURLOPT_NOSIGNAL, 1L);
     Set(curl, CURLOPT_PROXY, "");  // an empty proxy also overrides http_proxy and friends
     Set(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -70,16 +87,17 @@ TIdHTTP::TIdHTTP() {
     Set(curl, CURLOPT_HEADERDATA, static_cast<void*>(this));
     Set(curl, CURLOPT_WRITEFUNCTION, &TIdHTTP::OnBody);
     Set(curl, CURLOPT_WRITEDATA, static_cast<void*>(this));
-    Set(curl, CURLOPT_NOPROGRESS, 0L);
-    Set(curl, CURLOPT_XFERINFOFUNCTION, &TIdHTTP::OnProgress);
-    Set(curl, CURLOPT_XFERINFODATA, static_cast<void*>(this));
   } catch (...) {
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
     curl_easy_cleanup(curl);
     throw;
   }
 }
 
-TIdHTTP::~TIdHTTP() { curl_easy_cleanup(Handle(curl_)); }
+TIdHTTP::~TIdHTTP() {
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  curl_easy_cleanup(Handle(curl_));
+}
 
 std::string TIdHTTP::Get(const std::string& url) {
   std::string body;
@@ -97,11 +115,16 @@ void TIdHTTP::Get(const std::string& url, std::ostream& body) {
   });
 }
 
+// Runs aside: nothing here may touch the caller's handlers.
 size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) {
   auto* self = static_cast<TIdHTTP*>(self_ptr);
   Transfer& t = *self->transfer_;
   const size_t length = size * count;
   t.header_bytes += static_cast<int64_t>(length);
+  if (self->MaxHeaderSize > 0 && t.header_bytes > self->MaxHeaderSize) {
+    t.headers_too_large = true;
+    return 0;
+  }
   std::string line = Trimmed(data, length);
   if (line.rfind("HTTP/", 0) == 0) {  // a status line starts every header block (1xx ones too)
     long code = 0;
@@ -119,13 +142,8 @@ size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) 
     t.too_large = true;
     return 0;
   }
+  t.announced = std::max<int64_t>(announced, 0);
   t.began = true;
-  try {
-    if (self->OnWorkBegin) self->OnWorkBegin(wmRead, std::max<int64_t>(announced, 0));
-  } catch (...) {
-    t.handler_error = std::current_exception();
-    return 0;
-  }
   return length;
 }
 
@@ -144,40 +162,76 @@ size_t TIdHTTP::OnBody(char* data, size_t size, size_t count, void* self_ptr) {
       t.sink_failed = true;
       return 0;
     }
-    t.received += static_cast<int64_t>(length);
-    if (self->OnWork) self->OnWork(wmRead, t.received);
   } catch (...) {  // nothing may unwind through libcurl
-    t.handler_error = std::current_exception();
+    t.sink_failed = true;
     return 0;
   }
+  t.received += static_cast<int64_t>(length);
   return length;
 }
 
-// libcurl's own low-speed check averages over several seconds, so a stall after a fast start
-// went unnoticed for that much longer; this watches for the first byte that does not come.
-int TIdHTTP::OnProgress(void* self_ptr, int64_t, int64_t, int64_t, int64_t) {
-  auto* self = static_cast<TIdHTTP*>(self_ptr);
-  Transfer& t = *self->transfer_;
+// The cancel flag and the time limits, looked at between the transfer's steps. libcurl's own
+// low-speed check averages over several seconds and its progress calls slow to one a second
+// while idle, so a stall or a cancel went unnoticed for that much longer.
+bool TIdHTTP::Stopped(Transfer& t) {
+  const auto now = Clock::now();
   const int64_t seen = t.header_bytes + t.received;
-  const auto now = std::chrono::steady_clock::now();
   if (seen != t.last_seen) {
     t.last_seen = seen;
     t.last_progress = now;
-    return 0;
   }
-  if (self->ReadTimeout.count() > 0 && now - t.last_progress >= self->ReadTimeout) {
-    t.stalled = true;
-    return 1;
+  if (cancel_) t.stop = Transfer::kCancelled;
+  else if (ReadTimeout.count() > 0 && now - t.last_progress >= ReadTimeout) t.stop = Transfer::kStalled;
+  else if (TotalTimeout.count() > 0 && now - t.started >= TotalTimeout) t.stop = Transfer::kTooLong;
+  else if (MinSpeed > 0 && MinSpeedWindow.count() > 0 && now - t.window_start >= MinSpeedWindow) {
+    if ((seen - t.window_bytes) * 1000 < MinSpeed * MinSpeedWindow.count()) t.stop = Transfer::kTooSlow;
+    t.window_start = now;
+    t.window_bytes = seen;
   }
-  return 0;
+  return t.stop != Transfer::kNone;
+}
+
+int TIdHTTP::RunTransfer(Transfer& t) {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  CURL* curl = Handle(curl_);
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode rc = CURLE_OK;
+  int running = 1;
+  while (running > 0) {
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      rc = CURLE_RECV_ERROR;
+      break;
+    }
+    if (running == 0 || Stopped(t)) break;
+    curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+  }
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi, &left))
+    if (message->msg == CURLMSG_DONE && message->easy_handle == curl) rc = message->data.result;
+  curl_multi_remove_handle(multi, curl);
+  return rc;
+}
+
+// On the calling thread: tells the handlers what arrived since the last turn.
+void TIdHTTP::DeliverWork(Transfer& t) {
+  if (cancel_ || !t.began) return;
+  if (!t.began_told) {
+    t.began_told = true;
+    if (OnWorkBegin) OnWorkBegin(wmRead, t.announced);
+  }
+  const int64_t received = t.received;
+  if (received == t.received_told) return;
+  t.received_told = received;
+  if (OnWork) OnWork(wmRead, received);
 }
 
 void TIdHTTP::Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink) {
-  if (transfer_) throw EIdException("Önceki istek sürerken yeni istek yapılamaz.");
+  if (busy_) throw EIdException("Önceki istek sürerken yeni istek yapılamaz.");
   CURL* curl = Handle(curl_);
   Transfer t(sink);
   response_code_ = 0;
   response_text_.clear();
+  cancel_ = false;
 
   HeaderList headers;
   headers.list = curl_slist_append(nullptr, ("Accept: " + Accept).c_str());
@@ -189,36 +243,65 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
   Set(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(ConnectTimeout.count(), 0)));
   Set(curl, CURLOPT_ERRORBUFFER, t.error_text);
 
+  struct Busy {  // however Perform leaves, the handle forgets this request's buffers
+    TIdHTTP& http;
+    ~Busy() {
+      http.transfer_ = nullptr;
+      http.busy_ = false;
+      curl_easy_setopt(Handle(http.curl_), CURLOPT_HTTPHEADER, nullptr);
+      curl_easy_setopt(Handle(http.curl_), CURLOPT_ERRORBUFFER, nullptr);
+    }
+  } busy{*this};
   transfer_ = &t;
-  CURLcode rc = curl_easy_perform(curl);
-  transfer_ = nullptr;
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);  // the list dies with this call
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+  busy_ = true;
+  const int rc = aside::Run([&] { return RunTransfer(t); },
+                            [&] {
+                              try {
+                                DeliverWork(t);
+                              } catch (...) {
+                                cancel_ = true;  // the transfer ends before the exception leaves
+                                throw;
+                              }
+                            });
+  if (t.stop == Transfer::kCancelled || cancel_) throw EIdCancelled("İstek iptal edildi.");
+  DeliverWork(t);
+  RaiseFailure(t, rc);
+  if (t.began && OnWorkEnd) OnWorkEnd(wmRead, t.received);
+}
 
-  if (t.handler_error) std::rethrow_exception(t.handler_error);
+void TIdHTTP::RaiseFailure(const Transfer& t, int code) {
   if (response_code_ >= 300) throw EIdHTTPProtocolException(response_text_);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
   if (t.too_large) {
     throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(MaxBodySize) + " bayttan büyük.");
   }
-  if (t.stalled) {
-    throw EIdReadTimeout("Sunucu " + std::to_string(ReadTimeout.count()) + " ms boyunca veri göndermedi.");
+  if (t.headers_too_large) {
+    throw EIdSocketError("Sunucunun yanıt başlığı " + std::to_string(MaxHeaderSize) + " bayttan uzun.");
   }
-  if (rc != CURLE_OK) {
-    std::string detail = t.error_text[0] ? t.error_text : curl_easy_strerror(rc);
-    switch (rc) {
-      case CURLE_OPERATION_TIMEDOUT:
-        throw EIdReadTimeout("Sunucuya zamanında bağlanılamadı: " + detail);
-      case CURLE_PARTIAL_FILE:
-      case CURLE_RECV_ERROR:
-        if (t.answered) throw EIdClosedEarly("Bağlantı veri tamamlanmadan kesildi: " + detail);
-        throw EIdSocketError("Sunucudan yanıt alınamadı: " + detail);
-      case CURLE_URL_MALFORMAT:
-      case CURLE_UNSUPPORTED_PROTOCOL:
-        throw EIdException("Geçersiz adres: " + detail);
-      default:
-        throw EIdSocketError("Sunucuya bağlanılamadı: " + detail);
-    }
+  switch (t.stop) {
+    case Transfer::kStalled:
+      throw EIdReadTimeout("Sunucu " + std::to_string(ReadTimeout.count()) + " ms boyunca veri göndermedi.");
+    case Transfer::kTooLong:
+      throw EIdReadTimeout("Sunucu yanıtını " + Seconds(TotalTimeout) + " saniyede tamamlamadı.");
+    case Transfer::kTooSlow:
+      throw EIdReadTimeout("Sunucu veriyi saniyede " + std::to_string(MinSpeed) + " bayttan yavaş gönderiyor.");
+    default:
+      break;
   }
-  if (t.began && OnWorkEnd) OnWorkEnd(wmRead, t.received);
+  const auto rc = static_cast<CURLcode>(code);
+  if (rc == CURLE_OK) return;
+  std::string detail = t.error_text[0] ? t.error_text : curl_easy_strerror(rc);
+  switch (rc) {
+    case CURLE_OPERATION_TIMEDOUT:
+      throw EIdReadTimeout("Sunucuya zamanında bağlanılamadı: " + detail);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+      if (t.answered) throw EIdClosedEarly("Bağlantı veri tamamlanmadan kesildi: " + detail);
+      throw EIdSocketError("Sunucudan yanıt alınamadı: " + detail);
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+      throw EIdException("Geçersiz adres: " + detail);
+    default:
+      throw EIdSocketError("Sunucuya bağlanılamadı: " + detail);
+  }
 }

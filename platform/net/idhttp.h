@@ -1,6 +1,8 @@
 #pragma once
-// A blocking HTTP client over libcurl with progress events, shaped like the component the
-// programs were written against. Each object keeps one connection cache and one cookie jar.
+// An HTTP client over libcurl with progress events, shaped like the component the programs were
+// written against. Each object keeps one connection cache and one cookie jar. A request blocks its
+// caller but runs aside (aside.h): the caller's event loop keeps turning while it is pending.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -31,7 +33,8 @@ class EIdSocketError : public EIdException {
   using EIdException::EIdException;
 };
 
-// No connection within ConnectTimeout, or no byte within ReadTimeout.
+// No connection within ConnectTimeout, no byte within ReadTimeout, the request not done within
+// TotalTimeout, or slower than MinSpeed.
 class EIdReadTimeout : public EIdSocketError {
  public:
   using EIdSocketError::EIdSocketError;
@@ -49,6 +52,12 @@ class EIdBodyTooLarge : public EIdException {
   using EIdException::EIdException;
 };
 
+// Cancel() stopped the request.
+class EIdCancelled : public EIdException {
+ public:
+  using EIdException::EIdException;
+};
+
 class TIdHTTP {
  public:
   TIdHTTP();
@@ -61,6 +70,12 @@ class TIdHTTP {
   // Writes the body into `body` as it arrives; an error page is never written. On an exception
   // the stream may hold part of the body, so write into a ReplacementFile or similar.
   void Get(const std::string& url, std::ostream& body);
+
+  // Stops the request under way; Get then raises EIdCancelled, also when the transfer had just
+  // ended. Meant for a handler that runs while Get waits (or another thread); a later request
+  // runs normally.
+  void Cancel() { cancel_ = true; }
+  bool Busy() const { return busy_; }
 
   // Status of the last request (0 when no answer came).
   int ResponseCode() const { return response_code_; }
@@ -75,11 +90,20 @@ class TIdHTTP {
   // the body is taken, a body that grows past it is cut off there; both raise EIdBodyTooLarge, and
   // never more than this reaches the caller. Zero: no limit.
   int64_t MaxBodySize = 0;
+  // The whole request, from connecting to the last byte. Zero: no limit.
+  std::chrono::milliseconds TotalTimeout{0};
+  // A server that sends, but slower than this many bytes a second (headers count) on average over
+  // each MinSpeedWindow, is given up on. Zero: no check.
+  int64_t MinSpeed = 0;
+  std::chrono::milliseconds MinSpeedWindow{10000};
+  // The most header bytes an answer may carry; more raise EIdSocketError.
+  int64_t MaxHeaderSize = 64 * 1024;
 
-  // Fired on the calling thread while Get runs, so a handler may let the UI process messages.
-  // OnWorkBegin: the announced size, or 0 when the server announces none. OnWork: bytes so far.
-  // OnWorkEnd: the bytes received, only once the whole body is in. Only for 2xx answers.
-  // An exception from a handler stops the transfer and leaves Get.
+  // Fired on the calling thread between turns of its event loop while Get waits, and before Get
+  // returns: OnWork at most once a turn, with the bytes so far. OnWorkBegin: the announced size,
+  // or 0 when the server announces none. OnWorkEnd: the bytes received, only once the whole body
+  // is in. Only for 2xx answers; none after Cancel(). An exception from a handler stops the
+  // transfer and leaves Get.
   std::function<void(TWorkMode, int64_t)> OnWorkBegin;
   std::function<void(TWorkMode, int64_t)> OnWork;
   std::function<void(TWorkMode, int64_t)> OnWorkEnd;
@@ -87,12 +111,18 @@ class TIdHTTP {
  private:
   struct Transfer;
   void Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink);
+  int RunTransfer(Transfer& t);  // on the thread aside; returns the CURLcode
+  bool Stopped(Transfer& t);
+  void DeliverWork(Transfer& t);
+  void RaiseFailure(const Transfer& t, int rc);
   static size_t OnHeader(char* data, size_t size, size_t count, void* self);
   static size_t OnBody(char* data, size_t size, size_t count, void* self);
-  static int OnProgress(void* self, int64_t, int64_t, int64_t, int64_t);
 
-  void* curl_;  // CURL*, kept for the whole life so cookies and connections carry over
+  void* curl_;   // CURL*, kept for the whole life so cookies carry over
+  void* multi_;  // CURLM*, which keeps the connections
   int response_code_ = 0;
   std::string response_text_;
   Transfer* transfer_ = nullptr;  // the request under way, or none
+  bool busy_ = false;
+  std::atomic<bool> cancel_{false};
 };

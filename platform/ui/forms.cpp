@@ -75,6 +75,7 @@ void TForm::Show() {
 void TForm::Hide() { Visible = false; }
 
 void TForm::Close() {
+  if (OnClose) OnClose(this);
   if (Application && Application->MainForm() == this)
     Application->Terminate();
   else

@@ -26,6 +26,7 @@ class TForm : public TScrollingWinControl {
   TNotifyEvent OnCreate;    // run once by DoCreate: CreateForm calls it after the constructor
   TNotifyEvent OnActivate;  // the form became the active window
   TNotifyEvent OnShow;      // the form is becoming visible
+  TNotifyEvent OnClose;     // Close or the close box, before the form hides or ends the program
   // Screen pixels per inch the form was designed at; a printed pixel is 1/PixelsPerInch inch.
   int PixelsPerInch = 96;
 

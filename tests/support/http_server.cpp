@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -76,14 +77,27 @@ struct HttpServer::State {
     return head;
   }
 
+  // False when the server stops meanwhile.
+  bool Pause(int ms) {
+    std::unique_lock lock(mutex);
+    return !stopped.wait_for(lock, std::chrono::milliseconds(ms), [this] { return stop.load(); });
+  }
+
+  bool SendPaced(int fd, const Reply& reply) {
+    bool open = true;
+    for (std::size_t at = 0; open && at < reply.bytes.size(); at += reply.piece)
+      open = Pause(reply.pauseMs) && SendAll(fd, reply.bytes.substr(at, reply.piece), stop);
+    return open;
+  }
+
   void Serve(int fd, const Reply& reply) {
     std::string head = ReadHead(fd);
     {
       std::lock_guard lock(mutex);
       requests.push_back(head);
     }
-    bool open = SendAll(fd, reply.bytes, stop);
-    while (open && !reply.repeat.empty()) open = SendAll(fd, reply.repeat, stop);
+    bool open = reply.pauseMs > 0 && reply.repeat.empty() ? SendPaced(fd, reply) : SendAll(fd, reply.bytes, stop);
+    while (open && !reply.repeat.empty() && Pause(reply.pauseMs)) open = SendAll(fd, reply.repeat, stop);
     if (reply.end == Reply::kStall) {
       std::unique_lock lock(mutex);
       stopped.wait(lock, [this] { return stop.load(); });

@@ -1,7 +1,8 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 for tests of HTTP clients. One thread answers the connections in
 // order, each with the next canned reply: raw bytes, then either a close or a stall (the socket
-// stays open and silent until the server is destroyed), or an endless stream of `repeat`.
+// stays open and silent until the server is destroyed), or an endless stream of `repeat`, at
+// full speed or dripped with a pause before each copy; or `bytes` themselves dripped.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@ struct Reply {
   End end = kClose;
   // When set: sent over and over after `bytes` until the client hangs up or the server stops.
   std::string repeat = {};
+  int pauseMs = 0;  // before each copy of `repeat`; without one, before each `piece` of `bytes`
+  std::size_t piece = 1;
 };
 
 // A complete answer with Content-Length; `headers` are extra lines, each ending in "\r\n".

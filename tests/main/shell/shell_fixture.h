@@ -3,13 +3,17 @@
 // small stand-in programs that leave a mark when started.
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sysutils/aside.h"
 #include "tests/platform/db/px_fixture.h"
 #include "tests/support/http_server.h"
 #include "tests/support/main_window_fixture.h"
@@ -76,5 +80,32 @@ class ShellTest : public MainWindowTest {
     return paths;
   }
 
+  void TearDown() override {
+    if (loop_) aside::SetPump(*loop_);  // nothing of this test's may be left to run
+    MainWindowTest::TearDown();
+  }
+
+  // Runs `action` in the first turn of the event loop, taken while a request is pending, in which
+  // `ready` holds: what a user's click or a timer at that moment does.
+  void WhenReady(std::function<bool()> ready, std::function<void()> action) {
+    auto previous = std::make_shared<aside::Pump>();
+    *previous = aside::SetPump([this, previous, ready, action, done = false](int maxWaitMs) mutable {
+      (*previous)(maxWaitMs);
+      if (done || !ready()) return;
+      done = true;
+      Application->HandleEvent(action);
+      ui->Flush();
+    });
+    if (!loop_) loop_ = *previous;
+  }
+
   std::unique_ptr<HttpServer> server;
+
+ private:
+  std::optional<aside::Pump> loop_;  // the backend's, before WhenReady wrapped it
 };
+
+// Sends `head`, then `piece` again and again, `pauseMs` apart: a server that never gets done.
+inline Reply Dripping(const std::string& head, const std::string& piece, int pauseMs) {
+  return {head, Reply::kClose, piece, pauseMs};
+}

@@ -241,6 +241,11 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
 }
 
+// Announces a table file's size and sends a byte of it every 50 ms: far below any useful pace.
+Reply TooSlow(const std::string&) {
+  return Dripping("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n", "x", 50);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Shell, FailedDownload,
     ::testing::Values(FailureCase{"DroppedConnection", 0, [](const std::string&) { return Reply{""}; }},
@@ -252,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"EndlessIndex", 0, Endless, 1 << 20},
                       FailureCase{"EndlessTable", 3, Endless, 1 << 20},
                       FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced},
-                      FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20}),
+                      FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20},
+                      FailureCase{"IndexTooSlow", 0, TooSlow},
+                      FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every download completes, but the set is no whole, sane draw table, or does not fit: the old
@@ -373,6 +380,88 @@ TEST_F(UpdateWindow, OtherWindowsTakeNoInputWhileTheTableIsClosed) {
   EXPECT_FALSE(Form2->Visible);
   ExpectTablesOpenWith(3625);
 }
+
+// Progress of a long download is shown a few times a second, not once for every block, and the
+// end of an announced size always.
+TEST_F(UpdateWindow, ProgressIsShownAFewTimesASecond) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[4].pauseMs = 10;  // the table in 150 parts: about 1.5 s
+  replies[4].piece = replies[4].bytes.size() / 150 + 1;
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  int works = 0, shown = 0;
+  bool endShown = true;
+  const auto work = Form3->IdHTTP1->OnWork;
+  Form3->IdHTTP1->OnWork = [&](TWorkMode mode, std::int64_t count) {
+    const std::string before = Form3->Caption;
+    work(mode, count);
+    ++works;
+    shown += Form3->Caption.get() != before;
+    if (count == Form3->ProgressBar1->Max) endShown = endShown && Form3->ProgressBar1->Position == count;
+  };
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+  const auto quarters = (std::chrono::steady_clock::now() - start) / std::chrono::milliseconds(250);
+
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  EXPECT_GE(works, 20);
+  EXPECT_LE(shown, quarters + 1 + 4);  // and once more at the end of each file
+  EXPECT_TRUE(endShown);
+  EXPECT_EQ(Form3->Label1->Caption, IntToStr(newTable.db.size()) + " Byte'lık veri indirildi.");
+}
+
+// Closing the update window, or the main window, while a request of the check is pending stops
+// it: nothing more is fetched or said, the staged files go and the old table opens again.
+struct CancelCase {
+  const char* name;
+  std::size_t pendingRequest;  // 1: the version file, 2 to 5: the table files
+  bool mainWindow;
+  friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClosedWhilePending : public UpdateWindow, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(ClosedWhilePending, StopsTheCheckAndKeepsTheOldTable) {
+  const CancelCase& c = GetParam();
+  const std::string oldTable = install.Read("sayisal.DB");
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[c.pendingRequest - 1] = c.pendingRequest == 1 ? Reply{"", Reply::kStall} : TooSlow("");
+  replies.resize(c.pendingRequest);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  bool secondCheck = false;
+  WhenReady([&] { return server->Requests().size() == c.pendingRequest; }, [&] {
+    Click(form().Button[5]);  // "Güncelle" and "Güncellemeyi Başlat" once more
+    Click(Form3->Button1);
+    Form3->Button1Click(nullptr);
+    secondCheck = server->Requests().size() != c.pendingRequest || !ui->Messages().empty();
+    ui->CloseByUser(c.mainWindow ? static_cast<TForm*>(Form1) : Form3);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(secondCheck);
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_EQ(server->Requests().size(), c.pendingRequest);
+  EXPECT_TRUE(!Form3->Visible || c.mainWindow);
+  EXPECT_EQ(Application->Terminated(), c.mainWindow);
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+
+  Click(form().Button[5]);  // "Güncelle": the window as before the check
+  EXPECT_TRUE(Form3->Visible);
+  ExpectFirstLayout();
+  EXPECT_EQ(Form3->Caption, "Çekiliş Güncelleme");
+  EXPECT_EQ(Form3->ProgressBar1->Position, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, ClosedWhilePending,
+                         ::testing::Values(CancelCase{"VersionRequest", 1, false}, CancelCase{"FirstFile", 2, false},
+                                           CancelCase{"TableFile", 5, false},
+                                           CancelCase{"MainWindowDuringTheTable", 5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class RestartQuestion : public UpdateWindow {
  protected:

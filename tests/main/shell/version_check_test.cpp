@@ -108,6 +108,47 @@ TEST_F(ShellTest, ASilentServerIsGivenUpSoon) {
   EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
 }
 
+// A server that sends, but too slowly to ever finish, is given up on within the time limit, and
+// the window answers while the request is pending.
+TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
+  Serve({Dripping("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", "7", 50),  // a digit at a time
+         Dripping("HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", 200)});                  // header lines
+  TLabel* status = form().Label[1799];
+  int answeredWhilePending = 0;
+  for (const StatusLook& want : {kOfflineRed, kOfflineBlack}) {
+    WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] { ++answeredWhilePending; });
+    const auto start = std::chrono::steady_clock::now();
+    ui->Advance(1000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionTimeLimit + std::chrono::seconds(1));
+    EXPECT_EQ(status->Caption, want.caption);
+    EXPECT_EQ(status->Color, want.background);
+  }
+  EXPECT_EQ(answeredWhilePending, 2);
+  EXPECT_EQ(server->Requests().size(), 2u);
+}
+
+// While a silent server holds the request: the about window opens at once, a tick starts no
+// second request, and closing the main window stops the request and ends the program.
+TEST_F(ShellTest, WhileTheRequestIsPendingTheWindowsAnswerAndClosingEndsIt) {
+  Serve({{"", Reply::kStall}});
+  TLabel* status = form().Label[1799];
+  WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] {
+    Click(form().Button[8]);  // "Hakkında"
+    EXPECT_TRUE(Form4->Visible);
+    ui->Advance(1000);  // the next tick, due meanwhile
+    EXPECT_EQ(VersionFetchCount, 1);
+    EXPECT_EQ(status->Caption, "_");
+    ui->CloseByUser(Form1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ui->Advance(1000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionStallLimit);
+  EXPECT_TRUE(Form4->Visible);
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(status->Caption, "_");
+  EXPECT_TRUE(ui->Errors().empty());
+}
+
 // No draw counted and no server: equal at 0 stops the check, then the warning is written anyway.
 class EmptyTable : public ShellTest {
   void PrepareInstall() override { WriteDrawTable(install.Path(), 0); }

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <optional>
 #include <sstream>
+#include <thread>
 
+#include "platform/sysutils/aside.h"
 #include "tests/support/http_server.h"
 
 namespace {
@@ -147,6 +149,95 @@ TEST(IdHttp, StalledServerTimesOut) {
     http.ReadTimeout = std::chrono::milliseconds(300);
     EXPECT_THROW(http.Get(server.Url("/veri/verzuv.txt")), EIdReadTimeout);
   }
+}
+
+// Servers that keep sending, but too slowly to ever finish: each is given up on by the limit
+// that fits it, and so is one that sends header lines without end.
+TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
+  const std::string unannounced = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n";
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::chrono::milliseconds total;
+    int64_t minSpeed;
+    std::string message;  // a part of it
+  } cases[] = {
+      {"body dripped", {unannounced, Reply::kClose, "7", 20}, std::chrono::milliseconds(400), 0, "tamamlamadı"},
+      {"header lines dripped", {"HTTP/1.1 200 OK\r\n", Reply::kClose, "X-Drip: 1\r\n", 20},
+       std::chrono::milliseconds(400), 0, "tamamlamadı"},
+      {"body below the least speed", {unannounced, Reply::kClose, "7", 20}, std::chrono::milliseconds(0), 1000,
+       "yavaş"},
+      {"header lines without end", {"HTTP/1.1 200 OK\r\n", Reply::kClose, "X-Flood: 1\r\n"},
+       std::chrono::milliseconds(0), 0, "başlığı"},
+  };
+  for (const Case& c : cases) {
+    HttpServer server({c.reply});
+    TIdHTTP http;
+    http.TotalTimeout = c.total;
+    http.MinSpeed = c.minSpeed;
+    http.MinSpeedWindow = std::chrono::milliseconds(300);
+    Recorder rec(http);
+    try {
+      http.Get(server.Url("/veri/sayisal1.txt"));
+      ADD_FAILURE() << c.name << ": no exception";
+    } catch (const EIdSocketError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+    }
+    if (!rec.events.empty()) {
+      EXPECT_NE(rec.events.back().kind, 'e') << c.name;
+    }
+  }
+}
+
+// Get waits by taking turns of the caller's loop: what runs there (a cancel, a progress handler)
+// runs on the caller's thread while the request is pending, and a cancel ends it at once.
+class PendingRequest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved = aside::SetPump([this](int) {
+      ++turns;
+      if (onTurn) onTurn();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  void TearDown() override { aside::SetPump(saved); }
+
+  aside::Pump saved;
+  int turns = 0;
+  std::function<void()> onTurn;
+};
+
+TEST_F(PendingRequest, ACancelFromTheLoopEndsIt) {
+  const Reply pending[] = {
+      {"", Reply::kStall},
+      {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, "7", 5},
+  };
+  for (const Reply& reply : pending) {
+    HttpServer server({reply});
+    TIdHTTP http;
+    Recorder rec(http);
+    const auto caller = std::this_thread::get_id();
+    bool elsewhere = false;
+    http.OnWork = [&](TWorkMode, int64_t) { elsewhere = elsewhere || std::this_thread::get_id() != caller; };
+    turns = 0;
+    onTurn = [&] {
+      if (turns == 40) http.Cancel();
+    };
+    EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt")), EIdCancelled);
+    EXPECT_FALSE(elsewhere);
+    EXPECT_FALSE(http.Busy());
+  }
+  EXPECT_GE(turns, 40);
+}
+
+TEST_F(PendingRequest, AHandlerThatThrowsEndsItAndTheNextRequestRuns) {
+  HttpServer server({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, "7", 5},
+                     {Answer("200 OK", "4711")}});
+  TIdHTTP http;
+  http.OnWork = [](TWorkMode, int64_t) { throw Exception("iptal"); };
+  EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt")), Exception);
+  http.OnWork = nullptr;
+  EXPECT_EQ(http.Get(server.Url("/veri/verzuv.txt")), "4711");
 }
 
 // A server that never stops sending, or announces more than a client takes, costs that client no

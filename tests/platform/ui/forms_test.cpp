@@ -45,6 +45,12 @@ TEST_F(Forms, CloseHidesOtherFormsAndEndsTheProgramForTheMainForm) {
   Application->CreateForm(first);
   TForm* second = nullptr;
   Application->CreateForm(second);
+  // OnClose comes first, while the form is still shown and the program still runs.
+  std::vector<std::string> closing;
+  for (TForm* form : {first, second})
+    form->OnClose = [&, form](TObject* sender) {
+      closing.push_back(sender == form && form->Visible && !Application->Terminated() ? "ok" : "late");
+    };
   first->Show();
   second->Show();
   ui.CloseByUser(second);
@@ -52,6 +58,7 @@ TEST_F(Forms, CloseHidesOtherFormsAndEndsTheProgramForTheMainForm) {
   EXPECT_FALSE(Application->Terminated());
   first->Close();
   EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(closing, (std::vector<std::string>{"ok", "ok"}));
 }
 
 TEST_F(Forms, DesktopCentreOnFirstShowAtTheSizeThen) {

@@ -13,8 +13,11 @@
 #include <utility>
 
 #include "fltk_fixture.h"
+#include "platform/net/idhttp.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/sysutils/aside.h"
+#include "tests/support/http_server.h"
 #include "tests/support/temp_dir.h"
 #include "window_manager.h"
 
@@ -398,6 +401,46 @@ TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
   ASSERT_TRUE(Eventually([&] { return !Viewable(WindowOf(main)); }, 10));
   Seen seen = Open(main, "Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); }, false);
   EXPECT_EQ(seen.topmost, "Bilgi");
+}
+
+// A request the program waits on, held by a silent server, keeps no window from the user: one
+// opened by a click comes out in front at once, and a message box opens above the window kept on
+// top, owned by it.
+TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
+  HttpServer server({{"", Reply::kStall}});
+  TIdHTTP http;
+  http.ReadTimeout = std::chrono::seconds(10);
+  bool looked = false, ended = false, cancelled = false;
+  Seen seen;
+  const aside::Pump loop = aside::SetPump({});
+  aside::SetPump([&](int maxWaitMs) {
+    loop(maxWaitMs);
+    if (looked || !http.Busy()) return;
+    looked = true;
+    Press(openForm);
+    EXPECT_TRUE(TopmostIs("about"));
+    about->Hide();
+    EXPECT_TRUE(TopmostIs("main"));
+    seen = Open(main, "Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); });
+    http.Cancel();
+  });
+  TTimer request(Application);  // the version check's tick
+  request.Interval = 10;
+  request.OnTimer = [&](TObject*) {
+    request.Enabled = false;
+    try {
+      http.Get(server.Url("/veri/verzuv.txt"));
+    } catch (const EIdException& e) {
+      cancelled = dynamic_cast<const EIdCancelled*>(&e) != nullptr;
+    }
+    ended = true;
+  };
+  EXPECT_TRUE(Eventually([&] { return ended; }, 40));
+  EXPECT_TRUE(cancelled);
+  aside::SetPump(loop);
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(seen.topmost, "Bilgi");
+  EXPECT_EQ(seen.owner, WindowOf(main));
 }
 
 TEST_F(Stacking, AFileDialogOpensAboveTheKeptOnTopWindowThatOpenedIt) {
