@@ -66,6 +66,11 @@ void FormWindow::SyncFromModel() {
   if (!label() || caption != label()) copy_label(caption.c_str());
   const Rect wanted{form_->Left, form_->Top, ClientW(form_), ClientH(form_)};
   const Rect fitted = FitToScreen(wanted);
+  if (fitted.w != wanted.w || fitted.h != wanted.h) {
+    designed_ = {0, 0, wanted.w, wanted.h};
+  } else if (wanted.w != w() || wanted.h != h()) {
+    designed_ = {};  // the program asked for another size, which fits
+  }
   int cw = fitted.w, ch = fitted.h;
   bool moved = fitted.x != appliedLeft_ || fitted.y != appliedTop_;
   if (cw != w() || ch != h() || moved) {
@@ -430,7 +435,10 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
   // The model may have changed in the running handler: size and scroll bars as it has them now.
   SyncFromModel();
   if (form_) LayoutScrollBars();
+  // A window the screen cut prints whole, from its top-left corner, as it would on a larger screen.
+  const bool cut = form_ && !designed_.Empty();
   Rect view = form_ ? ViewRect(form_, {0, 0, w(), h()}) : Rect{};
+  if (cut) view = designed_;
   width = std::max(1, view.w);
   height = std::max(1, view.h);
   rgb.assign(static_cast<std::size_t>(width) * height * 3, 0xFF);
@@ -442,7 +450,7 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
     painter_.FillRect({0, 0, width, height}, form_->Color);
     PaintState state;
     state.animationFrame = backend_.animationFrame;
-    PaintChildren({0, 0, width, height}, state);
+    PaintChildren({0, 0, width, height}, state, cut);
     fl_read_image(rgb.data(), 0, 0, width, height);
   } catch (...) {  // a self-drawing control's handler failed: leave the display as it was
     recordPeers_ = true;
@@ -456,8 +464,9 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
 }
 
 // Hidden controls are visited too, so that their recorded places stay true.
-void FormWindow::PaintChildren(const Rect& area, const PaintState& state) {
-  ForEachShown(*form_, -form_->ScrollX(), -form_->ScrollY(), area, ChildView(), [&](const ShownControl& c) {
+void FormWindow::PaintChildren(const Rect& area, const PaintState& state, bool unscrolled) {
+  const int dx = unscrolled ? 0 : -form_->ScrollX(), dy = unscrolled ? 0 : -form_->ScrollY();
+  ForEachShown(*form_, dx, dy, area, ChildView(), [&](const ShownControl& c) {
     const Rect& visible = c.visible;
     if (recordPeers_) Peer(c.control).painted = visible;
     if (visible.Empty() || !fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) return;
@@ -642,5 +651,6 @@ void FormWindow::resize(int x, int y, int w, int h) {
     requested_.erase(requested_.begin(), echo + 1);
     return;
   }
+  designed_ = {};  // the user's size is the one to print
   DispatchResize(form_, w, h);
 }

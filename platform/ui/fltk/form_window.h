@@ -66,7 +66,8 @@ class FormWindow : public Fl_Double_Window {
   void resize(int x, int y, int w, int h) override;
 
   // The client area as painted now, into `rgb` (three bytes a pixel, rows from the top): the form's
-  // colour and its visible controls; scroll bars are not part of it.
+  // colour and its visible controls; scroll bars are not part of it. A window cut to the screen
+  // gives the whole area the program sized it to.
   void RenderClientArea(int& width, int& height, std::vector<unsigned char>& rgb);
 
   // The visible rectangle of a control in window coordinates, clipped by its parents.
@@ -100,7 +101,7 @@ class FormWindow : public Fl_Double_Window {
 
   // What a control's children may show in: inside its border and its scroll bars.
   ChildArea ChildView() const;
-  void PaintChildren(const Rect& area, const PaintState& state);
+  void PaintChildren(const Rect& area, const PaintState& state, bool unscrolled = false);
   PaintedPeer& Peer(TControl* control);
 
   bool OnScrollBarCorner(int x, int y) const;
@@ -144,6 +145,7 @@ class FormWindow : public Fl_Double_Window {
   bool applying_ = false;                    // resizing from the model, not the user
   std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due
   int appliedLeft_, appliedTop_;
+  Rect designed_;  // the client size the program asked for while the screen cuts it, else empty
   TFormStyle appliedStyle_ = fsNormal;
   bool aboveAsked_ = false;
   bool keptOnTop_ = false;

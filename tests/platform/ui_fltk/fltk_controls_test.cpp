@@ -240,6 +240,27 @@ TEST_F(FltkPrintTest, AFormNeverShownPrintsToo) {
   EXPECT_FALSE(form->Visible);
 }
 
+// A window taller than the screen is cut to it and scrolled; its print is still the whole client
+// area from the top, as on a screen large enough: a measuring bar printed short would mislead.
+TEST_F(FltkPrintTest, AWindowCutToTheScreenPrintsWhole) {
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh);
+  const int tall = sh + 200;
+  form->SetClientSize(300, tall);
+  form->AutoScroll = true;
+  auto* low = Add<TAnimate>(form, 20, tall - 20, 12, 5);
+  low->Color = clBlack;
+  ShowAndWait(form);
+  ASSERT_LT(form->ClientHeight(), tall) << "the screen cut the window";
+  form->VertScrollBar->Position = 100;
+  form->Print();
+  const PdfPageContents page = ReadPdfPage(ReadWholeFile(path));
+  ASSERT_EQ(page.width, 300);
+  ASSERT_EQ(page.height, tall);
+  EXPECT_EQ(page.Pixel(110, 30), 0x000000u) << "a mark at the top, unscrolled";
+  EXPECT_EQ(page.Pixel(20, tall - 20), 0x000000u) << "a mark below the screen's edge";
+}
+
 // A print server that takes the connection and never answers: the window goes on ticking and
 // repainting while the print waits, and the user hears within seconds why nothing printed.
 TEST_F(FltkPrintTest, ASilentPrintServerNeitherFreezesTheWindowNorGoesUntold) {
