@@ -80,11 +80,12 @@ class TIdHTTP {
   // Status of the last request (0 when no answer came); in the work events, the answer's.
   int ResponseCode() const { return response_code_; }
 
+  // What a request is sent with and limited by, as they were when it began: a handler may change
+  // them while it is pending, for the next one.
   std::string Accept = "text/html, */*";
   std::string UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
   std::chrono::milliseconds ConnectTimeout{5000};
   // Longest time without a single byte arriving. Zero turns either time-out off.
-  // The limits below hold for a request as they were when it began.
   std::chrono::milliseconds ReadTimeout{60000};
   // The most body bytes a request takes. A larger announced length is refused before any byte of
   // the body is taken, a body that grows past it is cut off there; both raise EIdBodyTooLarge, and
