@@ -46,13 +46,19 @@ std::string Trimmed(const char* data, size_t size) {
 }  // namespace
 
 struct TIdHTTP::Transfer {
-  explicit Transfer(const std::function<bool(const char*, size_t)>& body_sink) : sink(body_sink) {}
+  Transfer(const std::function<bool(const char*, size_t)>& body_sink, const Limits& request_limits)
+      : sink(body_sink), limits(request_limits) {}
   const std::function<bool(const char*, size_t)>& sink;
+  // The limits as the request began: a handler that changes them while it is pending changes the
+  // next request's, never those the thread aside is reading.
+  const Limits limits;
   // Written aside, read on the calling thread between turns.
   std::atomic<bool> began{false};  // a 2xx body is coming; OnWorkBegin is due
   std::atomic<int64_t> announced{0};
   std::atomic<int64_t> received{0};
+  std::atomic<int> response_code{0};  // of the last status line; final once `began` holds
   // Only aside until the transfer has ended.
+  std::string status_line;
   bool answered = false;  // the final header block is in
   bool sink_failed = false;
   bool too_large = false;
@@ -121,7 +127,7 @@ size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) 
   Transfer& t = *self->transfer_;
   const size_t length = size * count;
   t.header_bytes += static_cast<int64_t>(length);
-  if (self->MaxHeaderSize > 0 && t.header_bytes > self->MaxHeaderSize) {
+  if (t.limits.maxHeaderSize > 0 && t.header_bytes > t.limits.maxHeaderSize) {
     t.headers_too_large = true;
     return 0;
   }
@@ -129,16 +135,16 @@ size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) 
   if (line.rfind("HTTP/", 0) == 0) {  // a status line starts every header block (1xx ones too)
     long code = 0;
     curl_easy_getinfo(Handle(self->curl_), CURLINFO_RESPONSE_CODE, &code);
-    self->response_code_ = static_cast<int>(code);
-    self->response_text_ = line;
+    t.response_code = static_cast<int>(code);
+    t.status_line = line;
     return length;
   }
-  if (!line.empty() || self->response_code_ < 200) return length;
+  if (!line.empty() || t.response_code < 200) return length;
   t.answered = true;
-  if (self->response_code_ >= 300) return length;
+  if (t.response_code >= 300) return length;
   curl_off_t announced = -1;
   curl_easy_getinfo(Handle(self->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
-  if (self->MaxBodySize > 0 && announced > self->MaxBodySize) {
+  if (t.limits.maxBodySize > 0 && announced > t.limits.maxBodySize) {
     t.too_large = true;
     return 0;
   }
@@ -152,8 +158,8 @@ size_t TIdHTTP::OnBody(char* data, size_t size, size_t count, void* self_ptr) {
   Transfer& t = *self->transfer_;
   const size_t length = size * count;
   if (length == 0) return 0;
-  if (!t.answered || self->response_code_ >= 300) return 0;  // an error page is not wanted: stop
-  if (self->MaxBodySize > 0 && static_cast<int64_t>(length) > self->MaxBodySize - t.received) {
+  if (!t.answered || t.response_code >= 300) return 0;  // an error page is not wanted: stop
+  if (t.limits.maxBodySize > 0 && static_cast<int64_t>(length) > t.limits.maxBodySize - t.received) {
     t.too_large = true;
     return 0;
   }
@@ -180,11 +186,12 @@ bool TIdHTTP::Stopped(Transfer& t) {
     t.last_seen = seen;
     t.last_progress = now;
   }
+  const Limits& l = t.limits;
   if (cancel_) t.stop = Transfer::kCancelled;
-  else if (ReadTimeout.count() > 0 && now - t.last_progress >= ReadTimeout) t.stop = Transfer::kStalled;
-  else if (TotalTimeout.count() > 0 && now - t.started >= TotalTimeout) t.stop = Transfer::kTooLong;
-  else if (MinSpeed > 0 && MinSpeedWindow.count() > 0 && now - t.window_start >= MinSpeedWindow) {
-    if ((seen - t.window_bytes) * 1000 < MinSpeed * MinSpeedWindow.count()) t.stop = Transfer::kTooSlow;
+  else if (l.readTimeout.count() > 0 && now - t.last_progress >= l.readTimeout) t.stop = Transfer::kStalled;
+  else if (l.totalTimeout.count() > 0 && now - t.started >= l.totalTimeout) t.stop = Transfer::kTooLong;
+  else if (l.minSpeed > 0 && l.minSpeedWindow.count() > 0 && now - t.window_start >= l.minSpeedWindow) {
+    if ((seen - t.window_bytes) * 1000 < l.minSpeed * l.minSpeedWindow.count()) t.stop = Transfer::kTooSlow;
     t.window_start = now;
     t.window_bytes = seen;
   }
@@ -217,6 +224,7 @@ void TIdHTTP::DeliverWork(Transfer& t) {
   if (cancel_ || !t.began) return;
   if (!t.began_told) {
     t.began_told = true;
+    response_code_ = t.response_code;  // the answer's status, for the handlers
     if (OnWorkBegin) OnWorkBegin(wmRead, t.announced);
   }
   const int64_t received = t.received;
@@ -228,9 +236,8 @@ void TIdHTTP::DeliverWork(Transfer& t) {
 void TIdHTTP::Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink) {
   if (busy_) throw EIdException("Önceki istek sürerken yeni istek yapılamaz.");
   CURL* curl = Handle(curl_);
-  Transfer t(sink);
+  Transfer t(sink, Limits{MaxBodySize, MaxHeaderSize, ReadTimeout, TotalTimeout, MinSpeed, MinSpeedWindow});
   response_code_ = 0;
-  response_text_.clear();
   cancel_ = false;
 
   HeaderList headers;
@@ -245,13 +252,15 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
 
   struct Busy {  // however Perform leaves, the handle forgets this request's buffers
     TIdHTTP& http;
+    const Transfer& t;
     ~Busy() {
+      http.response_code_ = t.response_code;  // the thread aside has ended
       http.transfer_ = nullptr;
       http.busy_ = false;
       curl_easy_setopt(Handle(http.curl_), CURLOPT_HTTPHEADER, nullptr);
       curl_easy_setopt(Handle(http.curl_), CURLOPT_ERRORBUFFER, nullptr);
     }
-  } busy{*this};
+  } busy{*this, t};
   transfer_ = &t;
   busy_ = true;
   const int rc = aside::Run([&] { return RunTransfer(t); },
@@ -270,21 +279,22 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
 }
 
 void TIdHTTP::RaiseFailure(const Transfer& t, int code) {
-  if (response_code_ >= 300) throw EIdHTTPProtocolException(response_text_);
+  const Limits& l = t.limits;
+  if (t.response_code >= 300) throw EIdHTTPProtocolException(t.status_line);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
   if (t.too_large) {
-    throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(MaxBodySize) + " bayttan büyük.");
+    throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(l.maxBodySize) + " bayttan büyük.");
   }
   if (t.headers_too_large) {
-    throw EIdSocketError("Sunucunun yanıt başlığı " + std::to_string(MaxHeaderSize) + " bayttan uzun.");
+    throw EIdSocketError("Sunucunun yanıt başlığı " + std::to_string(l.maxHeaderSize) + " bayttan uzun.");
   }
   switch (t.stop) {
     case Transfer::kStalled:
-      throw EIdReadTimeout("Sunucu " + std::to_string(ReadTimeout.count()) + " ms boyunca veri göndermedi.");
+      throw EIdReadTimeout("Sunucu " + std::to_string(l.readTimeout.count()) + " ms boyunca veri göndermedi.");
     case Transfer::kTooLong:
-      throw EIdReadTimeout("Sunucu yanıtını " + Seconds(TotalTimeout) + " saniyede tamamlamadı.");
+      throw EIdReadTimeout("Sunucu yanıtını " + Seconds(l.totalTimeout) + " saniyede tamamlamadı.");
     case Transfer::kTooSlow:
-      throw EIdReadTimeout("Sunucu veriyi saniyede " + std::to_string(MinSpeed) + " bayttan yavaş gönderiyor.");
+      throw EIdReadTimeout("Sunucu veriyi saniyede " + std::to_string(l.minSpeed) + " bayttan yavaş gönderiyor.");
     default:
       break;
   }

@@ -77,14 +77,15 @@ class TIdHTTP {
   void Cancel() { cancel_ = true; }
   bool Busy() const { return busy_; }
 
-  // Status of the last request (0 when no answer came).
+  // Status of the last request (0 when no answer came); in the work events, the answer's.
   int ResponseCode() const { return response_code_; }
 
+  // What a request is sent with and limited by, as they were when it began: a handler may change
+  // them while it is pending, for the next one.
   std::string Accept = "text/html, */*";
   std::string UserAgent = "Mozilla/3.0 (compatible; Indy Library)";
   std::chrono::milliseconds ConnectTimeout{5000};
-  // Longest time without a single byte arriving (checked about once a second while idle).
-  // Zero turns either time-out off.
+  // Longest time without a single byte arriving. Zero turns either time-out off.
   std::chrono::milliseconds ReadTimeout{60000};
   // The most body bytes a request takes. A larger announced length is refused before any byte of
   // the body is taken, a body that grows past it is cut off there; both raise EIdBodyTooLarge, and
@@ -109,6 +110,12 @@ class TIdHTTP {
   std::function<void(TWorkMode, int64_t)> OnWorkEnd;
 
  private:
+  struct Limits {
+    int64_t maxBodySize, maxHeaderSize;
+    std::chrono::milliseconds readTimeout, totalTimeout;
+    int64_t minSpeed;
+    std::chrono::milliseconds minSpeedWindow;
+  };
   struct Transfer;
   void Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink);
   int RunTransfer(Transfer& t);  // on the thread aside; returns the CURLcode
@@ -120,8 +127,7 @@ class TIdHTTP {
 
   void* curl_;   // CURL*, kept for the whole life so cookies carry over
   void* multi_;  // CURLM*, which keeps the connections
-  int response_code_ = 0;
-  std::string response_text_;
+  int response_code_ = 0;  // calling thread only
   Transfer* transfer_ = nullptr;  // the request under way, or none
   bool busy_ = false;
   std::atomic<bool> cancel_{false};

@@ -2,10 +2,13 @@
 // of the set may take while it arrives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "main/table_check.h"
+#include "main/table_update.h"
 #include "platform/db/dates.h"
 #include "tests/platform/db/px_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -124,6 +127,28 @@ TEST_F(Allowance, TheDiskKeepsItsReserve) {
 
 TEST_F(Allowance, AFolderThatCannotBeReadGetsNothing) {
   EXPECT_EQ(DownloadAllowance(dir.Path("gone"), "sayisal.DB", DownloadLimits{}), 0);
+}
+
+// The set goes in whole or not at all: when a file cannot take its place, the files already moved
+// go back (a new one where there was none goes again), and the staging folder goes with its object.
+TEST(StagedTable, AReplacementThatFailsHalfwayPutsBackWhatItMoved) {
+  TempDir install;
+  install.Write("sayisal.YG0", "eski YG0");
+  install.Write("sayisal.px", "eski PX");  // its name in other letters
+  fs::create_directories(install.Path("sayisal.DB/dolu"));  // no file can take this place
+  const std::vector<std::string> names{"sayisal.YG0", "sayisal.XG0", "sayisal.PX", "sayisal.DB"};
+  {
+    StagedDrawTable staging(install.Path());
+    ASSERT_TRUE(staging.Ready());
+    for (const std::string& name : names) std::ofstream(staging.PathOf(name), std::ios::binary) << "yeni";
+    EXPECT_FALSE(staging.ReplaceLive(names));
+  }
+  EXPECT_EQ(install.Read("sayisal.YG0"), "eski YG0");
+  EXPECT_EQ(install.Read("sayisal.px"), "eski PX");
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(install.Path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"sayisal.DB", "sayisal.YG0", "sayisal.px"}));
 }
 
 }  // namespace

@@ -240,6 +240,23 @@ TEST_F(PendingRequest, AHandlerThatThrowsEndsItAndTheNextRequestRuns) {
   EXPECT_EQ(http.Get(server.Url("/veri/verzuv.txt")), "4711");
 }
 
+// Limits a handler changes while a request is pending are the next request's: the thread aside
+// keeps those the request began with. The handlers read the answer's status.
+TEST(IdHttp, LimitsChangedWhileARequestIsPendingHoldForTheNextOne) {
+  const std::string body = BinaryBody(4000);
+  HttpServer server({{Answer("200 OK", body), Reply::kClose, {}, 5, 200}, {Answer("200 OK", body)}});
+  TIdHTTP http;
+  int status = -1;
+  http.OnWorkBegin = [&](TWorkMode, int64_t) {
+    status = http.ResponseCode();
+    http.MaxBodySize = 100;
+  };
+  EXPECT_EQ(http.Get(server.Url("/veri/sayisal1.txt")), body);
+  EXPECT_EQ(status, 200);
+  http.OnWorkBegin = nullptr;
+  EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt")), EIdBodyTooLarge);
+}
+
 // A server that never stops sending, or announces more than a client takes, costs that client no
 // more than its limit.
 TEST(IdHttp, ABodyPastTheLimitIsRefusedWithNoMoreThanTheLimitTaken) {
