@@ -409,7 +409,7 @@ TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
 TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
   HttpServer server({{"", Reply::kStall}});
   TIdHTTP http;
-  http.ReadTimeout = std::chrono::seconds(10);
+  http.ReadTimeout = std::chrono::seconds(30);  // the test cancels it; a loaded machine may be slow to get there
   bool looked = false, ended = false, cancelled = false;
   Seen seen;
   const aside::Pump loop = aside::SetPump({});
