@@ -1,6 +1,9 @@
 #include <FL/Fl_Widget.H>
 #include <X11/keysym.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -288,10 +291,34 @@ TEST_F(FltkFileDialogTest, AFolderNameThatFindsNoFolderIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("zezi/yeni.zuv")));
 }
 
+// Root reads every folder through two capabilities: while this lives, this thread is held to the
+// folders' modes like any user (the capabilities stay permitted, so they come back).
+class FolderModesHeld {
+ public:
+  FolderModesHeld() {
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct held[2] = {saved_[0], saved_[1]};
+    held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    dropped_ = syscall(SYS_capset, &header_, held) == 0;
+  }
+  ~FolderModesHeld() {
+    if (dropped_) syscall(SYS_capset, &header_, saved_);
+  }
+  FolderModesHeld(const FolderModesHeld&) = delete;
+  FolderModesHeld& operator=(const FolderModesHeld&) = delete;
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
 // A folder that cannot be read is refused with the reason, and the list stays where it was.
 TEST_F(FltkFileDialogTest, AFolderThatCannotBeReadIsSaidSo) {
   std::filesystem::create_directories(dir.Path("zezi/kilitli"));
   chmod(dir.Path("zezi/kilitli").c_str(), 0);
+  FolderModesHeld modes;
   std::error_code ec;
   std::filesystem::directory_iterator probe(dir.Path("zezi/kilitli"), ec);
   if (!ec) GTEST_SKIP() << "this user reads every folder";
