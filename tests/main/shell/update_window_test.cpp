@@ -332,8 +332,9 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         RefusalCase{"NoRoomOnTheDisk", 3623, [] { return Draws(3623); }, {},
                     [](DownloadLimits& limits, const TableBytes&) {
-                      limits.reserve = static_cast<std::int64_t>(std::filesystem::space(os::InstallDir()).available) -
-                                       64 * 1024;
+                      // Far beyond what the disk has: other tests freeing space meanwhile make no room.
+                      limits.reserve =
+                          static_cast<std::int64_t>(std::filesystem::space(os::InstallDir()).available) + (1LL << 30);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
