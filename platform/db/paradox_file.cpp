@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 
 #include "platform/db/paradox_c.h"
+#include "platform/db/paradox_header.h"
 #include "platform/db/paradox_values.h"
 #include "platform/os/codepage.h"
 #include "platform/sysutils/sysutils.h"
@@ -25,27 +26,8 @@
 namespace paradox {
 namespace {
 
-// Offsets in the common header of every Paradox file.
-constexpr size_t kCommonHeaderSize = 0x58;
-constexpr size_t kDataHeaderSize = 0x20;
-constexpr size_t kRecordSizeAt = 0x00;
-constexpr size_t kHeaderSizeAt = 0x02;
-constexpr size_t kFileTypeAt = 0x04;
-constexpr size_t kMaxTableSizeAt = 0x05;
-constexpr size_t kNumRecordsAt = 0x06;
-constexpr size_t kFileBlocksAt = 0x0C;
-constexpr size_t kFirstBlockAt = 0x0E;
-constexpr size_t kNumFieldsAt = 0x21;
-constexpr size_t kKeyFieldsAt = 0x23;
-constexpr size_t kEncryptionAt = 0x25;
-constexpr size_t kFileVersionAt = 0x39;
-constexpr size_t kEncryption2At = 0x5C;
-constexpr size_t kBlockHeaderSize = 6;
 // pxlib cuts longer field names and then loses its place in the header.
 constexpr size_t kMaxFieldNameLength = 298;
-
-constexpr int kKeyedTable = 0;
-constexpr int kHeapTable = 2;
 
 struct Header {
   size_t recordSize = 0;
@@ -100,13 +82,10 @@ class Bytes {
   throw Exception("Tablo dosyası çok büyük: " + name + " (" + detail + ")");
 }
 
-uint16_t U16(const Bytes& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t U16(const Bytes& b, size_t at) { return LittleU16(b.data() + at); }
 int16_t I16(const Bytes& b, size_t at) { return static_cast<int16_t>(U16(b, at)); }
-uint32_t U32(const Bytes& b, size_t at) {
-  return static_cast<uint32_t>(U16(b, at)) | (static_cast<uint32_t>(U16(b, at + 2)) << 16);
-}
+uint32_t U32(const Bytes& b, size_t at) { return LittleU32(b.data() + at); }
 
-bool HasDataHeader(int version) { return version >= 5; }
 size_t TableNameLength(int version) { return version == 12 ? 261 : 79; }
 
 // Bytes a field takes in the record, or 0 when its description is not one a table can hold.

@@ -8,43 +8,22 @@
 #include <memory>
 #include <vector>
 
+#include "platform/db/paradox_header.h"
 #include "platform/db/paradox_values.h"
 #include "platform/sysutils/sysutils.h"
 
 namespace paradox {
 namespace {
 
-// The common header of every Paradox file; index files add nothing that is checked here.
-constexpr std::size_t kCommonHeaderSize = 0x58;
-constexpr std::size_t kDataHeaderSize = 0x20;
-constexpr std::size_t kRecordSizeAt = 0x00;
-constexpr std::size_t kHeaderSizeAt = 0x02;
-constexpr std::size_t kFileTypeAt = 0x04;
-constexpr std::size_t kMaxTableSizeAt = 0x05;
-constexpr std::size_t kNumRecordsAt = 0x06;
-constexpr std::size_t kUsedBlocksAt = 0x0A;
-constexpr std::size_t kFileBlocksAt = 0x0C;
-constexpr std::size_t kFirstBlockAt = 0x0E;
-constexpr std::size_t kLastBlockAt = 0x10;
-constexpr std::size_t kNumFieldsAt = 0x21;
-constexpr std::size_t kKeyFieldsAt = 0x23;
-constexpr std::size_t kFileVersionAt = 0x39;
-constexpr std::size_t kBlockHeaderSize = 6;
 // An index entry is its key fields followed by a block number, a record count and a spare word.
 constexpr std::size_t kIndexEntryTail = 6;
-
-constexpr int kKeyedTable = 0;
-constexpr int kPrimaryIndex = 1;
-constexpr int kNonIncrementingSecondary = 6;
-constexpr int kSecondaryIndexOfSecondary = 7;
-constexpr int kIncrementingSecondary = 8;
 
 struct Head {
   std::vector<unsigned char> bytes;  // the first bytes of the file, up to its header's end
   std::uintmax_t fileSize = 0;
 
-  std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
-  std::uint32_t U32(std::size_t at) const { return U16(at) | (static_cast<std::uint32_t>(U16(at + 2)) << 16); }
+  std::uint16_t U16(std::size_t at) const { return LittleU16(bytes.data() + at); }
+  std::uint32_t U32(std::size_t at) const { return LittleU32(bytes.data() + at); }
 };
 
 [[noreturn]] void Fail(const std::string& path, const std::string& detail) {
@@ -108,7 +87,7 @@ void CheckBlocks(const Head& h, const std::string& path) {
 
 // Bytes of the table's first `count` fields, from its header's field descriptions.
 std::size_t KeyLength(const Head& table, std::size_t count, const std::string& path) {
-  const bool dataHeader = table.bytes[kFileVersionAt] >= 5;
+  const bool dataHeader = HasDataHeader(table.bytes[kFileVersionAt]);
   const std::size_t fieldsAt = dataHeader ? kCommonHeaderSize + kDataHeaderSize : kCommonHeaderSize;
   if (fieldsAt + 2 * count > table.bytes.size()) Fail(path, "tablonun alan tanımları eksik");
   std::size_t length = 0;
