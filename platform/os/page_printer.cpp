@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
+
+#include "platform/sysutils/sysutils.h"
 
 namespace os {
 namespace {
@@ -147,15 +148,10 @@ struct Paper {
   std::string name;
 };
 
-std::string Capitalized(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  return name;
-}
-
-std::string Upper(std::string name) {
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return name;
+std::string Capitalized(const std::string& name) {
+  std::string text = LowerCase(name);
+  if (!text.empty()) text[0] = UpperCase(text.substr(0, 1))[0];
+  return text;
 }
 
 // The size a paper's name gives: a PWG name ("na_legal_8.5x14in", "custom_150x200mm_150x200mm"), a
@@ -164,7 +160,7 @@ std::string Upper(std::string name) {
 std::optional<Paper> PaperNamed(const std::string& name) {
   if (name.empty()) return std::nullopt;
   const pwg_media_t* found = name.find('_') != std::string::npos ? pwgMediaForPWG(name.c_str()) : nullptr;
-  for (const std::string& ppd : {name, Capitalized(name), Upper(name)})
+  for (const std::string& ppd : {name, Capitalized(name), UpperCase(name)})
     if (!found) found = pwgMediaForPPD(ppd.c_str());
   if (!found) found = pwgMediaForLegacy(name.c_str());
   if (!found || found->width <= 0 || found->length <= 0) return std::nullopt;

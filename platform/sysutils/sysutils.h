@@ -25,6 +25,9 @@ class EConvertError : public Exception {
 // Equal but for the case of the ASCII letters A..Z. Independent of the locale: under the Turkish
 // one (which FLTK sets) the C library would fold "I" to "ı", not "i".
 bool SameText(const std::string& a, const std::string& b);
+// The ASCII letters in the other case, the rest as it is; independent of the locale, as above.
+std::string UpperCase(std::string text);
+std::string LowerCase(std::string text);
 
 std::string IntToStr(long long value);
 // Leading blanks and a sign are allowed, nothing after the digits; out of 32-bit range is an error.

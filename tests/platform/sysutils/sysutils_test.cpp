@@ -61,6 +61,8 @@ TEST(SameText, FoldsTheAsciiLettersOnly) {
   for (const char* locale : {"C", "tr_TR.UTF-8", "tr_TR.ISO-8859-9"}) {
     if (!setlocale(LC_CTYPE, locale)) continue;
     for (const auto& c : cases) EXPECT_EQ(SameText(c.a, c.b), c.same) << locale << ": " << c.a << " ~ " << c.b;
+    EXPECT_EQ(UpperCase("tabloid İç"), "TABLOID İç") << locale;
+    EXPECT_EQ(LowerCase("TABLOID Iİ"), "tabloid iİ") << locale;
   }
   setlocale(LC_CTYPE, before.c_str());
 }
