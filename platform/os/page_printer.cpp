@@ -1,15 +1,18 @@
 #include "page_printer.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "platform/sysutils/sysutils.h"
 
@@ -142,16 +145,35 @@ struct InfoDeleter {
 
 // --- Paper
 
-// A paper size in CUPS's units and its PWG name.
+// A paper size in CUPS's units, its name as the job gives it and as the user knows it.
 struct Paper {
   int width = 0, length = 0;
   std::string name;
+  std::string shown;
+};
+
+// In CUPS's units.
+struct Margins {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A queue as CUPS describes it.
+struct Queue {
+  cups_dest_t* dest = nullptr;
+  cups_dinfo_t* info = nullptr;
 };
 
 std::string Capitalized(const std::string& name) {
   std::string text = LowerCase(name);
   if (!text.empty()) text[0] = UpperCase(text.substr(0, 1))[0];
   return text;
+}
+
+// The name users know a size by ("Letter" also for oe_letter_8.5x11in); none for a size of no name.
+std::string CommonName(int width, int length) {
+  const pwg_media_t* common = pwgMediaForSize(width, length);
+  if (!common || !common->ppd || std::string_view(common->pwg).starts_with("custom_")) return {};
+  return common->ppd;
 }
 
 // The size a paper's name gives: a PWG name ("na_legal_8.5x14in", "custom_150x200mm_150x200mm"), a
@@ -164,43 +186,68 @@ std::optional<Paper> PaperNamed(const std::string& name) {
     if (!found) found = pwgMediaForPPD(ppd.c_str());
   if (!found) found = pwgMediaForLegacy(name.c_str());
   if (!found || found->width <= 0 || found->length <= 0) return std::nullopt;
-  return Paper{found->width, found->length, found->pwg};
+  Paper paper{found->width, found->length, found->pwg, {}};
+  paper.shown = CommonName(paper.width, paper.length);
+  return paper;
 }
 
-// The first size named in a media value, which may also name a tray or a type ("Legal,Tray1").
-std::optional<Paper> PaperInMediaValue(const char* value) {
-  std::string list = value ? value : "";
-  for (std::size_t from = 0; from <= list.size();) {
-    const std::size_t comma = std::min(list.find(',', from), list.size());
-    if (auto paper = PaperNamed(list.substr(from, comma - from))) return paper;
+// The words of a media value, which may name a tray or a type besides the size ("Legal,Tray1").
+std::vector<std::string> MediaWords(const std::string& value) {
+  std::vector<std::string> words;
+  for (std::size_t from = 0; from <= value.size();) {
+    const std::size_t comma = std::min(value.find(',', from), value.size());
+    if (comma > from) words.push_back(value.substr(from, comma - from));
     from = comma + 1;
   }
+  return words;
+}
+
+// The first size named in a media value.
+std::optional<Paper> PaperInMediaValue(const char* value) {
+  for (const std::string& word : MediaWords(value ? value : ""))
+    if (auto paper = PaperNamed(word)) return paper;
   return std::nullopt;
 }
 
-PageGeometry OnSheet(const Paper& paper, int left, int top) {
-  return {Points(paper.width), Points(paper.length), Points(left), Points(top), paper.name};
+PageGeometry OnSheet(const Paper& paper, const Margins& margins) {
+  PageGeometry page;
+  page.width = Points(paper.width);
+  page.height = Points(paper.length);
+  page.printableLeft = Points(margins.left);
+  page.printableTop = Points(margins.top);
+  page.rightMargin = Points(margins.right);
+  page.bottomMargin = Points(margins.bottom);
+  page.media = paper.name;
+  page.paperName = paper.shown;
+  return page;
 }
 
-// The widest margin the queue knows on one side, for paper it does not list.
-int WidestMargin(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const char* side) {
-  int widest = 0;
-  if (ipp_attribute_t* supported = cupsFindDestSupported(http, dest, info, side))
-    for (int i = 0; i < ippGetCount(supported); ++i) widest = std::max(widest, ippGetInteger(supported, i));
-  return widest;
+// The widest margins the queue knows, for paper it does not list.
+Margins WidestMargins(http_t* http, const Queue& queue) {
+  auto widest = [&](const char* side) {
+    int margin = 0;
+    if (ipp_attribute_t* supported = cupsFindDestSupported(http, queue.dest, queue.info, side))
+      for (int i = 0; i < ippGetCount(supported); ++i) margin = std::max(margin, ippGetInteger(supported, i));
+    return margin;
+  };
+  return {widest("media-left-margin"), widest("media-top-margin"), widest("media-right-margin"),
+          widest("media-bottom-margin")};
 }
 
-// The paper as the queue prints on it: its size from its name, its margins from the queue's entry
-// for that size (the widest the queue knows when it has none). The queue is never asked by name:
-// CUPS's answer to a name it parses itself can come from a buffer that building its paper list
-// overwrote (a fresh process was told "custom_17x11in" for Letter).
-PageGeometry OnQueue(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const Paper& paper) {
-  cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);  // builds the list first
+// The paper as the queue prints on it: its size and margins from the queue's entry for the size
+// its name gives (a driver's A5 may be 421 pt wide, not 419.5: the page must be the sheet, or the
+// server centres it), else that size with the widest margins the queue knows. The queue is never
+// asked by name: CUPS's answer to a name it parses itself can come from a buffer that building its
+// paper list overwrote (a fresh process was told "custom_17x11in" for Letter).
+PageGeometry OnQueue(http_t* http, const Queue& queue, Paper paper) {
+  cupsGetDestMediaCount(http, queue.dest, queue.info, CUPS_MEDIA_FLAGS_DEFAULT);  // builds the list first
   cups_size_t size{};
-  if (cupsGetDestMediaBySize(http, dest, info, paper.width, paper.length, CUPS_MEDIA_FLAGS_DEFAULT, &size))
-    return OnSheet(paper, size.left, size.top);
-  return OnSheet(paper, WidestMargin(http, dest, info, "media-left-margin"),
-                 WidestMargin(http, dest, info, "media-top-margin"));
+  if (!cupsGetDestMediaBySize(http, queue.dest, queue.info, paper.width, paper.length, CUPS_MEDIA_FLAGS_DEFAULT,
+                              &size))
+    return OnSheet(paper, WidestMargins(http, queue));
+  paper.width = size.width;
+  paper.length = size.length;
+  return OnSheet(paper, {size.left, size.top, size.right, size.bottom});
 }
 
 int IntegerIn(ipp_t* collection, const char* name) {
@@ -216,25 +263,135 @@ std::optional<PageGeometry> ReadMediaCol(ipp_attribute_t* mediaCol) {
   ipp_attribute_t* size = ippFindAttribute(col, "media-size", IPP_TAG_BEGIN_COLLECTION);
   if (!size) return std::nullopt;
   ipp_t* dimensions = ippGetCollection(size, 0);
-  Paper paper{IntegerIn(dimensions, "x-dimension"), IntegerIn(dimensions, "y-dimension"), {}};
+  Paper paper{IntegerIn(dimensions, "x-dimension"), IntegerIn(dimensions, "y-dimension"), {}, {}};
   if (paper.width <= 0 || paper.length <= 0) return std::nullopt;
   if (pwg_media_t* named = pwgMediaForSize(paper.width, paper.length)) paper.name = named->pwg;
-  return OnSheet(paper, IntegerIn(col, "media-left-margin"), IntegerIn(col, "media-top-margin"));
+  paper.shown = CommonName(paper.width, paper.length);
+  return OnSheet(paper, {IntegerIn(col, "media-left-margin"), IntegerIn(col, "media-top-margin"),
+                         IntegerIn(col, "media-right-margin"), IntegerIn(col, "media-bottom-margin")});
 }
 
-// The user's paper for this destination (lpoptions' media, or PageSize for a PPD queue), else the
-// queue's media-default, else its media-col-default (a queue may leave media-default empty), else
-// A4 from the corner. cupsGetDestMediaDefault is not asked: without a media option it answers
-// Letter whatever the queue holds.
-PageGeometry DestinationPage(http_t* http, cups_dest_t* dest, cups_dinfo_t* info) {
-  for (const char* option : {"media", "PageSize"})
-    if (auto paper = PaperInMediaValue(cupsGetOption(option, dest->num_options, dest->options)))
-      return OnQueue(http, dest, info, *paper);
-  ipp_attribute_t* media = cupsFindDestDefault(http, dest, info, "media");
-  if (auto paper = PaperInMediaValue(media ? ippGetString(media, 0, nullptr) : nullptr))
-    return OnQueue(http, dest, info, *paper);
-  if (auto page = ReadMediaCol(cupsFindDestDefault(http, dest, info, "media-col"))) return *page;
-  return PageGeometry::A4();
+// CUPS calls its PPD functions deprecated, yet a PPD queue's own names are in its PPD alone.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
+// The queue's PPD, read only when the user names a paper CUPS does not know: the driver's own sizes
+// ("Kupon") and its trays and media types are named there alone. A driverless queue has none.
+class QueuePpd {
+ public:
+  QueuePpd(const PrintServer& server, const Queue& queue) : server_(server), queue_(queue) {}
+  ~QueuePpd() {
+    if (ppd_) ppdClose(ppd_);
+  }
+  QueuePpd(const QueuePpd&) = delete;
+  QueuePpd& operator=(const QueuePpd&) = delete;
+
+  ppd_file_t* Get() {
+    if (!read_) ppd_ = Read();
+    read_ = true;
+    return ppd_;
+  }
+
+ private:
+  struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+  };
+
+  // The server's copy, fetched on the print's own bounded connection.
+  ppd_file_t* Read() const {
+    const cups_dest_t* dest = queue_.dest;
+    const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (!uri || httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host,
+                                sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+      return nullptr;
+    const std::unique_ptr<FILE, FileCloser> file(std::tmpfile());
+    if (!file) return nullptr;
+    const std::string ppd = std::string(resource) + ".ppd";
+    const http_status_t status = cupsGetFd(server_.Http(), ppd.c_str(), fileno(file.get()));
+    if (status == HTTP_STATUS_NOT_FOUND) return nullptr;
+    if (status != HTTP_STATUS_OK) server_.Fail(dest->name);
+    std::rewind(file.get());
+    return ppdOpen(file.get());
+  }
+
+  const PrintServer& server_;
+  Queue queue_;
+  ppd_file_t* ppd_ = nullptr;
+  bool read_ = false;
+};
+
+// A size of the queue's PPD by its name, in any case, with the margins its imageable area leaves.
+std::optional<PageGeometry> PpdPaper(ppd_file_t* ppd, const std::string& name) {
+  const ppd_size_t* size = ppd ? ppdPageSize(ppd, name.c_str()) : nullptr;
+  if (!size || size->width <= 0 || size->length <= 0) return std::nullopt;
+  PageGeometry page;
+  page.width = size->width;
+  page.height = size->length;
+  page.printableLeft = size->left;
+  page.printableTop = size->length - size->top;
+  page.rightMargin = size->width - size->right;
+  page.bottomMargin = size->bottom;
+  page.paperName = page.media = size->name;  // the server knows the PPD's own names too
+  return page;
+}
+
+// Whether a word of a media value names one of the queue's trays or media types rather than a size.
+bool NamesTrayOrType(http_t* http, const Queue& queue, QueuePpd& ppd, const std::string& word) {
+  for (const char* option : {"media-source", "media-type"})
+    if (ipp_attribute_t* supported = cupsFindDestSupported(http, queue.dest, queue.info, option))
+      for (int i = 0; i < ippGetCount(supported); ++i)
+        if (const char* value = ippGetString(supported, i, nullptr); value && SameText(value, word)) return true;
+  if (ppd_file_t* file = ppd.Get())
+    for (const char* option : {"InputSlot", "MediaType"})
+      if (ppd_option_t* choices = ppdFindOption(file, option); choices && ppdFindChoice(choices, word.c_str()))
+        return true;
+  return false;
+}
+
+#pragma GCC diagnostic pop
+
+std::string UnknownPaper(const std::string& paper, const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı seçilen \"" + paper + "\" kâğıdını tanımıyor; sayfa yazdırılmadı. " +
+         "Yazıcı ayarlarından bu yazıcının tanıdığı bir kâğıt seçin.";
+}
+
+// Whether the queue prints on paper of this size: it lists the size, or takes custom sizes that
+// wide and long, or lists nothing to tell by. A job naming another paper comes out on the queue's
+// default one.
+bool QueueTakes(http_t* http, const Queue& queue, const Paper& paper) {
+  ipp_attribute_t* supported = cupsFindDestSupported(http, queue.dest, queue.info, "media");
+  cups_size_t size{};
+  if (!supported || cupsGetDestMediaBySize(http, queue.dest, queue.info, paper.width, paper.length,
+                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
+    return true;
+  std::optional<Paper> smallest, largest;
+  for (int i = 0; i < ippGetCount(supported); ++i) {
+    const std::string_view name = ippGetString(supported, i, nullptr);
+    if (name.starts_with("custom_min_")) smallest = PaperNamed(std::string(name));
+    if (name.starts_with("custom_max_")) largest = PaperNamed(std::string(name));
+  }
+  return smallest && largest && smallest->width <= paper.width && paper.width <= largest->width &&
+         smallest->length <= paper.length && paper.length <= largest->length;
+}
+
+// The paper the user chose with `value` (lpoptions' media or PageSize); none when it names only a
+// tray or a type. A paper the queue does not know stops the print: any other would move or cut
+// the page.
+std::optional<PageGeometry> UsersPaper(const PrintServer& server, const Queue& queue, QueuePpd& ppd,
+                                       const std::string& printer, const char* value) {
+  const std::vector<std::string> words = MediaWords(value);
+  for (const std::string& word : words)
+    if (auto paper = PaperNamed(word)) {
+      if (!QueueTakes(server.Http(), queue, *paper)) throw PrintError(UnknownPaper(word, printer));
+      return OnQueue(server.Http(), queue, *paper);
+    }
+  for (const std::string& word : words)
+    if (auto page = PpdPaper(ppd.Get(), word)) return page;
+  for (const std::string& word : words)
+    if (!NamesTrayOrType(server.Http(), queue, ppd, word)) throw PrintError(UnknownPaper(word, printer));
+  return std::nullopt;
 }
 
 // The destination CUPS itself prints on when none is named: $PRINTER or $LPDEST, the user's
@@ -245,6 +402,56 @@ struct Destination {
   PrintTarget target;
 };
 
+const char* DefaultMedia(http_t* http, const Queue& queue) {
+  ipp_attribute_t* media = cupsFindDestDefault(http, queue.dest, queue.info, "media");
+  return media ? ippGetString(media, 0, nullptr) : nullptr;
+}
+
+// The paper a job on `to` is printed on, with the margins of `printer`, the queue that prints it:
+// the user's choice for the destination (lpoptions' PageSize, which the queue's driver puts before
+// any media, or media), else the destination's media-default, else the printer's, else its
+// media-col-default (a queue may leave media-default empty), else A4 from the corner.
+// cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever the
+// queue holds.
+PageGeometry DestinationPage(const PrintServer& server, const Destination& to, const Queue& printer) {
+  http_t* http = server.Http();
+  cups_dest_t* dest = to.dest.get();
+  const Queue destination{dest, to.info.get()};
+  QueuePpd ppd(server, printer);
+  for (const std::string_view option : {"PageSize", "media"}) {
+    const char* value = cupsGetOption(option.data(), dest->num_options, dest->options);
+    // The destination's options hold its media-default too: only a paper the user named is held to.
+    const char* byQueue = option == "media" ? DefaultMedia(http, destination) : nullptr;
+    if (value && !(byQueue && std::string_view(byQueue) == value))
+      if (auto page = UsersPaper(server, printer, ppd, to.target.printer, value)) return *page;
+  }
+  for (const Queue& queue : {destination, printer})
+    if (auto paper = PaperInMediaValue(DefaultMedia(http, queue))) return OnQueue(http, printer, *paper);
+  if (auto page = ReadMediaCol(cupsFindDestDefault(http, printer.dest, printer.info, "media-col"))) return *page;
+  return PageGeometry::A4();
+}
+
+struct IppDeleter {
+  void operator()(ipp_t* ipp) const { ippDelete(ipp); }
+};
+
+// The first printer of a class (empty for a printer): the one whose paper its jobs print on. CUPS
+// hands the class's jobs to whichever member is free; with members of different paper the first
+// one's is as good a guess as any.
+std::string FirstMember(const PrintServer& server, const cups_dest_t* dest) {
+  const char* type = cupsGetOption("printer-type", dest->num_options, dest->options);
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (!type || !(std::strtol(type, nullptr, 10) & CUPS_PRINTER_CLASS) || !uri) return {};
+  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "member-names");
+  const std::unique_ptr<ipp_t, IppDeleter> answer(cupsDoRequest(server.Http(), request, "/"));
+  if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) server.Fail(dest->name);
+  ipp_attribute_t* names = ippFindAttribute(answer.get(), "member-names", IPP_TAG_NAME);
+  const char* first = names ? ippGetString(names, 0, nullptr) : nullptr;
+  return first ? first : "";
+}
+
 Destination FindDestination(const PrintServer& server) {
   Destination found;
   found.dest.reset(cupsGetNamedDest(server.Http(), nullptr, nullptr));
@@ -252,8 +459,68 @@ Destination FindDestination(const PrintServer& server) {
   found.target.printer = found.dest->name;
   found.info.reset(cupsCopyDestInfo(server.Http(), found.dest.get()));
   if (!found.info) server.Fail(found.target.printer);
-  found.target.page = DestinationPage(server.Http(), found.dest.get(), found.info.get());
+  Queue printer{found.dest.get(), found.info.get()};
+  std::unique_ptr<cups_dest_t, DestDeleter> member;
+  std::unique_ptr<cups_dinfo_t, InfoDeleter> memberInfo;
+  if (const std::string name = FirstMember(server, found.dest.get()); !name.empty()) {
+    member.reset(cupsGetNamedDest(server.Http(), name.c_str(), nullptr));
+    if (member) memberInfo.reset(cupsCopyDestInfo(server.Http(), member.get()));
+    if (!memberInfo) server.Fail(name);
+    printer = {member.get(), memberInfo.get()};
+  }
+  found.target.page = DestinationPage(server, found, printer);
   return found;
+}
+
+// What of the picture lies beyond the printable area, in points to its right and below it. White
+// prints nothing, so only the rest counts.
+struct Overhang {
+  double right = 0, below = 0;
+};
+
+double PointsPerPixel(int pixelsPerInch) { return 72.0 / (pixelsPerInch > 0 ? pixelsPerInch : 96); }
+
+Overhang InkBeyond(const RgbImage& image, int pixelsPerInch, const PageGeometry& page) {
+  int right = -1, bottom = -1;
+  const unsigned char* pixel = image.pixels.data();
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x, pixel += 3)
+      if ((pixel[0] & pixel[1] & pixel[2]) != 0xFF) {
+        right = std::max(right, x);
+        bottom = y;
+      }
+  if (right < 0) return {};
+  const double scale = PointsPerPixel(pixelsPerInch);
+  return {std::max(0.0, (right + 1) * scale - (page.width - page.printableLeft - page.rightMargin)),
+          std::max(0.0, (bottom + 1) * scale - (page.height - page.printableTop - page.bottomMargin))};
+}
+
+// "105", "81,8": millimetres to a tenth, as Turkish writes them.
+std::string Millimetres(double points) {
+  const long tenths = std::lround(points / kPointsPerMm * 10);
+  return std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "");
+}
+
+std::string Cut(const PageGeometry& page, const Overhang& beyond) {
+  // Whole millimetres, rounded up: moving the page by that much is enough.
+  const auto mm = [](double points) { return std::to_string(static_cast<long>(std::ceil(points / kPointsPerMm))); };
+  std::string lost;
+  if (beyond.right > 0) lost = "sağdan " + mm(beyond.right) + " mm'si";
+  if (beyond.below > 0) lost += (lost.empty() ? "alttan " : " ve alttan ") + mm(beyond.below) + " mm'si";
+  const std::string paper = page.paperName.empty() ? "kâğıda" : "\"" + page.paperName + "\" kâğıdına";
+  return WithDetail("Sayfa " + paper + " (" + Millimetres(page.width) + " × " + Millimetres(page.height) +
+                        " mm) sığmıyor; yazdırılmadı. Daha büyük bir kâğıt seçin ya da basılacak olanı sol üst " +
+                        "köşeye yaklaştırın.",
+                    "Basılacak olanın " + lost + " yazıcının basabildiği alanın dışında kalıyor.");
+}
+
+// A page the paper would cut is not printed: the user could not tell what is missing from it.
+void RefuseIfCut(const RgbImage& image, int pixelsPerInch, const PageGeometry& page) {
+  constexpr double kSlack = 0.05;  // points: paper sizes come rounded to hundredths of a millimetre
+  Overhang beyond = InkBeyond(image, pixelsPerInch, page);
+  if (beyond.right <= kSlack) beyond.right = 0;
+  if (beyond.below <= kSlack) beyond.below = 0;
+  if (beyond.right > 0 || beyond.below > 0) throw PrintError(Cut(page, beyond));
 }
 
 void WriteFile(const std::string& path, const std::string& data) {
@@ -265,10 +532,10 @@ void WriteFile(const std::string& path, const std::string& data) {
 
 }  // namespace
 
-PageGeometry PageGeometry::A4() { return {210 * kPointsPerMm, 297 * kPointsPerMm, 0, 0, {}}; }
+PageGeometry PageGeometry::A4() { return {210 * kPointsPerMm, 297 * kPointsPerMm, 0, 0, {}, 0, 0, "A4"}; }
 
 std::optional<PageGeometry> PaperOfName(const std::string& name) {
-  if (auto paper = PaperNamed(name)) return OnSheet(*paper, 0, 0);
+  if (auto paper = PaperNamed(name)) return OnSheet(*paper, {});
   return std::nullopt;
 }
 
@@ -278,7 +545,7 @@ PrintTarget DefaultPrintTarget() {
 }
 
 std::string PdfPage(const RgbImage& image, int pixelsPerInch, const PageGeometry& page) {
-  const double scale = 72.0 / (pixelsPerInch > 0 ? pixelsPerInch : 96);
+  const double scale = PointsPerPixel(pixelsPerInch);
   const double width = image.width * scale, height = image.height * scale;
   // PDF counts upwards from the sheet's bottom-left corner.
   const double x = page.printableLeft, y = page.height - page.printableTop - height;
@@ -309,6 +576,9 @@ void SendJob(const PrintServer& server, const Destination& to, const std::string
   cups_dinfo_t* info = to.info.get();
   cups_option_t* options = nullptr;
   int count = cupsAddOption("print-scaling", "none", 0, &options);  // one pixel, one pixel's size
+  // One page per sheet, upright, whatever the queue's defaults: the picture is placed to the pixel.
+  count = cupsAddOption("number-up", "1", count, &options);
+  count = cupsAddOption("orientation-requested", "3", count, &options);
   if (!to.target.page.media.empty()) count = cupsAddOption("media", to.target.page.media.c_str(), count, &options);
   int job = 0;
   const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, title.c_str(), count, options);
@@ -333,6 +603,7 @@ void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& tit
   }
   PrintServer server;
   const Destination to = FindDestination(server);
+  RefuseIfCut(image, pixelsPerInch, to.target.page);
   SendJob(server, to, PdfPage(image, pixelsPerInch, to.target.page), title.empty() ? "Form" : title);
   // The server took the job but holds it: the user would otherwise wait for a page that never comes.
   if (IsStopped(to.dest.get())) throw PrintError(Stopped(to.target.printer));

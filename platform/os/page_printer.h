@@ -25,12 +25,15 @@ struct RgbImage {
   std::vector<unsigned char> pixels;
 };
 
-// In points (1/72 inch), from the sheet's top-left corner; `media` is the paper's IPP name
-// ("iso_a4_210x297mm"), sent with the job when known.
+// In points (1/72 inch), from the sheet's top-left corner; `media` is the paper's name as the job
+// gives it ("iso_a4_210x297mm", or the PPD's own "Kupon" for a size only the queue's driver knows),
+// sent with the job when known; `paperName` is the name the user knows it by ("A4", "Kupon").
 struct PageGeometry {
   double width = 0, height = 0;
   double printableLeft = 0, printableTop = 0;
   std::string media;
+  double rightMargin = 0, bottomMargin = 0;  // the strips the printer cannot print on
+  std::string paperName = {};
   static PageGeometry A4();
 };
 
@@ -49,13 +52,17 @@ struct PrintTarget {
 };
 
 // The printer CUPS itself would print on ($PRINTER or $LPDEST, the user's lpoptions default, the
-// server's default) and its paper: the user's chosen one (lpoptions' media) if any, else the
-// queue's default, else A4 from the corner; the size from the paper's name, the margins from the
-// queue. A failure throws PrintError.
+// server's default) and its paper: the user's chosen one (lpoptions' media or PageSize, named as
+// CUPS names papers or as the queue's PPD does) if any, else the queue's default, else A4 from the
+// corner; the size from the paper's name, the margins from the queue. For a class, the paper and
+// margins of the printer that prints its jobs: the class's own default paper, else that printer's.
+// A failure, or a paper the user chose that the queue does not know, throws PrintError.
 PrintTarget DefaultPrintTarget();
 
-// Prints on that printer; no server, no printer, a refused job, a server that does not answer, or
-// a stopped printer holding the job throws PrintError with what the user can do about it.
+// Prints on that printer, one page per sheet, upright and unscaled, whatever the queue's defaults
+// say; no server, no printer, a refused job, a server that does not answer, a stopped printer
+// holding the job, or paper whose printable area would cut off some of the picture (white prints
+// nothing, so only the rest counts) throws PrintError with what the user can do about it.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title);

@@ -1,9 +1,9 @@
 #pragma once
 // A CUPS server of one test's own: its own folders and socket, reached by clients through
 // $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
-// own (more queues may write there too). Needs root, as the cups-pdf backend does; nothing of the
-// machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its
-// settings from there only), removed again afterwards. Several can run at once.
+// own (more queues and classes may write there too). Needs root, as the cups-pdf backend does;
+// nothing of the machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf
+// reads its settings from there only), removed again afterwards. Several can run at once.
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -100,6 +100,65 @@ Allow all
     args.push_back("-E");
     if (Run(args) != 0)
       throw std::runtime_error("the queue " + name + " could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  // A class of `members`, taking jobs.
+  void AddClass(const std::string& name, const std::vector<std::string>& members) const {
+    for (const std::string& member : members)
+      if (Run({kLpadmin, "-p", member, "-c", name}) != 0)
+        throw std::runtime_error("the class " + name + " could not be made: " + dir_.Read("log/tools.txt"));
+    Run({"/usr/sbin/cupsenable", name});
+    Run({"/usr/sbin/cupsaccept", name});
+  }
+
+  // A copy of the PDF queue's PPD, for a queue's -P, each line as `edit` gives it back (with any
+  // lines it adds).
+  std::string PpdCopy(const std::string& name, const std::function<std::string(const std::string&)>& edit) const {
+    std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    std::ofstream out(Path(name));
+    for (std::string line; std::getline(in, line);) out << edit(line) << "\n";
+    return Path(name);
+  }
+
+  // A copy of the PDF queue's PPD whose printer cannot print near the edge: 18 pt left and right,
+  // 36 pt top and bottom.
+  std::string MarginsPpd() const {
+    return PpdCopy("margins.ppd", [](const std::string& line) -> std::string {
+      if (line.starts_with("*HWMargins:")) return "*HWMargins: 18 36 18 36";
+      if (line.starts_with("*ImageableArea Letter/")) return "*ImageableArea Letter/US Letter: \"18 36 594 756\"";
+      return line;
+    });
+  }
+
+  // A copy for a slip printer: a paper of the driver's own, "Kupon" (232 x 538 pt, which CUPS lists
+  // as custom_81.84x189.79mm_81.84x189.79mm), a tray "Tray1", and no custom sizes.
+  std::string KuponPpd() const {
+    return PpdCopy("kupon.ppd", [inCustomSize = false](const std::string& line) mutable -> std::string {
+      if (line.starts_with("*CustomPageSize")) inCustomSize = true;
+      if (inCustomSize) {
+        inCustomSize = !line.starts_with("*End");
+        return {};
+      }
+      for (const char* custom : {"*VariablePaperSize", "*MaxMedia", "*ParamCustomPageSize", "*NonUIOrderDependency"})
+        if (line.starts_with(custom)) return {};
+      const std::string setup = "Kupon/Kupon Formu: \"<</PageSize[232 538]/ImagingBBox null>>setpagedevice\"\n";
+      if (line.starts_with("*PageSize A4/")) return "*PageSize " + setup + line;
+      if (line.starts_with("*PageRegion A4/")) return "*PageRegion " + setup + line;
+      if (line.starts_with("*ImageableArea A4/")) return "*ImageableArea Kupon/Kupon Formu: \"0 0 232 538\"\n" + line;
+      if (line.starts_with("*PaperDimension A4/")) return "*PaperDimension Kupon/Kupon Formu: \"232 538\"\n" + line;
+      if (line.starts_with("*CloseGroup: General"))
+        return "*OpenUI *InputSlot/Media Source: PickOne\n*OrderDependency: 100 AnySetup *InputSlot\n"
+               "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"\"\n*CloseUI: *InputSlot\n" + line;
+      return line;
+    });
+  }
+
+  // Every job the server was given, printed or not.
+  int JobsGiven() const {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    cupsFreeJobs(count, jobs);
+    return count;
   }
 
   // The next PDF a queue writes, once every job is over; empty when none came in time.

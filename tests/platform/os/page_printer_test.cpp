@@ -11,7 +11,9 @@
 #include "platform/sysutils/aside.h"
 #include "tests/support/pdf_page.h"
 #include "tests/support/private_cups.h"
+#include "tests/support/rendered_page.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/user_home.h"
 
 namespace {
 
@@ -160,48 +162,25 @@ TEST_F(PrintJob, AServerThatNeverAnswersIsGivenUpOnWithinSeconds) {
 
 // --- Through a real CUPS server and its PDF queues
 
-// A white picture with two small black marks far apart, so that a shift or a scale shows; both lie
-// on the smallest sheet printed here (150 x 200 mm) with its margins.
+// A white picture with two small black marks far apart, so that a shift, a scale or a turn shows;
+// both lie on the smallest sheet printed here (the 82 x 190 mm form) and on the others with their
+// margins.
 struct Mark {
   int x, y;
 };
-constexpr Mark kMarks[] = {{150, 90}, {380, 560}};
+constexpr Mark kMarks[] = {{150, 90}, {280, 560}};
 
-RgbImage MarkedPicture() {
-  RgbImage image{600, 800, std::vector<unsigned char>(600 * 800 * 3, 0xFF)};
-  for (const Mark& mark : kMarks)
+// Marks of 6 x 4 pixels on white.
+RgbImage PictureWith(std::initializer_list<Mark> marks, int width = 600, int height = 800) {
+  RgbImage image{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3, 0xFF)};
+  for (const Mark& mark : marks)
     for (int y = mark.y; y < mark.y + 4; ++y)
       for (int x = mark.x; x < mark.x + 6; ++x)
         for (int i = 0; i < 3; ++i) image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 3 + i] = 0;
   return image;
 }
 
-// A page rendered by pdftoppm at 96 pixels per inch: one picture pixel, one page pixel.
-struct Raster {
-  int width = 0, height = 0;
-  std::string rgb;
-  // The first dark pixel in reading order from row `fromY` on; {-1, -1} when there is none.
-  Mark FirstDark(int fromY) const {
-    for (int y = fromY; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        if (static_cast<unsigned char>(rgb[(static_cast<std::size_t>(y) * width + x) * 3]) < 128) return {x, y};
-    return {-1, -1};
-  }
-};
-
-Raster Render(PrivateCups& cups, const std::string& pdf) {
-  Raster page;
-  const std::string prefix = cups.Path("page");
-  if (cups.Run({"pdftoppm", "-r", "96", "-singlefile", pdf, prefix}) != 0) return page;
-  std::ifstream in(prefix + ".ppm", std::ios::binary);
-  std::string magic;
-  int maxValue = 0;
-  in >> magic >> page.width >> page.height >> maxValue;
-  in.get();
-  page.rgb.assign(std::istreambuf_iterator<char>(in), {});
-  if (magic != "P6" || page.rgb.size() != static_cast<std::size_t>(page.width) * page.height * 3) return {};
-  return page;
-}
+RgbImage MarkedPicture() { return PictureWith({kMarks[0], kMarks[1]}); }
 
 // The marks where a sheet of `width` x `height` pixels (at 96 to the inch) puts them, `left` and `top`
 // pixels in from the corner.
@@ -209,34 +188,12 @@ void ExpectMarks(const Raster& page, int width, int height, int left, int top, c
   ASSERT_GT(page.width, 0) << why << ": the page could not be read";
   EXPECT_NEAR(page.width, width, 1) << why;
   EXPECT_NEAR(page.height, height, 1) << why;
-  const Mark first = page.FirstDark(0), far = page.FirstDark(kMarks[1].y + top - 20);
+  const PagePixel first = page.FirstDark(0), far = page.FirstDark(kMarks[1].y + top - 20);
   EXPECT_NEAR(first.x, kMarks[0].x + left, 1) << why;
   EXPECT_NEAR(first.y, kMarks[0].y + top, 1) << why;
   EXPECT_NEAR(far.x, kMarks[1].x + left, 1) << why;
   EXPECT_NEAR(far.y, kMarks[1].y + top, 1) << why;
 }
-
-// A HOME of the test's own, with the user's lpoptions file in it.
-class UserHome {
- public:
-  UserHome() {
-    if (const char* old = std::getenv("HOME")) old_ = old;
-    std::filesystem::create_directory(dir_.Path(".cups"));
-    setenv("HOME", dir_.Path().c_str(), 1);
-  }
-  ~UserHome() {
-    if (old_) setenv("HOME", old_->c_str(), 1);
-    else unsetenv("HOME");
-  }
-  UserHome(const UserHome&) = delete;
-  UserHome& operator=(const UserHome&) = delete;
-  // As `lpoptions -d` and `lpoptions -p QUEUE -o` write it.
-  void Lpoptions(const std::string& text) const { dir_.Write(".cups/lpoptions", text); }
-
- private:
-  TempDir dir_;
-  std::optional<std::string> old_;
-};
 
 class PrintThroughCups : public ::testing::Test {
  protected:
@@ -265,18 +222,6 @@ class PrintThroughCups : public ::testing::Test {
     const Raster page = pdf.empty() ? Raster{} : Render(*cups, pdf);
     EXPECT_GT(page.width, 0) << why << ": " << ReadWholeFile(cups->Path("log/tools.txt"));
     return page;
-  }
-  // A copy of the PDF queue's PPD whose printer cannot print near the edge: 18 pt left and right,
-  // 36 pt top and bottom.
-  std::string MarginsPpd() const {
-    std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-    std::ofstream out(cups->Path("margins.ppd"));
-    for (std::string line; std::getline(in, line);) {
-      if (line.starts_with("*HWMargins:")) line = "*HWMargins: 18 36 18 36";
-      if (line.starts_with("*ImageableArea Letter/")) line = "*ImageableArea Letter/US Letter: \"18 36 594 756\"";
-      out << line << "\n";
-    }
-    return cups->Path("margins.ppd");
   }
 
   std::unique_ptr<UserHome> home;
@@ -332,7 +277,8 @@ TEST_F(PrintThroughCups, ThePrinterIsTheOneCupsItselfWouldUse) {
   ExpectMarks(PrintedPage("lpoptions"), 816, 1056, 0, 0, "the user's default prints on Letter");
 }
 
-// `lpoptions -p PDF -o media=...`: the user's paper wins over the queue's, in any spelling CUPS knows.
+// `lpoptions -p PDF -o media=...` (or PageSize): the user's paper wins over the queue's, in any
+// spelling CUPS knows.
 TEST_F(PrintThroughCups, TheUsersPaperWins) {
   ASSERT_EQ(Lpadmin({"-p", "PDF", "-o", "PageSize=A4"}), 0);
   struct Case {
@@ -345,17 +291,23 @@ TEST_F(PrintThroughCups, TheUsersPaperWins) {
       {"media=legal", "na_legal_8.5x14in", 816, 1344},
       {"media=Letter", "na_letter_8.5x11in", 816, 1056},
       {"media=na_letter_8.5x11in", "na_letter_8.5x11in", 816, 1056},
+      {"media=A5", "iso_a5_148x210mm", 561, 793},  // the queue's A5, 421 x 595 pt
+      {"media=A3", "iso_a3_297x420mm", 1123, 1587},
+      {"PageSize=Tabloid", "na_ledger_11x17in", 1056, 1632},
   };
   for (const Case& c : cases) {
     home->Lpoptions(std::string("Dest PDF ") + c.option + "\n");
-    EXPECT_EQ(Target().page.media, c.media) << c.option;
+    const PageGeometry page = Target().page;
+    EXPECT_EQ(page.media, c.media) << c.option;
+    // The page is the queue's own sheet: the server centres a page of another size on it.
+    EXPECT_NEAR(page.width * 96 / 72, c.width, 1) << c.option;
     ExpectMarks(PrintedPage(c.option), c.width, c.height, 0, 0, c.option);
   }
 }
 
 // Paper named outside CUPS's table takes its size from its name and its margins from the queue.
 TEST_F(PrintThroughCups, PaperCupsDoesNotKnowByNameKeepsItsSizeAndTheQueuesMargins) {
-  cups->AddQueue("Kenar", {"-P", MarginsPpd(), "-o", "PageSize=Letter"});
+  cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
   ASSERT_EQ(Lpadmin({"-d", "Kenar"}), 0);
   struct Case {
     const char* lpoptions;
@@ -374,6 +326,120 @@ TEST_F(PrintThroughCups, PaperCupsDoesNotKnowByNameKeepsItsSizeAndTheQueuesMargi
     EXPECT_NEAR(page.printableTop, 36, 0.1) << c.media;
     ExpectMarks(PrintedPage(c.media), c.width, c.height, 24, 48, c.media);
   }
+}
+
+// A paper of the queue's own driver, chosen by its PPD name in any case, as PageSize or media, or
+// the queue's default: the page is that paper, as lp prints it.
+TEST_F(PrintThroughCups, ThePrintersOwnPaperIsPrintedOn) {
+  cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
+  struct Case {
+    const char* lpoptions;
+    const char* media;
+  };
+  const Case cases[] = {
+      {"Default Kupon PageSize=Kupon\n", "Kupon"},
+      {"Default Kupon media=Kupon\n", "Kupon"},
+      {"Default Kupon PageSize=kupon\n", "Kupon"},
+      {"Default Kupon media=Kupon,Tray1\n", "Kupon"},
+      {"Default Kupon\n", "custom_81.84x189.79mm_81.84x189.79mm"},
+  };
+  ASSERT_EQ(Lpadmin({"-p", "Kupon", "-o", "PageSize=Kupon"}), 0);
+  for (const Case& c : cases) {
+    home->Lpoptions(c.lpoptions);
+    const PageGeometry page = Target().page;
+    EXPECT_EQ(page.media, c.media) << c.lpoptions;
+    EXPECT_NEAR(page.width, 232, 0.02) << c.lpoptions;
+    EXPECT_NEAR(page.height, 538, 0.02) << c.lpoptions;
+  }
+  ASSERT_EQ(Lpadmin({"-p", "Kupon", "-o", "PageSize=A4"}), 0);
+  home->Lpoptions("Default Kupon PageSize=Kupon\n");
+  ExpectMarks(PrintedPage("PageSize=Kupon"), 309, 717, 0, 0, "the user's choice over the queue's A4");
+}
+
+// The user's paper is never swapped silently for another one: neither a name nobody knows nor a
+// size the printer has not. A tray in the media value names no paper, and the queue's own is used.
+TEST_F(PrintThroughCups, APaperTheQueueDoesNotKnowIsNamedToTheUser) {
+  cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
+  for (const std::string paper : {"Kupn", "A6"}) {
+    home->Lpoptions("Default Kupon PageSize=" + paper + "\n");
+    EXPECT_EQ(FailureOf(MarkedPicture()), "\"Kupon\" yazıcısı seçilen \"" + paper +
+                                              "\" kâğıdını tanımıyor; sayfa yazdırılmadı. Yazıcı ayarlarından bu "
+                                              "yazıcının tanıdığı bir kâğıt seçin.");
+  }
+  EXPECT_EQ(cups->JobsGiven(), 0);
+  home->Lpoptions("Default Kupon media=Tray1\n");
+  EXPECT_EQ(Target().page.media, "iso_a4_210x297mm");
+}
+
+// A class prints on the paper of its printer, with that printer's margins, as its jobs come out
+// there; the class's own default paper, when it has one, comes first.
+TEST_F(PrintThroughCups, AClassPrintsOnThePaperOfItsPrinter) {
+  cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
+  cups->AddClass("Sinif", {"Kenar"});
+  struct Case {
+    const char* why;
+    std::function<void()> choose;
+  };
+  const Case cases[] = {
+      {"the server's default", [&] { Lpadmin({"-d", "Sinif"}); }},
+      {"$PRINTER", [] { setenv("PRINTER", "Sinif", 1); }},
+  };
+  for (const Case& c : cases) {
+    c.choose();
+    const PrintTarget target = Target();
+    EXPECT_EQ(target.printer, "Sinif") << c.why;
+    EXPECT_EQ(target.page.media, "oe_letter_8.5x11in") << c.why;
+    EXPECT_NEAR(target.page.printableLeft, 18, 0.1) << c.why;
+    EXPECT_NEAR(target.page.printableTop, 36, 0.1) << c.why;
+    ExpectMarks(PrintedPage(c.why), 816, 1056, 24, 48, c.why);
+    Lpadmin({"-d", "PDF"});
+    unsetenv("PRINTER");
+  }
+  ASSERT_EQ(Lpadmin({"-p", "Sinif", "-o", "media-default=na_legal_8.5x14in"}), 0);
+  setenv("PRINTER", "Sinif", 1);
+  EXPECT_EQ(Target().page.media, "na_legal_8.5x14in");
+  ExpectMarks(PrintedPage("the class's default"), 816, 1344, 0, 0, "the class's default paper");
+}
+
+// The picture is placed to the pixel: queue defaults that would put two pages on a sheet or turn
+// the page change nothing.
+TEST_F(PrintThroughCups, QueueDefaultsNeitherShrinkNorTurnThePage) {
+  for (const std::string setting :
+       {"number-up-default=2", "orientation-requested-default=4", "orientation-requested-default=6"}) {
+    ASSERT_EQ(Lpadmin({"-p", "PDF", "-o", setting}), 0);
+    ExpectMarks(PrintedPage(setting), 794, 1123, 0, 0, setting);
+    ASSERT_EQ(Lpadmin({"-p", "PDF", "-R", setting.substr(0, setting.find('='))}), 0);
+  }
+}
+
+// Paper whose printable area would cut off some of the picture: nothing prints, and the user hears
+// which paper and how much of the page it lacks. White beyond the paper counts for nothing (the
+// picture of the cases above is wider than some of their sheets).
+TEST_F(PrintThroughCups, PaperThatWouldCutThePictureIsNamedAndNothingPrints) {
+  cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
+  cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
+  const auto cut = [](const std::string& paper, const std::string& lost) {
+    return "Sayfa " + paper + " sığmıyor; yazdırılmadı. Daha büyük bir kâğıt seçin ya da basılacak olanı sol üst "
+           "köşeye yaklaştırın.\nAyrıntı: Basılacak olanın " + lost + " yazıcının basabildiği alanın dışında kalıyor.";
+  };
+  struct Case {
+    const char* lpoptions;
+    Mark mark;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"Default PDF media=A6\n", {150, 560}, cut("\"A6\" kâğıdına (105 × 148 mm)", "alttan 2 mm'si")},
+      {"Default PDF media=A6\n", {400, 600},
+       cut("\"A6\" kâğıdına (105 × 148 mm)", "sağdan 3 mm'si ve alttan 12 mm'si")},
+      {"Default Kupon PageSize=Kupon\n", {320, 90}, cut("\"Kupon\" kâğıdına (81,8 × 189,8 mm)", "sağdan 5 mm'si")},
+      // On the sheet, but in the printer's margin.
+      {"Default Kenar\n", {770, 90}, cut("\"Letter\" kâğıdına (215,9 × 279,4 mm)", "sağdan 3 mm'si")},
+  };
+  for (const Case& c : cases) {
+    home->Lpoptions(c.lpoptions);
+    EXPECT_EQ(FailureOf(PictureWith({{10, 10}, c.mark}, 900, 900)), c.message) << c.lpoptions;
+  }
+  EXPECT_EQ(cups->JobsGiven(), 0);
 }
 
 // Each failure says what to do; CUPS's own words follow only as the detail.
