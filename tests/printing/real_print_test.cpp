@@ -1,0 +1,101 @@
+// "Kupon Yazdır" on real windows through a private print server with PDF queues, as a user prints:
+// on paper that holds the coupon each of its 400 marks lands where the layout puts it; on paper
+// that would cut it nothing prints, and the user hears which paper and by how much.
+#include <filesystem>
+#include <memory>
+
+#include "printing/startup.h"
+#include "printing/yaz.h"
+#include "tests/platform/ui_fltk/fltk_fixture.h"
+#include "tests/support/rendered_page.h"
+#include "tests/support/temp_home.h"
+#include "tests/support/user_home.h"
+
+namespace {
+
+class RealCouponPrint : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    const std::string missing = PrivateCups::Missing();
+    if (!missing.empty()) GTEST_SKIP() << "no private CUPS server without " << missing;
+    if (!std::filesystem::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "no pdftoppm to read the page";
+    ResetProgramState();
+    std::filesystem::create_directories(home.Path("yazici"));
+    user = std::make_unique<UserHome>();
+    cups = std::make_unique<PrivateCups>();
+    CreateWindows();
+    ShowAndWait(Form1);
+  }
+  void TearDown() override {
+    ResetProgramState();
+    cups.reset();
+    user.reset();
+    FltkTest::TearDown();
+  }
+
+  // The message of the print's failure; empty when it printed.
+  static std::string PrintCoupon() {
+    try {
+      Form1->PrintCoupon();
+    } catch (const Exception& e) {
+      return e.Message();
+    }
+    return {};
+  }
+
+  // The marks of the coupon shown whose middle is dark on the page, the printable corner `left` and
+  // `top` pixels in from the sheet's.
+  static int MarksOn(const Raster& page, int left, int top) {
+    int landed = 0;
+    for (int m = 1; m <= kMarks; ++m) {
+      const TControl* mark = Form1->Animate[m];
+      landed += page.Dark(left + Form1->Panel[1]->Left + mark->Left + mark->Width / 2,
+                          top + Form1->Panel[1]->Top + mark->Top + mark->Height / 2);
+    }
+    return landed;
+  }
+
+  TempHome home;
+  std::unique_ptr<UserHome> user;
+  std::unique_ptr<PrivateCups> cups;
+};
+
+TEST_F(RealCouponPrint, TheWholeTestCouponPrintsOrNothingDoes) {
+  cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
+  cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
+  const auto cut = [](const std::string& paper, const std::string& lost) {
+    return "Sayfa " + paper + " sığmıyor; yazdırılmadı. Daha büyük bir kâğıt seçin ya da basılacak olanı sol üst "
+           "köşeye yaklaştırın.\nAyrıntı: Basılacak olanın " + lost + " yazıcının basabildiği alanın dışında kalıyor.";
+  };
+  struct Case {
+    const char* lpoptions;
+    std::int16_t couponLeft;  // where the user put the coupon area
+    int left, top;            // the printable corner, in pixels from the sheet's
+    std::string refusal;      // empty when it prints
+  };
+  const Case cases[] = {
+      {"Default PDF\n", 220, 0, 0, {}},
+      {"Default Kenar\n", 220, 24, 48, {}},  // Letter with 18/36-pt margins
+      {"Default PDF media=A6\n", 220, 0, 0, cut("\"A6\" kâğıdına (105 × 148 mm)", "sağdan 27 mm'si ve alttan 8 mm'si")},
+      {"Default Kupon PageSize=Kupon\n", 220, 0, 0, cut("\"Kupon\" kâğıdına (81,8 × 189,8 mm)", "sağdan 50 mm'si")},
+      {"Default Kupon PageSize=Kupon\n", 0, 0, 0, {}},  // moved to the form's edge it fits
+  };
+  int printed = 0;
+  for (const Case& c : cases) {
+    user->Lpoptions(c.lpoptions);
+    Profile.CouponLeft = c.couponLeft;
+    Form1->ApplyLayout();  // and the test coupon, every mark shown
+    const std::string message = PrintCoupon();
+    EXPECT_EQ(message, c.refusal) << c.lpoptions;
+    if (!message.empty()) continue;
+    ++printed;
+    const std::string pdf = cups->WaitForPdf();
+    ASSERT_FALSE(pdf.empty()) << c.lpoptions << ": no page came out";
+    EXPECT_EQ(MarksOn(Render(*cups, pdf), c.left, c.top), kMarks) << c.lpoptions;
+  }
+  EXPECT_EQ(cups->JobsGiven(), printed) << "a refused print leaves no job";
+}
+
+}  // namespace
