@@ -46,13 +46,13 @@ TForm2::TForm2(TComponent* AOwner) : TForm(AOwner) {
 
 void TForm2::Button1Click(TObject*) { PrintDotPitchBar(); }
 
-// The text and the button stay off the page; they come back also after a failed print.
+// The text and the button stay off the page; they come back once the picture is taken, and also
+// after a failed print.
 void TForm2::PrintDotPitchBar() {
   struct Restore {
     TPanel* panel;
     ~Restore() { panel->Visible = true; }
-  };
+  } restoreAnyway{Panel[2]};
   Panel[2]->Visible = false;
-  Restore restore{Panel[2]};
-  PrintUnscrolled(*this);
+  PrintUnscrolled(*this, [this] { Panel[2]->Visible = true; });
 }

@@ -1,16 +1,19 @@
 #include "printing/unscrolled_print.h"
 
-void PrintUnscrolled(TForm& form) {
-  struct Restore {
-    TForm& form;
-    int x, y;
-    ~Restore() {
-      form.HorzScrollBar->Position = x;
-      form.VertScrollBar->Position = y;
-    }
+void PrintUnscrolled(TForm& form, const std::function<void()>& pictureTaken) {
+  const int x = form.HorzScrollBar->Position, y = form.VertScrollBar->Position;
+  auto restore = [&] {
+    form.HorzScrollBar->Position = x;
+    form.VertScrollBar->Position = y;
   };
-  Restore restore{form, form.HorzScrollBar->Position, form.VertScrollBar->Position};
+  struct Restore {
+    std::function<void()> put;
+    ~Restore() { put(); }
+  } restoreAnyway{restore};
   form.HorzScrollBar->Position = 0;
   form.VertScrollBar->Position = 0;
-  form.Print();
+  form.Print([&] {
+    restore();
+    if (pictureTaken) pictureTaken();
+  });
 }

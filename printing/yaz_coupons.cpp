@@ -50,20 +50,21 @@ void TForm1::ShowCouponMarks() {
 }
 
 // The page is the window's client area as painted from its origin: a white coupon area with its
-// visible marks, and the coupon label unless it is red. The window is put back also when the
-// print fails; the failure then goes on to the error box.
+// visible marks, and the coupon label unless it is red. The window is put back as soon as the
+// picture is taken, so the user has it while the page is sent; also when the print fails, whose
+// failure then goes on to the error box.
 void TForm1::PrintCoupon() {
-  struct Restore {
-    TForm1* form;
-    ~Restore() {
-      form->Panel[2]->Visible = true;
-      form->CouponLabel()->Visible = true;
-      form->Panel[1]->Color = kCouponAreaColor;
-    }
+  auto restore = [this] {
+    Panel[2]->Visible = true;
+    CouponLabel()->Visible = true;
+    Panel[1]->Color = kCouponAreaColor;
   };
+  struct Restore {
+    std::function<void()> put;
+    ~Restore() { put(); }
+  } restoreAnyway{restore};
   Panel[1]->Color = clWhite;
   if (CouponLabel()->Font->Color == clRed) CouponLabel()->Visible = false;
   Panel[2]->Visible = false;
-  Restore restore{this};
-  PrintUnscrolled(*this);
+  PrintUnscrolled(*this, restore);
 }

@@ -4,16 +4,24 @@
 #include <cups/ppd.h>
 #include <zlib.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
+#include <thread>
 
+#include "platform/sysutils/aside.h"
 #include "platform/sysutils/sysutils.h"
 
 namespace os {
@@ -74,11 +82,26 @@ constexpr const char* kServiceDown =
     "Yazdırma hizmetine ulaşılamadı. Yazdırma hizmetini (CUPS) başlatıp yeniden deneyin.";
 constexpr const char* kServiceSilent =
     "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+constexpr const char* kServiceLost =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. "
+    "Sayfa basılmadı: biraz bekleyip yeniden deneyin.";
+constexpr const char* kLoginAsked =
+    "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
+    "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";
 constexpr const char* kNoPrinter =
     "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
 
 std::string WithDetail(const std::string& message, const std::string& detail) {
   return detail.empty() ? message : message + "\nAyrıntı: " + detail;
+}
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kPrintLimit = std::chrono::seconds(20);
+
+std::string TooSlow() {
+  return "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPrintLimit).count()) +
+         " saniyede gönderilemedi. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
 }
 
 std::string NotAccepting(const std::string& printer) {
@@ -91,29 +114,120 @@ std::string Stopped(const std::string& printer) {
          "başlatılınca basılacak.";
 }
 
-// One connection to the print server for one print. Every wait for an answer is cut short after a
-// few silent seconds, so that a server that takes the connection and never answers cannot hold the
-// print, and with it the window, for minutes (CUPS's own connection waits a minute per try).
+std::string Held(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest " +
+         "bırakılınca basılacak.";
+}
+
+std::string MembersStopped(const std::string& printerClass) {
+  return "\"" + printerClass + "\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında " +
+         "bekliyor; içlerinden biri yeniden başlatılınca basılacak.";
+}
+
+// What a print shares with the threads that wait for it and watch its clock. A print cancelled or
+// out of time has its connection shut there and then: that ends any wait inside CUPS at once, also
+// on a server dripping its answer, which CUPS's own silence limit never notices. After a failure
+// the print may go on briefly to cancel its job, on a time of its own that the user's cancel does
+// not cut.
+class PrintWatch {
+ public:
+  explicit PrintWatch(Clock::time_point deadline) : deadline_(deadline) {}
+
+  // The user's: on the waiting thread.
+  void Cancel() { cancelled_ = true; }
+
+  // Every few milliseconds, on the watching thread.
+  void Enforce() {
+    if (!Stopped()) return;
+    std::atomic_ref<int>(connectCancel_).store(1);
+    std::lock_guard lock(mutex_);
+    // Read while CUPS may be connecting anew on the print thread: the number it has just given up
+    // is the one its next socket takes (nothing else in the programs opens sockets during a print),
+    // so whichever is read, this print's connection is the one shut.
+    if (http_)
+      if (const int fd = httpGetFd(http_); fd >= 0) shutdown(fd, SHUT_RDWR);
+  }
+
+  // On the print thread.
+  bool Cancelled() const { return cancelled_ && !cleanup_; }
+  bool TimeUp() const { return Clock::now() >= deadline_.load(); }
+  bool Stopped() const { return Cancelled() || TimeUp(); }
+  Clock::time_point Deadline() const { return deadline_; }
+  int* ConnectCancel() { return cleanup_ ? nullptr : &connectCancel_; }
+  void Watch(http_t* http) {
+    std::lock_guard lock(mutex_);
+    http_ = http;
+  }
+  // The rest of the print only cancels its unfinished job, within `limit`.
+  void StartCleanup(Clock::duration limit) {
+    deadline_ = Clock::now() + limit;
+    cleanup_ = true;
+  }
+
+ private:
+  std::atomic<Clock::time_point> deadline_;
+  std::atomic<bool> cancelled_ = false;
+  std::atomic<bool> cleanup_ = false;
+  alignas(std::atomic_ref<int>::required_alignment) int connectCancel_ = 0;  // CUPS's connect reads it
+  std::mutex mutex_;
+  http_t* http_ = nullptr;
+};
+
+// Enforces a watch every few milliseconds for as long as it lives, on a thread of its own: the
+// waiting thread may be held in a dialog's loop meanwhile.
+class WatchThread {
+ public:
+  explicit WatchThread(PrintWatch& watch)
+      : thread_([&watch](std::stop_token stop) {
+          for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(20))) watch.Enforce();
+        }) {}
+
+ private:
+  std::jthread thread_;
+};
+
+// One connection to the print server for one print. CUPS's own waits last a minute per try, and a
+// server asking for a password would have CUPS ask on the terminal: here a wait ends after a few
+// silent seconds or when the watch stops the print, and no password is ever given.
 class PrintServer {
  public:
   static constexpr int kConnectMs = 3000;
   static constexpr double kSilenceSeconds = 3;
 
-  PrintServer()
-      : http_(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectMs, nullptr)) {
-    if (!http_) throw PrintError(WithDetail(kServiceDown, cupsLastErrorString()));
+  explicit PrintServer(PrintWatch& watch) : watch_(watch) {
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs(),
+                         watch.ConnectCancel());
+    if (!http_) {
+      Check();
+      throw PrintError(WithDetail(kServiceDown, cupsLastErrorString()));
+    }
     httpSetTimeout(http_, kSilenceSeconds, &PrintServer::GiveUp, this);
+    cupsSetPasswordCB2(&PrintServer::DeclinePassword, this);  // CUPS keeps it per thread
+    watch_.Watch(http_);
   }
-  ~PrintServer() { httpClose(http_); }
+  ~PrintServer() {
+    watch_.Watch(nullptr);
+    httpClose(http_);
+    cupsSetPasswordCB2(&PrintServer::DeclinePassword, nullptr);
+  }
   PrintServer(const PrintServer&) = delete;
   PrintServer& operator=(const PrintServer&) = delete;
 
   http_t* Http() const { return http_; }
 
+  // Ends the print when the user or the clock ended it, or the server fell silent.
+  void Check() const {
+    if (watch_.Cancelled()) throw PrintCancelled();
+    if (silent_) throw PrintError(kServiceSilent);
+    if (watch_.TimeUp()) throw PrintError(TooSlow());
+  }
+
   // The user's message for the request that just failed on `printer` (empty before one is known).
   [[noreturn]] void Fail(const std::string& printer) const {
-    if (silent_) throw PrintError(kServiceSilent);
+    Check();
     const std::string detail = cupsLastErrorString();
+    if (loginAsked_) throw PrintError(WithDetail(kLoginAsked, detail));
+    if (Lost()) throw PrintError(WithDetail(kServiceLost, LostDetail()));
     switch (cupsLastError()) {
       case IPP_STATUS_ERROR_NOT_FOUND:
         throw PrintError(WithDetail(kNoPrinter, detail));
@@ -127,13 +241,39 @@ class PrintServer {
   }
 
  private:
-  static int GiveUp(http_t*, void* server) {
-    static_cast<PrintServer*>(server)->silent_ = true;
+  int ConnectMs() const {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Deadline() - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count(), 1, kConnectMs));
+  }
+
+  // The connection broke, or carried no answer one could read, under the request.
+  bool Lost() const { return httpGetStatus(http_) == HTTP_STATUS_ERROR || httpError(http_) != 0; }
+
+  // What broke it: CUPS's words when they tell (they may still be the last request's
+  // "successful-ok", or "Success"), else the connection's.
+  std::string LostDetail() const {
+    const std::string words = cupsLastErrorString();
+    if (cupsLastError() > IPP_STATUS_OK_CONFLICTING && words != "Success") return words;
+    const int error = httpError(http_);
+    return error ? std::strerror(error) : "";
+  }
+
+  // CUPS asks after each silent wait whether to wait on; a print stopped by its watch is not silent.
+  static int GiveUp(http_t*, void* self) {
+    auto& server = *static_cast<PrintServer*>(self);
+    if (!server.watch_.Stopped()) server.silent_ = true;
     return 0;
   }
 
-  http_t* http_;
+  static const char* DeclinePassword(const char*, http_t*, const char*, const char*, void* self) {
+    if (self) static_cast<PrintServer*>(self)->loginAsked_ = true;
+    return nullptr;
+  }
+
+  PrintWatch& watch_;
+  http_t* http_ = nullptr;
   bool silent_ = false;
+  bool loginAsked_ = false;
 };
 
 struct DestDeleter {
@@ -434,6 +574,7 @@ PageGeometry DestinationPage(const PrintServer& server, const Destination& to, c
 struct IppDeleter {
   void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
+using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
 // The first printer of a class (empty for a printer): the one whose paper its jobs print on. CUPS
 // hands the class's jobs to whichever member is free; with members of different paper the first
@@ -445,7 +586,7 @@ std::string FirstMember(const PrintServer& server, const cups_dest_t* dest) {
   ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "member-names");
-  const std::unique_ptr<ipp_t, IppDeleter> answer(cupsDoRequest(server.Http(), request, "/"));
+  const Ipp answer(cupsDoRequest(server.Http(), request, "/"));
   if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) server.Fail(dest->name);
   ipp_attribute_t* names = ippFindAttribute(answer.get(), "member-names", IPP_TAG_NAME);
   const char* first = names ? ippGetString(names, 0, nullptr) : nullptr;
@@ -540,7 +681,8 @@ std::optional<PageGeometry> PaperOfName(const std::string& name) {
 }
 
 PrintTarget DefaultPrintTarget() {
-  PrintServer server;
+  PrintWatch watch(Clock::now() + kPrintLimit);
+  PrintServer server(watch);
   return FindDestination(server).target;
 }
 
@@ -570,8 +712,73 @@ bool IsStopped(const cups_dest_t* dest) {
   return state && std::atoi(state) == IPP_PSTATE_STOPPED;
 }
 
-// One job of one PDF document, sent on the server's own bounded connection.
-void SendJob(const PrintServer& server, const Destination& to, const std::string& pdf, const std::string& title) {
+bool IsClass(const cups_dest_t* dest) {
+  const char* type = cupsGetOption("printer-type", dest->num_options, dest->options);
+  return type && (std::atoi(type) & CUPS_PRINTER_CLASS);
+}
+
+
+// One attribute of a printer or a job as the server holds it now; no answer is an empty response.
+Ipp Ask(const PrintServer& server, ipp_op_t operation, const std::string& printerUri, int job, const char* attribute) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
+  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
+  return Ipp(cupsDoRequest(server.Http(), request, "/"));
+}
+
+int EnumIn(const Ipp& response, const char* name) {
+  ipp_attribute_t* attribute = response ? ippFindAttribute(response.get(), name, IPP_TAG_ENUM) : nullptr;
+  return attribute ? ippGetInteger(attribute, 0) : 0;
+}
+
+// A class prints on whichever of its printers is free; with every one stopped, none ever is.
+bool EveryMemberStopped(const PrintServer& server, const std::string& classUri) {
+  const Ipp members = Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, classUri, 0, "member-uris");
+  ipp_attribute_t* uris = members ? ippFindAttribute(members.get(), "member-uris", IPP_TAG_URI) : nullptr;
+  if (!uris) return false;
+  for (int i = 0; i < ippGetCount(uris); ++i) {
+    const std::string member = ippGetString(uris, i, nullptr);
+    if (EnumIn(Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, member, 0, "printer-state"), "printer-state") !=
+        IPP_PSTATE_STOPPED)
+      return false;
+  }
+  return true;
+}
+
+// The server took the job but holds it: the user would otherwise wait for a page that never comes.
+// Asked once the page is sent; a server that cannot tell leaves the page as printed.
+void ReportHeldJob(const PrintServer& server, const Destination& to, int job) {
+  const cups_dest_t* dest = to.dest.get();
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  const std::string& printer = to.target.printer;
+  if (uri && EnumIn(Ask(server, IPP_OP_GET_JOB_ATTRIBUTES, uri, job, "job-state"), "job-state") == IPP_JSTATE_HELD)
+    throw PrintError(Held(printer));
+  if (IsStopped(dest)) throw PrintError(Stopped(printer));
+  if (uri && IsClass(dest) && EveryMemberStopped(server, uri)) throw PrintError(MembersStopped(printer));
+}
+
+// A job made but not finished would wait in the queue for nothing. The print's own connection may
+// be broken or shut, so the job is cancelled on one of its own; a server starting again refuses
+// it for a moment. After the user's cancel only briefly: the window waits to close.
+void CancelUnfinishedJob(PrintWatch& watch, const Destination& to, int job) {
+  using namespace std::chrono_literals;
+  watch.StartCleanup(watch.Cancelled() ? 500ms : 3s);
+  while (!watch.TimeUp()) {
+    try {
+      PrintServer server(watch);
+      const ipp_status_t status = cupsCancelDestJob(server.Http(), to.dest.get(), job);
+      if (status <= IPP_STATUS_OK_CONFLICTING || httpGetStatus(server.Http()) != HTTP_STATUS_ERROR) return;
+    } catch (const PrintError&) {
+    }
+    std::this_thread::sleep_for(200ms);
+  }
+}
+
+// One job of one PDF document, sent on the server's own bounded connection; its number.
+int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
+            const std::string& title) {
   cups_dest_t* dest = to.dest.get();
   cups_dinfo_t* info = to.info.get();
   cups_option_t* options = nullptr;
@@ -584,16 +791,36 @@ void SendJob(const PrintServer& server, const Destination& to, const std::string
   const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.target.printer);
-  if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
-          HTTP_STATUS_CONTINUE ||
-      cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
-      cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING)
-    server.Fail(to.target.printer);
+  try {
+    // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
+    // answer's own is looked at too.
+    if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+            HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
+        cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
+        httpGetStatus(server.Http()) != HTTP_STATUS_OK)
+      server.Fail(to.target.printer);
+  } catch (...) {
+    CancelUnfinishedJob(watch, to, job);
+    throw;
+  }
+  return job;
+}
+
+// On the print's own thread.
+void PrintOnServer(PrintWatch& watch, const RgbImage& image, int pixelsPerInch, const std::string& title) {
+  const PrintServer server(watch);
+  const Destination to = FindDestination(server);
+  server.Check();
+  RefuseIfCut(image, pixelsPerInch, to.target.page);
+  const int job = SendJob(watch, server, to, PdfPage(image, pixelsPerInch, to.target.page), title);
+  ReportHeldJob(server, to, job);
 }
 
 }  // namespace
 
-void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title) {
+void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title,
+                const std::function<bool()>& cancelled) {
   if (image.width <= 0 || image.height <= 0 ||
       image.pixels.size() != static_cast<std::size_t>(image.width) * image.height * 3)
     throw PrintError("Yazdırılacak bir görüntü yok.");
@@ -601,12 +828,13 @@ void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& tit
     WriteFile(file, PdfPage(image, pixelsPerInch, PageGeometry::A4()));
     return;
   }
-  PrintServer server;
-  const Destination to = FindDestination(server);
-  RefuseIfCut(image, pixelsPerInch, to.target.page);
-  SendJob(server, to, PdfPage(image, pixelsPerInch, to.target.page), title.empty() ? "Form" : title);
-  // The server took the job but holds it: the user would otherwise wait for a page that never comes.
-  if (IsStopped(to.dest.get())) throw PrintError(Stopped(to.target.printer));
+  // A thread of its own also reads the environment afresh: CUPS keeps what it read per thread.
+  PrintWatch watch(Clock::now() + kPrintLimit);
+  const WatchThread watching(watch);
+  aside::Run([&] { PrintOnServer(watch, image, pixelsPerInch, title.empty() ? "Form" : title); },
+             [&] {
+               if (cancelled && cancelled()) watch.Cancel();
+             });
 }
 
 }  // namespace os

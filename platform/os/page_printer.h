@@ -2,9 +2,11 @@
 // One picture printed as one page: the form print operation's last step. Written as a small PDF
 // (the picture losslessly compressed, placed at the printable area's top-left corner, one picture
 // pixel at 1/pixelsPerInch inch) on the paper of the printer CUPS itself would use, and handed to
-// CUPS with that paper named, so that nothing scales or centres it. Every wait for the print server
-// ends within a few seconds; the caller keeps its window answering meanwhile (a print runs aside).
-// Knows no toolkit, so tests check the page without a display.
+// CUPS with that paper named, so that nothing scales or centres it. A print runs aside, the
+// caller's loop turning meanwhile; a print server silent for a few seconds is given up on, the
+// whole print ends within twenty seconds, the caller may cancel it, and a server asking for a
+// password is told no. Knows no toolkit, so tests check the page without a display.
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -16,6 +18,12 @@ namespace os {
 class PrintError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// A print the user stopped: nothing to tell.
+class PrintCancelled : public std::runtime_error {
+ public:
+  PrintCancelled() : std::runtime_error("Yazdırma iptal edildi.") {}
 };
 
 // Pixels row by row from the top, three bytes (red, green, blue) each.
@@ -60,11 +68,16 @@ struct PrintTarget {
 PrintTarget DefaultPrintTarget();
 
 // Prints on that printer, one page per sheet, upright and unscaled, whatever the queue's defaults
-// say; no server, no printer, a refused job, a server that does not answer, a stopped printer
-// holding the job, or paper whose printable area would cut off some of the picture (white prints
-// nothing, so only the rest counts) throws PrintError with what the user can do about it.
+// say; paper whose printable area would cut off some of the picture (white prints nothing, so only
+// the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,
+// answers too slowly, asks for a password or goes away, or a job the server holds (a stopped
+// printer, a hold, a class of stopped printers) throws PrintError with what the user can do about
+// it. A job made but not finished is cancelled again. `cancelled` (if any) is asked on the calling
+// thread at every turn of its loop while the print runs; once it holds the print stops within a
+// fraction of a second and throws PrintCancelled.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
-void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title);
+void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title,
+                const std::function<bool()>& cancelled = {});
 
 }  // namespace os

@@ -2,6 +2,7 @@
 // What the widget model needs of a backend. Exactly one is installed at a time: the real-window
 // backend in the programs, the headless one in tests.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/ui/forms.h"
@@ -45,8 +46,9 @@ class UiBackend {
   virtual void ShowError(const std::string& text) = 0;
 
   // The form print operation (TForm::Print): the client area as painted, one page on the default
-  // printer; throws Exception with a Turkish message when that fails.
-  virtual void PrintForm(TForm* form) = 0;
+  // printer; throws Exception with a Turkish message when that fails. `pictureTaken` (if any) runs
+  // once the picture is taken, before the page is sent.
+  virtual void PrintForm(TForm* form, const std::function<void()>& pictureTaken) = 0;
 
   virtual TextSize MeasureText(const TFont& font, const std::string& text) = 0;
   virtual int ScreenWidth() = 0;

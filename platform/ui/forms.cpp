@@ -84,10 +84,19 @@ void TForm::Close() {
 
 bool TForm::Active() const { return Application && Application->ActiveForm() == this; }
 
-void TForm::Print() {
+void TForm::Print(const std::function<void()>& pictureTaken) {
   UiBackend* backend = Backend();
   if (!backend) throw Exception("Yazdırılamadı: pencere sistemi yok.");
-  backend->PrintForm(this);
+  // The windows answer while a page is sent, the print buttons too.
+  if (Application->printing_)
+    throw Exception("Önceki sayfa henüz yazıcıya gönderiliyor. O bitince yeniden yazdırın.");
+  bool& printing = Application->printing_;
+  printing = true;
+  struct Done {
+    bool& printing;
+    ~Done() { printing = false; }
+  } done{printing};
+  backend->PrintForm(this, pictureTaken);
 }
 
 void TForm::SetActiveControl(TWinControl* control) {

@@ -1,6 +1,7 @@
 #pragma once
 // Forms, the application object, the screen, message boxes and file dialogs.
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <string>
 #include <vector>
@@ -45,8 +46,11 @@ class TForm : public TScrollingWinControl {
   bool Active() const;
   // Prints an image of the client area as it is painted now (hidden controls absent, whatever
   // lies outside cut off) as one page on the default printer, its top-left corner at the top-left
-  // corner of the page's printable area. Failure throws Exception.
-  void Print();
+  // corner of the page's printable area. `pictureTaken` runs as soon as the image is taken, before
+  // the page is sent: the form may take back its usual looks there, and the user sees and uses it
+  // while the print waits. One print at a time: another meanwhile is refused with an Exception,
+  // as is a failed one. A print cut short by closing the form returns quietly.
+  void Print(const std::function<void()>& pictureTaken = {});
 
   // The control with the focus while the form is active; nullptr for none. Setting it repaints
   // the control losing and the one taking the focus.
@@ -151,6 +155,8 @@ class TApplication : public TComponent {
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
   Press lastPress_;
+  friend class TForm;
+  bool printing_ = false;
   bool terminated_ = false;
   bool active_ = true;
 };

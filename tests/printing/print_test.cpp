@@ -83,6 +83,32 @@ TEST_F(Printing, AFailedPrintIsReportedAndTheWindowPutBack) {
   ExpectWindowRestored();
 }
 
+// The page is taken, then the window is the user's while it is sent: whole, where the user
+// scrolled it, answering clicks; a second "Yazdır" meanwhile is refused in words.
+TEST_F(Printing, WhileThePageIsSentTheWindowIsWholeAndAnswers) {
+  form().HorzScrollBar->Position = 228;
+  ui->DuringNextPrint([&] {
+    ExpectWindowRestored();
+    EXPECT_EQ(form().HorzScrollBar->Position, 228);
+    Click(form().Button[7]);
+    EXPECT_TRUE(Form2->Visible) << "Monitör Nokta Aralığını Öğren";
+    Click(form().Button[1]);
+  });
+  Click(form().Button[1]);
+  ASSERT_EQ(ui->Prints().size(), 1u);
+  EXPECT_EQ(LastPage().Find(form().Panel[2]), nullptr);
+  EXPECT_EQ(ui->Errors(), std::vector<std::string>{"Önceki sayfa henüz yazıcıya gönderiliyor. O bitince yeniden yazdırın."});
+  ExpectWindowRestored();
+}
+
+TEST_F(Printing, WhileTheDotPitchBarIsSentItsWindowIsWhole) {
+  Click(form().Button[7]);
+  ui->DuringNextPrint([&] { EXPECT_TRUE(Form2->Panel[2]->Visible); });
+  Click(Form2->Button1);
+  ASSERT_EQ(ui->Prints().size(), 1u);
+  EXPECT_EQ(LastPage().Find(Form2->Panel[2]), nullptr);
+}
+
 TEST_F(Printing, TheDotPitchWindowPrintsOnlyItsBar) {
   Click(form().Button[7]);
   Click(Form2->Button1);

@@ -1,11 +1,15 @@
 #pragma once
 // A CUPS server of one test's own: its own folders and socket, reached by clients through
 // $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
-// own (more queues and classes may write there too). Needs root, as the cups-pdf backend does;
-// nothing of the machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf
-// reads its settings from there only), removed again afterwards. Several can run at once.
+// own (more queues and classes may write there too). It also listens on a free port of 127.0.0.1, where a
+// client is a network client: asked for a password where the policy "parola" (job operations
+// only with a user name and password) applies. Needs root, as the cups-pdf backend does; nothing of the
+// machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its
+// settings from there only), removed again afterwards. Several can run at once.
 #include <cups/cups.h>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -43,7 +47,7 @@ class PrivateCups {
     return {};
   }
 
-  PrivateCups() : tag_("zuvtest" + std::to_string(getpid())) {
+  PrivateCups() : tag_("zuvtest" + std::to_string(getpid())), port_(FreePort()) {
     namespace fs = std::filesystem;
     for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out"}) fs::create_directory(Path(dir));
     fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -54,11 +58,22 @@ class PrivateCups {
                                      "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
     // Anyone on the socket may do anything: the server lives only as long as the test.
-    Write("etc/cupsd.conf", "Listen " + Socket() + "\n" + R"(LogLevel info
+    Write("etc/cupsd.conf", "Listen " + Socket() + "\nListen " + TcpServer() + "\n" + R"(LogLevel info
 Browsing No
 WebInterface No
 DefaultAuthType None
 <Policy default>
+<Limit All>
+Order allow,deny
+Allow all
+</Limit>
+</Policy>
+<Policy parola>
+<Limit Create-Job Print-Job Print-URI Validate-Job>
+AuthType Basic
+Require valid-user
+Order deny,allow
+</Limit>
 <Limit All>
 Order allow,deny
 Allow all
@@ -83,6 +98,8 @@ Allow all
 
   std::string Path(const std::string& name) const { return dir_.Path(name); }
   std::string Socket() const { return Path("cups.sock"); }
+  // The same server over the network, for $CUPS_SERVER.
+  std::string TcpServer() const { return "127.0.0.1:" + std::to_string(port_); }
 
   // The exit status of a program run against this server (-1 when it could not be started).
   int Run(const std::vector<std::string>& args) const {
@@ -161,6 +178,15 @@ Allow all
     return count;
   }
 
+  // The jobs not yet done, as `lpstat -o` lists them ("PDF-3 root 1024 ..."), one a line.
+  std::string Jobs() const {
+    const std::string listing = Path("jobs.txt");
+    const pid_t pid = Spawn({kLpstat, "-o"}, listing);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return dir_.Read("jobs.txt");
+  }
+
   // The next PDF a queue writes, once every job is over; empty when none came in time.
   std::string WaitForPdf() {
     std::string found;
@@ -168,7 +194,7 @@ Allow all
       for (const auto& entry : std::filesystem::directory_iterator(Path("out")))
         if (entry.path().extension() == ".pdf" && !taken_.contains(entry.path().string()))
           found = entry.path().string();
-      return !found.empty() && NoJobsLeft();
+      return !found.empty() && Jobs().empty();
     });
     if (!found.empty()) taken_.insert(found);
     return found;
@@ -213,14 +239,6 @@ Allow all
     return connected;
   }
 
-  bool NoJobsLeft() const {
-    const std::string listing = Path("jobs.txt");
-    const pid_t pid = Spawn({kLpstat, "-o"}, listing);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return std::filesystem::exists(listing) && std::filesystem::file_size(listing) == 0;
-  }
-
   // A server's start and a job through its filters take seconds on a busy machine.
   static bool WaitUntil(const std::function<bool()>& done) {
     return WaitFor(done, std::chrono::seconds(60), std::chrono::milliseconds(100));
@@ -244,10 +262,26 @@ Allow all
   }
 
   void Write(const std::string& name, const std::string& text) const { std::ofstream(Path(name)) << text; }
+
+  // A port nobody listens on now; the server takes it a moment later.
+  static int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
+    if (fd >= 0) close(fd);
+    return port;
+  }
   std::string BackendConf() const { return "/etc/cups/cups-pdf-" + tag_ + ".conf"; }
 
   TempDir dir_;
   std::string tag_;
+  int port_;
   pid_t cupsd_ = -1;
   std::set<std::string> taken_;
 };

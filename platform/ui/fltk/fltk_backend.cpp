@@ -11,7 +11,6 @@
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/os/page_printer.h"
-#include "platform/sysutils/aside.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
@@ -221,11 +220,7 @@ TextSize FltkBackend::MeasureText(const TFont& font, const std::string& text) {
   return size;
 }
 
-namespace {
-constexpr int kQuietPrintMs = 300;  // a running local server takes a page in tens of milliseconds
-}
-
-void FltkBackend::PrintForm(TForm* form) {
+void FltkBackend::PrintForm(TForm* form, const std::function<void()>& pictureTaken) {
   os::RgbImage image;
   if (FormWindow* window = impl_->WindowOf(form)) {
     window->RenderClientArea(image.width, image.height, image.pixels);
@@ -238,10 +233,15 @@ void FltkBackend::PrintForm(TForm* form) {
   const std::string& caption = form->Caption;
   const std::string title = caption.empty() && Application ? Application->Title : caption;
   const int pixelsPerInch = form->PixelsPerInch;  // the work reads no control: the loop may change them
+  // Before any turn of the loop: the form in its print-time looks is never painted.
+  if (pictureTaken) pictureTaken();
+  const bool shown = form->Visible;
   try {
-    // The print server may be slow to answer: the windows repaint and answer meanwhile. A server
-    // that answers at once never lets them paint the form in its print-time looks.
-    aside::Run([&] { os::PrintImage(image, pixelsPerInch, title); }, {}, kQuietPrintMs);
+    // The print server may be slow to answer: the windows repaint and answer meanwhile.
+    os::PrintImage(image, pixelsPerInch, title,
+                   [&] { return (shown && !form->Visible) || (Application && Application->Terminated()); });
+  } catch (const os::PrintCancelled&) {
+    // The user closed the window: nothing to tell.
   } catch (const os::PrintError& e) {
     throw Exception(e.what());
   }

@@ -29,8 +29,9 @@ class FltkBackend final : public UiBackend {
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   void ShowError(const std::string& text) override;
-  // Paints the form offscreen and prints the picture (platform/os/page_printer.h).
-  void PrintForm(TForm* form) override;
+  // Paints the form offscreen and prints the picture (platform/os/page_printer.h); closing the
+  // form or ending the program meanwhile cancels the print.
+  void PrintForm(TForm* form, const std::function<void()>& pictureTaken) override;
 
   TextSize MeasureText(const TFont& font, const std::string& text) override;
   int ScreenWidth() override;

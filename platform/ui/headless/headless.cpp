@@ -205,12 +205,7 @@ const HeadlessBackend::PrintedControl* HeadlessBackend::PrintRecord::Find(const 
   return nullptr;
 }
 
-void HeadlessBackend::PrintForm(TForm* form) {
-  if (!printFailures_.empty()) {
-    const std::string message = printFailures_.front();
-    printFailures_.pop_front();
-    throw Exception(message);
-  }
+void HeadlessBackend::PrintForm(TForm* form, const std::function<void()>& pictureTaken) {
   PrintRecord record{form, form->ClientWidth(), form->ClientHeight(), form->PixelsPerInch, form->Color, {}};
   // This backend draws no borders or scroll bars: a control's children may show in all of it.
   ForEachShown(*form, -form->ScrollX(), -form->ScrollY(), {0, 0, record.width, record.height}, nullptr,
@@ -221,6 +216,13 @@ void HeadlessBackend::PrintForm(TForm* form) {
                  record.controls.push_back(
                      {control, s.x, s.y, s.w, s.h, control->Color, control->Font->Color, control->Caption});
                });
+  if (pictureTaken) pictureTaken();
+  if (auto during = std::exchange(duringPrint_, {})) during();
+  if (!printFailures_.empty()) {
+    const std::string message = printFailures_.front();
+    printFailures_.pop_front();
+    throw Exception(message);
+  }
   prints_.push_back(std::move(record));
 }
 

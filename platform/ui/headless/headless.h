@@ -61,6 +61,8 @@ class HeadlessBackend : public UiBackend {
   const std::vector<PrintRecord>& Prints() const { return prints_; }
   // The next print fails with this message, as a missing printer would.
   void FailNextPrint(const std::string& message) { printFailures_.push_back(message); }
+  // Runs while the next print's page is being sent, as the event loop runs the user's clicks then.
+  void DuringNextPrint(std::function<void()> action) { duringPrint_ = std::move(action); }
 
   // --- User input, routed as the real backend routes it; repaints afterwards.
   void ClickAt(TForm* form, int x, int y);
@@ -112,7 +114,7 @@ class HeadlessBackend : public UiBackend {
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
   void ShowError(const std::string& text) override { errors_.push_back(text); }
-  void PrintForm(TForm* form) override;
+  void PrintForm(TForm* form, const std::function<void()>& pictureTaken) override;
   // Deterministic metrics: 0.6 of the pixel height per character, pixel height + 2 high.
   TextSize MeasureText(const TFont& font, const std::string& text) override;
   int ScreenWidth() override { return screenWidth_; }
@@ -135,6 +137,7 @@ class HeadlessBackend : public UiBackend {
   std::vector<DialogRecord> dialogs_;
   std::vector<PrintRecord> prints_;
   std::deque<std::string> printFailures_;
+  std::function<void()> duringPrint_;
   std::vector<FileDialogRecord> fileDialogs_;
   std::unordered_set<TControl*> dirty_;
   int repaintRequests_ = 0, repaints_ = 0, lastRepaintSize_ = 0;

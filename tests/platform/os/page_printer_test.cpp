@@ -1,14 +1,21 @@
 #include "platform/os/page_printer.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
 #include "platform/sysutils/aside.h"
+#include "tests/support/cutting_relay.h"
+#include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/rendered_page.h"
@@ -90,11 +97,9 @@ TEST(PaperNames, PpdLegacyAndPwgNamesGiveTheirSize) {
   EXPECT_FALSE(PaperOfName(""));
 }
 
-// Prints run on a thread of their own, as the windows run them: CUPS keeps what it read of the
-// environment ($HOME, $CUPS_SERVER) per thread, so each print reads it afresh.
-void Print(const RgbImage& image) {
-  aside::Run([&] { PrintImage(image, 96, "Kupon"); });
-}
+void Print(const RgbImage& image) { PrintImage(image, 96, "Kupon"); }
+// On a thread of its own, as a print runs: CUPS keeps what it read of the environment ($HOME,
+// $CUPS_SERVER) per thread, so each asks afresh.
 PrintTarget Target() {
   return aside::Run([] { return DefaultPrintTarget(); });
 }
@@ -117,6 +122,15 @@ constexpr const char* kServiceSilent =
     "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
 constexpr const char* kNoPrinter =
     "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
+constexpr const char* kServiceLost =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
+    "basılmadı: biraz bekleyip yeniden deneyin.";
+constexpr const char* kLoginAsked =
+    "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
+    "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";
+constexpr const char* kTooSlow =
+    "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa 20 saniyede gönderilemedi. Yazdırma hizmetini (CUPS) "
+    "yeniden başlatıp tekrar deneyin.";
 
 class PrintJob : public ::testing::Test {
  protected:
@@ -158,6 +172,36 @@ TEST_F(PrintJob, AServerThatNeverAnswersIsGivenUpOnWithinSeconds) {
   EXPECT_EQ(FailureOf(Sample()), kServiceSilent);
   // CUPS's own connection waits a minute and more.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+// A print server that takes the request and sends its answer a byte every two seconds: never
+// silent long enough for the silence limit.
+class DrippingServer {
+ public:
+  DrippingServer()
+      : http_({Reply{"HTTP/1.1 200 OK\r\nContent-Type: application/ipp\r\nContent-Length: 9\r\n\r\n", Reply::kStall,
+                     "", 2000}}) {
+    setenv("CUPS_SERVER", http_.Url("").substr(std::string("http://").size()).c_str(), 1);
+  }
+  bool Asked() const { return !http_.Requests().empty(); }
+
+ private:
+  HttpServer http_;
+};
+
+TEST_F(PrintJob, AServerThatDripsItsAnswerIsGivenUpOnWhenThePrintsTimeIsUp) {
+  DrippingServer dripping;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(FailureOf(Sample()), kTooSlow);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "its answer takes minutes";
+}
+
+// As when the user closes the printing window.
+TEST_F(PrintJob, ACancelledPrintStopsWithoutWaitingForTheServer) {
+  DrippingServer dripping;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(PrintImage(Sample(), 96, "Kupon", [&] { return dripping.Asked(); }), PrintCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not only at the time limit";
 }
 
 // --- Through a real CUPS server and its PDF queues
@@ -475,6 +519,100 @@ TEST_F(PrintThroughCups, AStoppedPrinterHoldsTheJobAndTheUserIsTold) {
             "\"PDF\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden başlatılınca basılacak.");
   ASSERT_EQ(cups->Run({"/usr/sbin/cupsenable", "PDF"}), 0);
   ExpectMarks(Render(*cups, cups->WaitForPdf()), 794, 1123, 0, 0, "the job held comes out once the printer runs");
+}
+
+// Started from a terminal, as a user starts the program: CUPS's own answer to a server asking for
+// a password is a prompt on that terminal, waiting for ever. The print runs in a child process
+// whose terminal this test holds; what the child writes there comes back here.
+TEST_F(PrintThroughCups, AServerAskingForAPasswordIsToldNoAndNothingIsAskedOnTheTerminal) {
+  ASSERT_EQ(Lpadmin({"-p", "PDF", "-o", "printer-op-policy=parola"}), 0);
+  setenv("CUPS_SERVER", cups->TcpServer().c_str(), 1);  // no local login: a network client
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::string message = FailureOf(MarkedPicture());
+    std::printf("<%s>\n", message.c_str());
+    std::fflush(stdout);
+    _exit(FirstLine(message) == kLoginAsked ? 0 : 1);
+  }
+  std::string shown;
+  auto readTerminal = [&] {
+    char buffer[512];
+    for (pollfd p{terminal, POLLIN, 0}; poll(&p, 1, 0) > 0;) {
+      const ssize_t n = read(terminal, buffer, sizeof buffer);
+      if (n <= 0) break;
+      shown.append(buffer, static_cast<std::size_t>(n));
+    }
+  };
+  int status = -1;
+  WaitFor([&] {
+    readTerminal();
+    return shown.find("Password") != std::string::npos || waitpid(child, &status, WNOHANG) == child;
+  }, std::chrono::seconds(60));
+  if (!WIFEXITED(status)) {  // asking on the terminal, it would wait there for ever
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  readTerminal();
+  close(terminal);
+  EXPECT_EQ(shown.find("Password"), std::string::npos) << shown;
+  EXPECT_NE(shown.find(kLoginAsked), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Ayrıntı: "), std::string::npos) << shown;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  EXPECT_EQ(cups->Jobs(), "") << "no job was made";
+}
+
+// The connection breaks after the job is made, before its page is sent: as cupsd stopping there.
+TEST_F(PrintThroughCups, AServerThatGoesAwayMidPrintKeepsNoEmptyJobAndTheUserIsToldToTryAgain) {
+  CuttingRelay relay(cups->Socket(), "last-document");  // in the request that sends the page
+  ASSERT_TRUE(relay.Listening());
+  setenv("CUPS_SERVER", relay.Socket().c_str(), 1);
+  const std::string message = FailureOf(MarkedPicture());
+  ASSERT_TRUE(relay.Cut());
+  EXPECT_EQ(FirstLine(message), kServiceLost) << message;
+  EXPECT_EQ(message.find("Success"), std::string::npos) << message;
+  EXPECT_EQ(cups->Jobs(), "") << "the job made was cancelled";
+}
+
+// The server takes the page but keeps it waiting: the user hears why nothing comes out, and the
+// page is kept, coming out once the queue lets it.
+TEST_F(PrintThroughCups, AJobTheServerHoldsIsToldAsWaiting) {
+  cups->AddQueue("Uye", {"-m", PrivateCups::kModel});
+  struct Case {
+    const char* why;
+    std::vector<std::vector<std::string>> make, release;
+    const char* printer;
+    std::string message;
+  };
+  const std::string lp = "/usr/bin/lp", disable = "/usr/sbin/cupsdisable", enable = "/usr/sbin/cupsenable";
+  const Case cases[] = {
+      {"a queue holding every job",
+       {{PrivateCups::kLpadmin, "-p", "PDF", "-o", "job-hold-until-default=indefinite"}},
+       {{PrivateCups::kLpadmin, "-p", "PDF", "-o", "job-hold-until-default=no-hold"}, {lp, "-i", "", "-H", "resume"}},
+       "PDF",
+       "\"PDF\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca basılacak."},
+      {"a class whose printers are all stopped",
+       {{PrivateCups::kLpadmin, "-p", "Uye", "-c", "Sinif"}, {enable, "Sinif"}, {"/usr/sbin/cupsaccept", "Sinif"},
+        {disable, "Uye"}},
+       {{enable, "Uye"}},
+       "Sinif",
+       "\"Sinif\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında bekliyor; "
+       "içlerinden biri yeniden başlatılınca basılacak."},
+  };
+  for (const Case& c : cases) {
+    for (const auto& step : c.make) ASSERT_EQ(cups->Run(step), 0) << c.why;
+    setenv("PRINTER", c.printer, 1);
+    EXPECT_EQ(FailureOf(MarkedPicture()), c.message) << c.why;
+    const std::string job = cups->Jobs().substr(0, cups->Jobs().find(' '));
+    ASSERT_FALSE(job.empty()) << c.why << ": the job is kept";
+    for (auto step : c.release) {
+      for (std::string& arg : step)
+        if (arg.empty()) arg = job;
+      ASSERT_EQ(cups->Run(step), 0) << c.why;
+    }
+    ExpectMarks(Render(*cups, cups->WaitForPdf()), 794, 1123, 0, 0, c.why);
+  }
 }
 
 }  // namespace

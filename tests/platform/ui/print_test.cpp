@@ -49,6 +49,33 @@ TEST_F(Print, ThePageHoldsWhatIsVisibleCutToTheClientArea) {
     EXPECT_EQ(page.Find(absent), nullptr) << absent->Name;
 }
 
+// The picture is taken first; while the page is sent the form is the user's again, and a second
+// print meanwhile is refused in words.
+TEST_F(Print, TheFormIsItselfAgainWhileThePageIsSentAndASecondPrintIsRefused) {
+  button->OnClick = [this](TObject*) {
+    struct Back {
+      TButton* button;
+      ~Back() { button->Visible = true; }
+    } back{button};
+    button->Visible = false;
+    form->Print([this] { button->Visible = true; });
+  };
+  bool shownWhileSent = false;
+  ui.DuringNextPrint([&] {
+    shownWhileSent = button->Visible;
+    ui.Click(button);
+  });
+  ui.Click(button);
+  ASSERT_EQ(ui.Prints().size(), 1u);
+  EXPECT_EQ(ui.Prints()[0].Find(button), nullptr) << "taken before the button came back";
+  EXPECT_TRUE(shownWhileSent);
+  EXPECT_EQ(ui.Errors(), std::vector<std::string>{"Önceki sayfa henüz yazıcıya gönderiliyor. O bitince yeniden yazdırın."});
+  ui.FailNextPrint("Yazdırılamadı.");
+  ui.Click(button);
+  ui.Click(button);
+  EXPECT_EQ(ui.Prints().size(), 2u) << "after one done and one failed, printing goes on";
+}
+
 TEST_F(Print, AFailedPrintIsShownInTheErrorBoxAndTheProgramGoesOn) {
   ui.FailNextPrint("Varsayılan yazıcı bulunamadı.");
   ui.Click(button);

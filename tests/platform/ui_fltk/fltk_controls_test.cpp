@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
 #include "tests/support/silent_server.h"
 
@@ -188,7 +189,7 @@ class FltkPrintTest : public FltkTest {
       marks[i]->Color = clBlack;
     }
     marks[1]->Visible = false;
-    auto* side = Add<TPanel>(form, 5, 5, 80, 150);
+    side = Add<TPanel>(form, 5, 5, 80, 150);
     side->Color = clRed;
     side->Visible = false;
     auto* beyond = Add<TPanel>(form, 260, 150, 100, 100);
@@ -204,6 +205,7 @@ class FltkPrintTest : public FltkTest {
   std::string path;
   TForm* form = nullptr;
   TAnimate* marks[3] = {};
+  TPanel* side = nullptr;
 };
 
 TEST_F(FltkPrintTest, ThePageIsTheClientAreaAsPainted) {
@@ -292,6 +294,35 @@ TEST_F(FltkPrintTest, ASilentPrintServerNeitherFreezesTheWindowNorGoesUntold) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_GT(ticks, 20) << "the timer ticked while the print waited";
   EXPECT_TRUE(repainted) << "the window showed a change made while the print waited";
+}
+
+// A print server that takes the page's request and drips its answer: the print waits up to its
+// time limit. Meanwhile the window is itself again, painted and answering clicks, and closing it
+// ends the print at once, with nothing to tell.
+TEST_F(FltkPrintTest, WhileThePageIsSentTheWindowIsItselfAndClosingItStopsThePrint) {
+  HttpServer dripping({Reply{"HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n", Reply::kStall, "", 2000}});
+  unsetenv("ZUV_PRINT_FILE");
+  setenv("CUPS_SERVER", dripping.Url("").substr(std::string("http://").size()).c_str(), 1);
+  auto* button = Add<TButton>(form, 10, 165, 60, 25);
+  int clicks = 0;
+  button->OnClick = [&](TObject*) { ++clicks; };
+  ShowAndWait(form);
+  bool painted = false, closeSent = false;
+  TTimer timer(Application);
+  timer.Interval = 50;
+  timer.OnTimer = [&](TObject*) {
+    if (!painted && (painted = PixelAt(form, 20, 20) == 0xFF0000)) ClickAt(form, 40, 177);
+    if (clicks > 0 && !closeSent) {
+      closeSent = true;
+      SendClose(form);
+    }
+  };
+  EXPECT_NO_THROW(form->Print([&] { side->Visible = true; }));
+  unsetenv("CUPS_SERVER");
+  EXPECT_TRUE(painted) << "the hidden panel came back on the screen";
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(form->Visible);
+  EXPECT_FALSE(dripping.Requests().empty()) << "the print waited for the server";
 }
 
 }  // namespace

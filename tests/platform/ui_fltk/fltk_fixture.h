@@ -149,6 +149,19 @@ class FltkTest : public ::testing::Test {
     XFlush(x);
   }
 
+  // What a window manager sends for the title bar's close box.
+  void SendClose(TForm* form) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = WindowOf(form);
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, WindowOf(form), False, NoEventMask, &event);
+    XFlush(x);
+  }
+
   // Presses and releases a key as the user does; the X server sends it to the focused window.
   void PressKey(KeySym key) {
     KeyCode code = XKeysymToKeycode(x, key);
