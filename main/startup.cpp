@@ -4,8 +4,25 @@
 #include "main/bilgi.h"
 #include "main/down.h"
 #include "main/giris.h"
+#include "main/table_update.h"
 #include "main/zuvana.h"
+#include "platform/os/paths.h"
 #include "shared/start_guard.h"
+
+namespace {
+
+// Before any window opens the table: an update killed while it installed leaves the live files
+// mixed until this finishes or undoes it, and a killed download leaves its files to clear.
+void ClearEndedUpdatesOrStop() {
+  const std::string stuck = ClearEndedUpdates(os::InstallDir());
+  if (!stuck.empty())
+    throw Exception(
+        "Yarım kalmış bir çekiliş güncellemesi tamamlanamadı ve geri alınamadı; çekiliş dosyaları açılmadı. "
+        "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
+        stuck);
+}
+
+}  // namespace
 
 void CreateWindows() {
   Application->CreateForm(Form1);
@@ -20,6 +37,7 @@ bool StartUp() {
     Form5->DoCreate();
     Form5->Show();
     Application->ProcessMessages();  // paints the splash before the long steps
+    ClearEndedUpdatesOrStop();
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     CreateWindows();

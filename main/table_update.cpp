@@ -1,12 +1,16 @@
 #include "main/table_update.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
-#include "platform/os/paths.h"
 #include "platform/os/replace_file.h"
 #include "shared/draw_record.h"
 
@@ -21,73 +25,119 @@ const RemoteTableFile kRemoteTableFiles[4] = {
 
 namespace {
 
-constexpr const char* kStagingPrefix = "/.guncelleme-";
+constexpr std::string_view kStagingPrefix = ".guncelleme-";
+constexpr std::size_t kUniquePart = 6;  // what mkdtemp puts for "XXXXXX"
+// Empty: its name and its lock say all, and it takes nothing of the set's room.
+constexpr const char* kMarkerName = "zuvmarprodemo.kilit";
 
-struct Move {
-  std::string staged;
-  std::string target;
-  std::string backup;  // empty when there was no live file
-};
-
-void Undo(const Move& move) {
-  std::error_code ignored;
-  if (move.backup.empty())
-    fs::remove(move.target, ignored);
-  else
-    fs::rename(move.backup, move.target, ignored);
+bool IsStagingName(std::string_view name) {
+  if (!name.starts_with(kStagingPrefix) || name.size() != kStagingPrefix.size() + kUniquePart) return false;
+  return std::all_of(name.begin() + kStagingPrefix.size(), name.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  });
 }
 
-bool Backup(const std::string& target, const std::string& backup) {
+bool OwnRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// The marker of `folder`, open, when the folder is one of this user's staging folders (itself,
+// not a link to one) and the marker a plain file of this user's; -1 otherwise.
+int OpenMarker(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return -1;
+  struct stat st {};
+  int marker = -1;
+  if (::fstat(dir, &st) == 0 && st.st_uid == ::geteuid())
+    marker = ::openat(dir, kMarkerName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  ::close(dir);
+  if (marker >= 0 && !OwnRegularFile(marker)) {
+    ::close(marker);
+    marker = -1;
+  }
+  return marker;
+}
+
+// The new folder's marker, created and locked before anyone could take the folder for a leftover
+// (until then it has none), and on the disk with the folder's name so a recovery finds it.
+int CreateMarker(const std::string& folder, const std::string& installDir) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return -1;
+  int marker = ::openat(dir, kMarkerName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (marker >= 0 && (::flock(marker, LOCK_EX | LOCK_NB) != 0 || ::fsync(dir) != 0)) {
+    ::close(marker);
+    marker = -1;
+  }
+  ::close(dir);
+  if (marker >= 0) os::SyncToDisk(installDir);
+  return marker;
+}
+
+// The marker goes last: a removal cut off leaves a folder still known as the program's own.
+void RemoveStagingFolder(const std::string& folder) {
+  std::vector<fs::path> entries;
   std::error_code ec;
-  fs::create_hard_link(target, backup, ec);
-  if (ec) fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
-  return !ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename() != kMarkerName) entries.push_back(it->path());
+  std::error_code ignored;
+  for (const fs::path& entry : entries) fs::remove_all(entry, ignored);
+  fs::remove(folder + "/" + kMarkerName, ignored);
+  fs::remove(folder, ignored);
+}
+
+std::vector<std::string> StagingFolders(const std::string& installDir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(installDir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (IsStagingName(name)) names.push_back(std::move(name));
+  }
+  return names;
 }
 
 }  // namespace
 
 StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
-  RemoveLeftovers();
-  std::string pattern = installDir_ + kStagingPrefix + "XXXXXX";
-  if (::mkdtemp(pattern.data())) dir_ = pattern;
+  if (!ClearEndedUpdates(installDir_).empty()) return;
+  std::string pattern = installDir_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
+  if (!::mkdtemp(pattern.data())) return;
+  lock_ = CreateMarker(pattern, installDir_);
+  if (lock_ >= 0) {
+    dir_ = pattern;
+  } else {
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+  }
 }
 
 StagedDrawTable::~StagedDrawTable() {
-  if (dir_.empty()) return;
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
-}
-
-// A staging folder of an update that never ended (the program was killed) holds nothing of use.
-void StagedDrawTable::RemoveLeftovers() const {
-  const std::string_view prefix = std::string_view(kStagingPrefix).substr(1);
-  os::RemoveLeftovers(installDir_, os::LeftoverKind::kFolder,
-                      [prefix](std::string_view name) { return name.starts_with(prefix); });
+  if (!dir_.empty() && !HasInstallJournal(dir_)) RemoveStagingFolder(dir_);
+  if (lock_ >= 0) ::close(lock_);
 }
 
 bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
   if (!Ready()) return false;
-  std::vector<Move> moves;
-  for (const std::string& name : names) {
-    Move move{PathOf(name), os::FindFileNoCase(installDir_, name), {}};
-    // Data first on the disk, then the rename: a crash never leaves an empty file under a live name.
-    if (!os::SyncToDisk(move.staged)) return false;
-    if (move.target.empty()) {
-      move.target = installDir_ + "/" + name;
-    } else {
-      move.backup = PathOf(".eski-" + name);
-      if (!Backup(move.target, move.backup)) return false;
+  return InstallStagedSet(installDir_, dir_, names, onStep).state == SetState::kNewSet;
+}
+
+// A run holds its folder's marker locked until it ends, also when it is killed: a marker that
+// can be locked belongs to a run that has ended.
+std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook) {
+  std::string stuck;
+  for (const std::string& name : StagingFolders(installDir)) {
+    const std::string folder = installDir + "/" + name;
+    const int marker = OpenMarker(folder);
+    if (marker < 0) continue;
+    if (::flock(marker, LOCK_EX | LOCK_NB) == 0) {
+      const InstallResult recovery = RecoverInstall(installDir, folder, hook);
+      if (recovery.state == SetState::kStuck) {
+        stuck = recovery.detail;
+      } else {
+        RemoveStagingFolder(folder);
+      }
     }
-    moves.push_back(std::move(move));
+    ::close(marker);
   }
-  for (std::size_t i = 0; i < moves.size(); ++i) {
-    std::error_code ec;
-    fs::rename(moves[i].staged, moves[i].target, ec);
-    if (ec) {
-      while (i-- > 0) Undo(moves[i]);
-      return false;
-    }
-  }
-  os::SyncToDisk(installDir_);
-  return true;
+  return stuck;
 }

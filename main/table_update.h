@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "main/table_install.h"
 #include "platform/db/paradox_file.h"
 
 struct RemoteTableFile {
@@ -18,11 +19,17 @@ extern const RemoteTableFile kRemoteTableFiles[4];
 // less (table_check.h).
 constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox::kLargestTableFile);
 
+// The staging folder: ".guncelleme-XXXXXX" in the install folder, owned by this user, with a
+// marker file inside that its run holds locked: the lock goes when the run ends, however it ends.
+// A folder without the marker is not the program's own.
 class StagedDrawTable {
  public:
-  // Creates the staging folder inside `installDir`; Ready() tells whether that worked.
+  // Clears what ended runs left (ClearEndedUpdates), then creates the staging folder inside
+  // `installDir`; Ready() tells whether that worked. It does not when a half-done install of an
+  // earlier run can be neither finished nor undone: a new one would bury it.
   explicit StagedDrawTable(std::string installDir);
-  // Removes the staging folder with whatever is still in it.
+  // Removes the staging folder with whatever is still in it, unless it holds the journal of an
+  // install that could not be finished or undone: the next start tries again.
   ~StagedDrawTable();
   StagedDrawTable(const StagedDrawTable&) = delete;
   StagedDrawTable& operator=(const StagedDrawTable&) = delete;
@@ -31,11 +38,19 @@ class StagedDrawTable {
   const std::string& Dir() const { return dir_; }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   // Moves the staged files `names` over the live ones, each under the name it already has there
-  // (found without regard to case). All or nothing: after a failure the live files are as before.
+  // (found without regard to case). All or nothing, also across a crash (table_install.h).
   bool ReplaceLive(const std::vector<std::string>& names);
 
+  InstallHook onStep;  // tests stop the install at a step
+
  private:
-  void RemoveLeftovers() const;
   std::string installDir_;
   std::string dir_;
+  int lock_ = -1;  // the marker, locked for as long as this run uses the folder
 };
+
+// Clears the staging folders that runs which have ended left in `installDir`, at once: an install
+// one of them left half done is first finished or undone, so the live files are one set again.
+// Folders of a run still going, and folders not the program's own, stay. Empty when all went
+// well, else why a half-done install is stuck; its folder then stays for the next attempt.
+std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook = {});

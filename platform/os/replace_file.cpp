@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <random>
 #include <streambuf>
 #include <string_view>
@@ -102,9 +101,8 @@ bool IsTempNameOf(std::string_view name, std::string_view base) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool IsLeftover(const struct stat& st, LeftoverKind kind, time_t now) {
-  const bool kindMatches = kind == LeftoverKind::kFile ? S_ISREG(st.st_mode) && st.st_nlink == 1 : S_ISDIR(st.st_mode);
-  return kindMatches && st.st_uid == ::geteuid() && now - st.st_mtime >= kLeftoverAge;
+bool IsLeftover(const struct stat& st, time_t now) {
+  return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() && now - st.st_mtime >= kLeftoverAge;
 }
 
 // A hidden, unique name beside the target, created exclusively so no other file is clobbered.
@@ -131,7 +129,7 @@ bool SyncToDisk(const std::string& path) {
   return synced;
 }
 
-void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::function<bool(std::string_view)>& ours) {
+void RemoveLeftovers(const std::string& dir, const std::function<bool(std::string_view)>& ours) {
   DIR* folder = ::opendir(dir.c_str());
   if (!folder) return;
   const time_t now = ::time(nullptr);
@@ -139,13 +137,8 @@ void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::funct
   while (const dirent* entry = ::readdir(folder)) {
     if (!ours(entry->d_name)) continue;
     struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsLeftover(st, kind, now)) continue;
-    if (kind == LeftoverKind::kFile) {
-      ::unlinkat(dirFd, entry->d_name, 0);
-    } else {
-      std::error_code ignored;
-      std::filesystem::remove_all(dir + "/" + entry->d_name, ignored);
-    }
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !IsLeftover(st, now)) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
   }
   ::closedir(folder);
 }
@@ -185,8 +178,7 @@ ReplacementFile::ReplacementFile(std::string target)
   failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotWritable(written_);
   if (failure_.empty()) {
     const std::string base = BaseName(written_);
-    RemoveLeftovers(FolderOf(written_), LeftoverKind::kFile,
-                    [&base](std::string_view name) { return IsTempNameOf(name, base); });
+    RemoveLeftovers(FolderOf(written_), [&base](std::string_view name) { return IsTempNameOf(name, base); });
     fd_ = CreateTemp(written_, temp_);
     if (fd_ < 0) failure_ = FailureText(errno, "Geçici dosya oluşturulamadı.");
   }

@@ -6,8 +6,8 @@
 // in place (read-only) is not replaced either, and a symbolic link is written through, its target
 // replaced and the link kept. Temporary files of the same file left beside by saves that were
 // killed are cleared away by the next save of it.
-// The draw table's update replaces a set of files through a staging folder under the same policy:
-// SyncToDisk before and after its renames, RemoveLeftovers for the folders of killed updates.
+// The draw table's update replaces a set of files through a staging folder under the same policy,
+// with SyncToDisk before and after its renames.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -60,10 +60,9 @@ SaveResult ReplaceFile(const std::string& path, std::string_view bytes);
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.
 bool SyncToDisk(const std::string& path);
 
-enum class LeftoverKind { kFile, kFolder };
-// Removes from `dir` what saves or updates killed before their end left there: entries that `ours`
-// names as such, of the given kind (a file only while no other name links to it), owned by this
-// user and untouched for an hour, so that nothing a running save still writes is taken away.
-void RemoveLeftovers(const std::string& dir, LeftoverKind kind, const std::function<bool(std::string_view)>& ours);
+// Removes from `dir` the temporary files that saves killed before their end left there: plain
+// files that `ours` names as such, to which no other name links, owned by this user and untouched
+// for an hour, so that nothing a running save still writes is taken away.
+void RemoveLeftovers(const std::string& dir, const std::function<bool(std::string_view)>& ours);
 
 }  // namespace os

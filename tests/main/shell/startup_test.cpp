@@ -1,5 +1,6 @@
-// The program's start: windows in their order, only the main window shown, and a draw table that
-// does not open ending the start after the error box.
+// The program's start: windows in their order, only the main window shown, a draw table that
+// does not open ending the start after the error box, and what killed updates left put right
+// before the table opens.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,6 +12,8 @@
 #include "main/startup.h"
 #include "main/zuvana.h"
 #include "platform/ui/headless/headless.h"
+#include "tests/main/shell/killed_update.h"
+#include "tests/main/shell/shell_fixture.h"
 #include "tests/support/temp_install.h"
 
 namespace {
@@ -65,6 +68,63 @@ TEST_F(StartUpTest, ADrawTableThatDoesNotOpenEndsTheProgramAfterTheErrorBox) {
     if (form != Form5) {
       EXPECT_EQ(ui.ShowCount(form), 0) << form->Name;
     }
+}
+
+// The indexes are new, the table and its primary index old, when the program starts again.
+TEST_F(StartUpTest, AnInstallCutOffByAKillIsFinishedBeforeTheTableOpens) {
+  install.CopySampleTable();
+  const TableBytes next = DrawTableBytes(3625);
+  const StagedFiles files{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  ASSERT_TRUE(KilledInstall(install.Path(), files, InstallStep::kMoved, 2));
+  ASSERT_NE(install.Read("sayisal.PX"), next.px);
+
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(Form2->DrawCount, 3625);
+  EXPECT_EQ(Form1->Table1->RecordCount(), 3625);
+  for (const auto& [name, bytes] : files) EXPECT_EQ(install.Read(name), bytes) << name;
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+  EXPECT_TRUE(ui.Errors().empty());
+}
+
+TEST_F(StartUpTest, AKilledDownloadIsClearedAway) {
+  install.CopySampleTable();
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  ASSERT_TRUE(StartUp());
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+  EXPECT_EQ(Form2->DrawCount, kSampleDraws);
+}
+
+// A killed install whose undo is blocked by a folder where a file must go back: the start tells
+// so and opens no table, and the next start, with the way clear, puts the old set back.
+TEST_F(StartUpTest, AnInstallThatCanBeNeitherFinishedNorUndoneEndsTheStart) {
+  install.CopySampleTable();
+  const std::string oldTable = install.Read("sayisal.DB");
+  const std::string oldIndex = install.Read("sayisal.PX");
+  const TableBytes next = DrawTableBytes(3625);
+  const StagedFiles files{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  ASSERT_TRUE(KilledInstall(install.Path(), files, InstallStep::kMoved, 3));
+  std::filesystem::remove(install.Path("sayisal.PX"));
+  std::filesystem::create_directories(install.Path("sayisal.PX/dolu"));
+
+  EXPECT_FALSE(StartUp());
+  ASSERT_EQ(ui.Errors().size(), 1u);
+  EXPECT_TRUE(ui.Errors()[0].starts_with("Yarım kalmış bir çekiliş güncellemesi tamamlanamadı")) << ui.Errors()[0];
+  EXPECT_NE(ui.Errors()[0].find("Ayrıntı: "), std::string::npos);
+  EXPECT_EQ(Form2, nullptr);
+  EXPECT_EQ(StagingFolders(install.Path()).size(), 1u);
+
+  std::filesystem::remove_all(install.Path("sayisal.PX"));
+  ResetApplication();
+  ResetProgramState();
+  ASSERT_TRUE(StartUp());
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(install.Read("sayisal.PX"), oldIndex);
+  EXPECT_FALSE(install.Exists("sayisal.YG0"));
+  EXPECT_FALSE(install.Exists("sayisal.XG0"));
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+  EXPECT_EQ(Form2->DrawCount, kSampleDraws);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "main/table_check.h"
 #include "main/table_update.h"
+#include "tests/main/shell/killed_update.h"
 #include "tests/main/shell/shell_fixture.h"
 
 namespace {
@@ -141,9 +142,7 @@ TEST_F(UpdateWindow, AnsweringNoKeepsTheTableAndTheWindow) {
 }
 
 TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
-  std::filesystem::create_directories(install.Path(".guncelleme-killed/sub"));  // an update cut off for good
-  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
-  std::filesystem::last_write_time(install.Path(".guncelleme-killed"), twoHoursAgo);
+  ASSERT_TRUE(KilledDownload(install.Path()));  // what an earlier run left goes with it
   Serve(UpdateTo(3625));
   ui->QueueAnswer(mrYes);
   StartCheck();

@@ -1,0 +1,44 @@
+#pragma once
+// Puts a staged set of draw-table files in the place of the live ones so that the live files are
+// one set, old or new, whenever the program is killed. Before the first file moves, a journal in
+// the staging folder records every move and the backup of every live file. Whoever finds the
+// journal (the install itself, or the next start after a crash) then moves the rest of the new
+// files in when all of them are still there, or else puts the backups back; the journal goes
+// last. Every step may be done twice, so a recovery that is itself cut off is simply run again.
+#include <functional>
+#include <string>
+#include <vector>
+
+enum class InstallStep {
+  kBackedUp,        // the staged files and the backups are on the disk; no journal yet
+  kJournalled,      // the journal is in place, no file has moved
+  kMoved,           // one more new file stands under its live name
+  kRestored,        // one more live file is back from its backup, or a new one without an old one gone
+  kJournalRemoved,  // the live files are one set; the staging folder may go
+};
+// Told after each step, with how many moves or restores this run has made so far. Tests end the
+// process there to see what a crash at that moment leaves.
+using InstallHook = std::function<void(InstallStep step, int count)>;
+
+enum class SetState {
+  kNoJournal,  // nothing was half done
+  kNewSet,     // the new files are the live ones
+  kOldSet,     // the live files are as they were before the install
+  kStuck,      // neither could be reached: the journal stays for the next attempt
+};
+struct InstallResult {
+  SetState state = SetState::kNoJournal;
+  std::string detail;  // why it is stuck, or why the old set stayed
+};
+
+// Moves the files `names` of `stagingDir` over the live ones of the same names in `installDir`
+// (found without regard to case), or nowhere at all. The staging folder must be in `installDir`'s
+// file system.
+InstallResult InstallStagedSet(const std::string& installDir, const std::string& stagingDir,
+                               const std::vector<std::string>& names, const InstallHook& hook = {});
+
+// Finishes or undoes the install whose journal `stagingDir` holds.
+InstallResult RecoverInstall(const std::string& installDir, const std::string& stagingDir,
+                             const InstallHook& hook = {});
+
+bool HasInstallJournal(const std::string& stagingDir);

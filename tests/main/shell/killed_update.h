@@ -1,0 +1,86 @@
+#pragma once
+// Updates killed for real: the work runs in a child process, which gets SIGKILL at the moment it
+// reaches the point a test names, and leaves behind exactly what a crash there leaves.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "main/table_update.h"
+
+// Runs `work` in a child process that is killed with SIGKILL when `work` calls the stop function
+// it is given. True when it was killed there; false when it ended without getting there.
+inline bool KillWhen(const std::function<void(const std::function<void()>& stop)>& work) {
+  int reached[2];
+  if (::pipe(reached) != 0) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(reached[0]);
+    try {
+      work([&] {
+        const char mark = 1;
+        if (::write(reached[1], &mark, 1) == 1)
+          for (;;) ::pause();
+        ::_exit(2);
+      });
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  ::close(reached[1]);
+  char mark = 0;
+  ssize_t got = 0;
+  while (child > 0 && (got = ::read(reached[0], &mark, 1)) < 0 && errno == EINTR) {
+  }
+  ::close(reached[0]);
+  if (child < 0) return false;
+  if (got == 1) ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+// The staging folders in `installDir`, by name.
+inline std::vector<std::string> StagingFolders(const std::string& installDir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(installDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".guncelleme-")) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A download killed halfway through its first file.
+inline bool KilledDownload(const std::string& installDir) {
+  return KillWhen([&](const std::function<void()>& stop) {
+    StagedDrawTable staging(installDir);
+    std::ofstream(staging.PathOf("sayisal.YG0"), std::ios::binary) << "yarım kalan dosya";
+    stop();
+  });
+}
+
+using StagedFiles = std::vector<std::pair<std::string, std::string>>;  // name and contents
+
+// An update that staged `files` and was killed as its install reached `step` for the `count`th time.
+inline bool KilledInstall(const std::string& installDir, const StagedFiles& files, InstallStep step, int count) {
+  return KillWhen([&](const std::function<void()>& stop) {
+    StagedDrawTable staging(installDir);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) {
+      std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+      names.push_back(name);
+    }
+    staging.onStep = [&](InstallStep reached, int n) {
+      if (reached == step && n == count) stop();
+    };
+    staging.ReplaceLive(names);
+  });
+}

@@ -1,0 +1,220 @@
+// Installing a downloaded set across crashes: the update is killed with SIGKILL at each step of
+// its install, and of the recovery after it, and the next run must find the live files one set,
+// the old or the new, with no staging folder left. And what the next run clears: the folders of
+// runs that ended, never one a run still uses, never one that is not the program's own.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "main/table_update.h"
+#include "tests/main/shell/killed_update.h"
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const StagedFiles kNewFiles{{"sayisal.YG0", "yeni YG0"}, {"sayisal.XG0", "yeni XG0"}, {"sayisal.PX", "yeni PX"},
+                            {"sayisal.DB", "yeni DB"}};
+
+using FileSet = std::map<std::string, std::string>;  // the plain files of a folder: name and contents
+
+// Everything below `dir`, links not followed.
+std::size_t EntriesBelow(const fs::path& dir) {
+  std::size_t count = 0;
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) ++count;
+  return count;
+}
+
+struct Stop {
+  InstallStep step;
+  int count;
+};
+
+class TableInstall : public ::testing::Test {
+ protected:
+  // The old set: no YG0 yet, the primary index under a name in other letters.
+  void SetUp() override {
+    install.Write("sayisal.XG0", "eski XG0");
+    install.Write("sayisal.px", "eski PX");
+    install.Write("sayisal.DB", "eski DB");
+  }
+
+  FileSet Live() const {
+    FileSet files;
+    for (const auto& entry : fs::directory_iterator(install.Path()))
+      if (entry.is_regular_file()) files[entry.path().filename().string()] = install.Read(entry.path().filename());
+    return files;
+  }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(install.Path())) names.insert(entry.path().filename().string());
+    return names;
+  }
+
+  const FileSet oldSet{{"sayisal.XG0", "eski XG0"}, {"sayisal.px", "eski PX"}, {"sayisal.DB", "eski DB"}};
+  const FileSet newSet{
+      {"sayisal.YG0", "yeni YG0"}, {"sayisal.XG0", "yeni XG0"}, {"sayisal.px", "yeni PX"}, {"sayisal.DB", "yeni DB"}};
+  TempDir install;
+};
+
+struct CrashCase {
+  const char* name;
+  Stop install;                  // where the update is killed
+  std::optional<Stop> recovery;  // where the next run is killed while it recovers, if it is
+  bool mixed;                    // the crash leaves old and new files side by side
+  bool endsNew;
+  bool blocked = false;       // a folder stands where the table file goes: the set cannot go in
+  bool clearedAfter = false;  // ... until the crash: the next run finds the way clear
+  friend void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KilledInstall : public TableInstall, public ::testing::WithParamInterface<CrashCase> {};
+
+TEST_P(KilledInstall, TheNextRunFindsOneSet) {
+  const CrashCase& c = GetParam();
+  if (c.blocked) {
+    fs::remove(install.Path("sayisal.DB"));
+    fs::create_directories(install.Path("sayisal.DB/dolu"));
+  }
+  const FileSet before = Live();
+  ASSERT_TRUE(::KilledInstall(install.Path(), kNewFiles, c.install.step, c.install.count));
+  ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
+  EXPECT_EQ(Live() != before && Live() != newSet, c.mixed);
+  if (c.clearedAfter) fs::remove_all(install.Path("sayisal.DB"));
+  if (c.recovery) {
+    ASSERT_TRUE(KillWhen([&](const std::function<void()>& stop) {
+      ClearEndedUpdates(install.Path(), [&](InstallStep step, int n) {
+        if (step == c.recovery->step && n == c.recovery->count) stop();
+      });
+    }));
+  }
+
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  const FileSet expected = c.endsNew ? newSet : before;
+  EXPECT_EQ(Live(), expected);
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : expected) names.insert(name);
+  if (c.blocked && !c.clearedAfter) names.insert("sayisal.DB");
+  EXPECT_EQ(Entries(), names);  // no staging folder, no backup
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, KilledInstall,
+    ::testing::Values(
+        CrashCase{"BeforeTheJournal", {InstallStep::kBackedUp, 0}, {}, false, false},
+        CrashCase{"JournalWritten", {InstallStep::kJournalled, 0}, {}, false, true},
+        CrashCase{"AfterTheFirstMove", {InstallStep::kMoved, 1}, {}, true, true},
+        CrashCase{"AfterTheThirdMove", {InstallStep::kMoved, 3}, {}, true, true},
+        CrashCase{"AfterTheLastMove", {InstallStep::kMoved, 4}, {}, false, true},
+        CrashCase{"JournalRemoved", {InstallStep::kJournalRemoved, 0}, {}, false, true},
+        CrashCase{"RecoveryKilledMovingOn", {InstallStep::kMoved, 2}, Stop{InstallStep::kMoved, 1}, true, true},
+        CrashCase{"BlockedBeforeItsUndo", {InstallStep::kMoved, 3}, {}, true, false, true},
+        CrashCase{"BlockedWhileUndoing", {InstallStep::kRestored, 1}, {}, true, false, true},
+        // The undo had begun: it goes on, though the set could now go in.
+        CrashCase{"UndoCutThenTheWayCleared", {InstallStep::kRestored, 1}, {}, true, false, true, true},
+        CrashCase{"BlockedRecoveryKilledUndoing", {InstallStep::kMoved, 3}, Stop{InstallStep::kRestored, 2}, true,
+                  false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another run looking while an update is under way, downloading or installing, leaves it to its
+// run, which ends it.
+TEST_F(TableInstall, AnUpdateUnderWayIsLeftToItsRun) {
+  StagedDrawTable staging(install.Path());
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : kNewFiles) {
+    std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+    names.push_back(name);
+  }
+  const auto anotherRunLooks = [&] {
+    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+    StagedDrawTable another(install.Path());  // an update's start clears too
+    EXPECT_TRUE(another.Ready());
+  };
+  anotherRunLooks();
+  staging.onStep = [&](InstallStep step, int n) {
+    if (step == InstallStep::kMoved && n == 2) anotherRunLooks();
+  };
+  EXPECT_TRUE(staging.ReplaceLive(names));
+  EXPECT_EQ(Live(), newSet);
+}
+
+TEST_F(TableInstall, AKilledDownloadsFolderGoesAtTheNextUpdate) {
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
+  StagedDrawTable staging(install.Path());
+  ASSERT_TRUE(staging.Ready());
+  EXPECT_EQ(StagingFolders(install.Path()), std::vector<std::string>{fs::path(staging.Dir()).filename().string()});
+  EXPECT_EQ(Live(), oldSet);
+}
+
+// A killed download's folder, changed so that one of the marks of the program's own is missing.
+struct ForeignCase {
+  const char* name;
+  // Changes the folder `folder` (whose only file is its marker `marker`) using the spare folder
+  // `elsewhere`; returns the name in the install folder that must stay.
+  std::string (*change)(const fs::path& folder, const fs::path& marker, const fs::path& elsewhere);
+  friend void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ForeignFolder : public TableInstall, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignFolder, Stays) {
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  const fs::path folder = install.Path(StagingFolders(install.Path()).at(0));
+  fs::remove(folder / "sayisal.YG0");
+  ASSERT_EQ(EntriesBelow(folder), 1u);
+  const fs::path marker = fs::directory_iterator(folder)->path();
+  const TempDir elsewhere;
+  const std::string kept = GetParam().change(folder, marker, elsewhere.Path());
+  if (kept.empty()) GTEST_SKIP() << "this user cannot give a folder away";
+  const std::set<std::string> before = Entries();
+  const std::size_t elsewhereBefore = EntriesBelow(elsewhere.Path());
+
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  StagedDrawTable next(install.Path());
+  ASSERT_TRUE(next.Ready());
+  EXPECT_TRUE(fs::exists(fs::symlink_status(install.Path(kept))));
+  for (const std::string& name : before) EXPECT_TRUE(fs::exists(fs::symlink_status(install.Path(name)))) << name;
+  EXPECT_EQ(EntriesBelow(elsewhere.Path()), elsewhereBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, ForeignFolder,
+    ::testing::Values(
+        ForeignCase{"WithoutTheMarker",
+                    [](const fs::path& folder, const fs::path& marker, const fs::path&) {
+                      fs::remove(marker);
+                      return folder.filename().string();
+                    }},
+        ForeignCase{"MarkerIsALink",
+                    [](const fs::path& folder, const fs::path& marker, const fs::path& elsewhere) {
+                      fs::rename(marker, elsewhere / marker.filename());
+                      fs::create_symlink(elsewhere / marker.filename(), marker);
+                      return folder.filename().string();
+                    }},
+        ForeignCase{"FolderIsALink",
+                    [](const fs::path& folder, const fs::path&, const fs::path& elsewhere) {
+                      fs::rename(folder, elsewhere / "staging");
+                      fs::create_directory_symlink(elsewhere / "staging", folder);
+                      return folder.filename().string();
+                    }},
+        ForeignCase{"LongerName",
+                    [](const fs::path& folder, const fs::path&, const fs::path&) {
+                      const fs::path longer = folder.string() + "x";
+                      fs::rename(folder, longer);
+                      return longer.filename().string();
+                    }},
+        ForeignCase{"AnotherUsers",
+                    [](const fs::path& folder, const fs::path&, const fs::path&) {
+                      const uid_t other = ::geteuid() == 0 ? 65534 : 0;
+                      return ::chown(folder.c_str(), other, static_cast<gid_t>(-1)) == 0 ? folder.filename().string()
+                                                                                         : std::string();
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
