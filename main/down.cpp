@@ -14,6 +14,7 @@
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
+#include "platform/sysutils/aside.h"
 #include "platform/ui/form_building.h"
 #include "shared/draw_record.h"
 
@@ -216,8 +217,11 @@ void TForm3::DownloadUpdate(int announcedDraws) {
     std::vector<std::string> names;
     for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
     const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
-    updated = DownloadTableFiles(staging) && StagedSetFault(staging.Dir(), minimumDraws).empty() &&
-              staging.ReplaceLive(names);
+    // The check reads the whole table, which takes seconds for the largest: it runs aside so the
+    // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
+    updated = DownloadTableFiles(staging) &&
+              aside::Run([&dir = staging.Dir(), minimumDraws] { return StagedSetFault(dir, minimumDraws); }).empty() &&
+              !cancelled_ && staging.ReplaceLive(names);
   }
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   if (updated) {

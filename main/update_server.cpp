@@ -13,6 +13,12 @@ std::string Trimmed(const std::string& text) {
   return text.substr(begin, end - begin);
 }
 
+void LimitToVersionFile(TIdHTTP& http) {
+  http.MaxBodySize = kVersionBodyLimit;
+  http.ReadTimeout = kVersionStallLimit;
+  http.TotalTimeout = kVersionTimeLimit;
+}
+
 }  // namespace
 
 std::string UpdateServerUrl(const std::string& path) {
@@ -24,9 +30,7 @@ std::string UpdateServerUrl(const std::string& path) {
 }
 
 std::string FetchVersionText(TIdHTTP& http) {
-  http.MaxBodySize = kVersionBodyLimit;
-  http.ReadTimeout = kVersionStallLimit;
-  http.TotalTimeout = kVersionTimeLimit;
+  LimitToVersionFile(http);
   return Trimmed(http.Get(UpdateServerUrl(kVersionFilePath)));
 }
 
@@ -43,3 +47,17 @@ int ReadDrawNumber(const std::string& body) {
 }
 
 int FetchDrawNumber(TIdHTTP& http) { return ReadDrawNumber(FetchVersionText(http)); }
+
+void StartDrawNumberFetch(TIdHTTP& http, std::function<void(std::future<int>)> done) {
+  const std::string url = UpdateServerUrl(kVersionFilePath);
+  LimitToVersionFile(http);
+  http.Start(url, [done = std::move(done)](std::future<std::string> body) {
+    std::promise<int> number;
+    try {
+      number.set_value(ReadDrawNumber(body.get()));
+    } catch (...) {
+      number.set_exception(std::current_exception());
+    }
+    done(number.get_future());
+  });
+}

@@ -4,6 +4,8 @@
 // there is no server, which the version check and the update window treat as no connection.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <string>
 
 #include "platform/net/idhttp.h"
@@ -36,3 +38,8 @@ int ReadDrawNumber(const std::string& body);
 
 // FetchVersionText, read by ReadDrawNumber.
 int FetchDrawNumber(TIdHTTP& http);
+
+// FetchDrawNumber as a started request (TIdHTTP::Start): `done` gets the number, or what
+// FetchDrawNumber would have thrown, once the answer is in. Throws at once what keeps the request
+// from starting: no server set, the client busy.
+void StartDrawNumberFetch(TIdHTTP& http, std::function<void(std::future<int>)> done);

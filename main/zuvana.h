@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,8 @@ class TForm1 : public TForm, public DrawNumberFields, public NumberedControls<TF
   void Button9Click(TObject* Sender);
   void Timer1Timer(TObject* Sender);
   void Timer2Timer(TObject* Sender);
+  void TakeVersionAnswer(std::future<int> answer);
+  void ShowVersionState();
 
   // --- Number picking (zuvana_picking.cpp) ---
   // Families of handlers are one method each, named after their first member.

@@ -88,19 +88,34 @@ void TForm1::Timer1Timer(TObject*) { SaveWindowSize(os::InstallPath(kSizeFile), 
 // Compares the local draw count with the server's newest draw once a second; two requests at
 // most, and the label blinks while the table is behind or the server cannot be reached.
 void TForm1::Timer2Timer(TObject*) {
-  // The loop turns while the request is pending, ticks included: the tick that made it has the say.
+  // Ticks go on while the request is pending: the tick that started it has the say.
   if (IdHTTP1->Busy()) return;
   if (VersionFetchCount <= 1) {
     ++VersionFetchCount;  // first: whatever the request throws, it is not made again and again
     try {
-      RemoteDrawNumber = static_cast<std::int16_t>(FetchDrawNumber(*IdHTTP1));
-    } catch (const EIdCancelled&) {
-      return;  // the program is ending
-    } catch (...) {  // no memory for the answer is no answer as well
+      // The answer comes as an event of its own: an update the user starts meanwhile, with
+      // waits of its own, does not hold it back.
+      StartDrawNumberFetch(*IdHTTP1, [this](std::future<int> answer) { TakeVersionAnswer(std::move(answer)); });
+      return;
+    } catch (...) {
       RemoteDrawNumber = 0;
     }
   }
+  ShowVersionState();
+}
 
+void TForm1::TakeVersionAnswer(std::future<int> answer) {
+  try {
+    RemoteDrawNumber = static_cast<std::int16_t>(answer.get());
+  } catch (const EIdCancelled&) {
+    return;  // the program is ending
+  } catch (...) {  // no memory for the answer is no answer as well
+    RemoteDrawNumber = 0;
+  }
+  ShowVersionState();
+}
+
+void TForm1::ShowVersionState() {
   TLabel* status = Label[1799];
   const std::int16_t drawCount = Form2->DrawCount;
   if (drawCount == RemoteDrawNumber) {

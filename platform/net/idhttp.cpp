@@ -24,12 +24,6 @@ void Set(CURL* curl, CURLoption option, T value) {
   }
 }
 
-// Frees the request's header list however Perform leaves.
-struct HeaderList {
-  curl_slist* list = nullptr;
-  ~HeaderList() { curl_slist_free_all(list); }
-};
-
 using Clock = std::chrono::steady_clock;
 
 // How often the thread aside looks at the cancel flag and the time limits while nothing arrives.
@@ -46,9 +40,10 @@ std::string Trimmed(const char* data, size_t size) {
 }  // namespace
 
 struct TIdHTTP::Transfer {
-  Transfer(const std::function<bool(const char*, size_t)>& body_sink, const Limits& request_limits)
-      : sink(body_sink), limits(request_limits) {}
-  const std::function<bool(const char*, size_t)>& sink;
+  Transfer(std::function<bool(const char*, size_t)> body_sink, const Limits& request_limits)
+      : sink(std::move(body_sink)), limits(request_limits) {}
+  ~Transfer() { curl_slist_free_all(headers); }
+  const std::function<bool(const char*, size_t)> sink;
   // The limits as the request began: a handler that changes them while it is pending changes the
   // next request's, never those the thread aside is reading.
   const Limits limits;
@@ -71,6 +66,7 @@ struct TIdHTTP::Transfer {
   int64_t window_bytes = 0;  // bytes when the running speed window began
   Clock::time_point window_start = started;
   char error_text[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
   // Calling thread only: what the work events have told so far.
   bool began_told = false;
   int64_t received_told = 0;
@@ -101,6 +97,8 @@ TIdHTTP::TIdHTTP() {
 }
 
 TIdHTTP::~TIdHTTP() {
+  cancel_ = true;
+  job_ = {};  // a started request ends before the handle goes, and tells no one
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
   curl_easy_cleanup(Handle(curl_));
 }
@@ -112,6 +110,31 @@ std::string TIdHTTP::Get(const std::string& url) {
     return true;
   });
   return body;
+}
+
+void TIdHTTP::Start(const std::string& url, std::function<void(std::future<std::string>)> done) {
+  auto body = std::make_shared<std::string>();
+  Begin(url, [body](const char* data, size_t size) {
+    body->append(data, size);
+    return true;
+  });
+  try {
+    job_ = aside::Start([this, &t = *transfer_] { return RunTransfer(t); },
+                        [this, body, done = std::move(done)](std::future<int> rc) {
+                          std::promise<std::string> answer;
+                          try {
+                            Released released{*this};
+                            Finish(*transfer_, rc.get());
+                            answer.set_value(std::move(*body));
+                          } catch (...) {
+                            answer.set_exception(std::current_exception());
+                          }
+                          done(answer.get_future());  // the client is free again: done may start the next
+                        });
+  } catch (...) {
+    Release();
+    throw;
+  }
 }
 
 void TIdHTTP::Get(const std::string& url, std::ostream& body) {
@@ -233,36 +256,50 @@ void TIdHTTP::DeliverWork(Transfer& t) {
   if (OnWork) OnWork(wmRead, received);
 }
 
-void TIdHTTP::Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink) {
+void TIdHTTP::Begin(const std::string& url, std::function<bool(const char*, size_t)> sink) {
   if (busy_) throw EIdException("Önceki istek sürerken yeni istek yapılamaz.");
   CURL* curl = Handle(curl_);
-  Transfer t(sink, Limits{MaxBodySize, MaxHeaderSize, ReadTimeout, TotalTimeout, MinSpeed, MinSpeedWindow});
+  auto t = std::make_unique<Transfer>(
+      std::move(sink), Limits{MaxBodySize, MaxHeaderSize, ReadTimeout, TotalTimeout, MinSpeed, MinSpeedWindow});
+  t->headers = curl_slist_append(nullptr, ("Accept: " + Accept).c_str());
+  if (!t->headers) throw EIdException("HTTP istemcisi ayarlanamadı.");
   response_code_ = 0;
   cancel_ = false;
-
-  HeaderList headers;
-  headers.list = curl_slist_append(nullptr, ("Accept: " + Accept).c_str());
-  if (!headers.list) throw EIdException("HTTP istemcisi ayarlanamadı.");
-  Set(curl, CURLOPT_URL, url.c_str());
-  Set(curl, CURLOPT_HTTPGET, 1L);
-  Set(curl, CURLOPT_HTTPHEADER, headers.list);
-  Set(curl, CURLOPT_USERAGENT, UserAgent.c_str());
-  Set(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(ConnectTimeout.count(), 0)));
-  Set(curl, CURLOPT_ERRORBUFFER, t.error_text);
-
-  struct Busy {  // however Perform leaves, the handle forgets this request's buffers
-    TIdHTTP& http;
-    const Transfer& t;
-    ~Busy() {
-      http.response_code_ = t.response_code;  // the thread aside has ended
-      http.transfer_ = nullptr;
-      http.busy_ = false;
-      curl_easy_setopt(Handle(http.curl_), CURLOPT_HTTPHEADER, nullptr);
-      curl_easy_setopt(Handle(http.curl_), CURLOPT_ERRORBUFFER, nullptr);
-    }
-  } busy{*this, t};
-  transfer_ = &t;
+  // From here on the handle holds the request's buffers: Release makes it forget them.
+  transfer_ = std::move(t);
   busy_ = true;
+  try {
+    Set(curl, CURLOPT_URL, url.c_str());
+    Set(curl, CURLOPT_HTTPGET, 1L);
+    Set(curl, CURLOPT_HTTPHEADER, transfer_->headers);
+    Set(curl, CURLOPT_USERAGENT, UserAgent.c_str());
+    Set(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::max<int64_t>(ConnectTimeout.count(), 0)));
+    Set(curl, CURLOPT_ERRORBUFFER, transfer_->error_text);
+  } catch (...) {
+    Release();
+    throw;
+  }
+}
+
+void TIdHTTP::Release() {
+  response_code_ = transfer_->response_code;  // the thread aside has ended
+  curl_easy_setopt(Handle(curl_), CURLOPT_HTTPHEADER, nullptr);
+  curl_easy_setopt(Handle(curl_), CURLOPT_ERRORBUFFER, nullptr);
+  transfer_.reset();
+  busy_ = false;
+}
+
+void TIdHTTP::Finish(Transfer& t, int rc) {
+  if (t.stop == Transfer::kCancelled || cancel_) throw EIdCancelled("İstek iptal edildi.");
+  DeliverWork(t);
+  RaiseFailure(t, rc);
+  if (t.began && OnWorkEnd) OnWorkEnd(wmRead, t.received);
+}
+
+void TIdHTTP::Perform(const std::string& url, std::function<bool(const char*, size_t)> sink) {
+  Begin(url, std::move(sink));
+  Released released{*this};
+  Transfer& t = *transfer_;
   const int rc = aside::Run([&] { return RunTransfer(t); },
                             [&] {
                               try {
@@ -272,10 +309,7 @@ void TIdHTTP::Perform(const std::string& url, const std::function<bool(const cha
                                 throw;
                               }
                             });
-  if (t.stop == Transfer::kCancelled || cancel_) throw EIdCancelled("İstek iptal edildi.");
-  DeliverWork(t);
-  RaiseFailure(t, rc);
-  if (t.began && OnWorkEnd) OnWorkEnd(wmRead, t.received);
+  Finish(t, rc);
 }
 
 void TIdHTTP::RaiseFailure(const Transfer& t, int code) {

@@ -1,15 +1,18 @@
 #pragma once
 // An HTTP client over libcurl with progress events, shaped like the component the programs were
-// written against. Each object keeps one connection cache and one cookie jar. A request blocks its
-// caller but runs aside (aside.h): the caller's event loop keeps turning while it is pending.
+// written against. Each object keeps one connection cache and one cookie jar. A request runs aside
+// (aside.h): Get blocks its caller while the caller's event loop keeps turning; Start does not
+// block, and its answer comes as an event of the loop.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <string>
 
+#include "platform/sysutils/aside.h"
 #include "platform/sysutils/sysutils.h"
 
 enum TWorkMode { wmRead, wmWrite };
@@ -71,6 +74,14 @@ class TIdHTTP {
   // the stream may hold part of the body, so write into a ReplacementFile or similar.
   void Get(const std::string& url, std::ostream& body);
 
+  // Starts the request and returns at once: the caller does not wait, so no wait begun later (by
+  // a handler of the same loop) can hold its answer back. Once the request has ended, `done` gets,
+  // as an event of the loop (aside::Start), what Get would have returned or thrown; the client is
+  // free again by then. The work events come only then, as for a Get that took no turn. Throws
+  // at once what keeps the request from starting (the client busy). A started request is stopped
+  // by Cancel() or by the client's end; after the end `done` never runs.
+  void Start(const std::string& url, std::function<void(std::future<std::string>)> done);
+
   // Stops the request under way; Get then raises EIdCancelled, also when the transfer had just
   // ended. Meant for a handler that runs while Get waits (or another thread); a later request
   // runs normally.
@@ -117,7 +128,17 @@ class TIdHTTP {
     std::chrono::milliseconds minSpeedWindow;
   };
   struct Transfer;
-  void Perform(const std::string& url, const std::function<bool(const char*, size_t)>& sink);
+  // Makes the handle ready for the request and marks the client busy ...
+  void Begin(const std::string& url, std::function<bool(const char*, size_t)> sink);
+  // ... raises what went wrong once the transfer has ended, or tells OnWorkEnd ...
+  void Finish(Transfer& t, int rc);
+  // ... and frees the client, however the request ended.
+  void Release();
+  struct Released {
+    TIdHTTP& http;
+    ~Released() { http.Release(); }
+  };
+  void Perform(const std::string& url, std::function<bool(const char*, size_t)> sink);
   int RunTransfer(Transfer& t);  // on the thread aside; returns the CURLcode
   bool Stopped(Transfer& t);
   void DeliverWork(Transfer& t);
@@ -128,7 +149,8 @@ class TIdHTTP {
   void* curl_;   // CURL*, kept for the whole life so cookies carry over
   void* multi_;  // CURLM*, which keeps the connections
   int response_code_ = 0;  // calling thread only
-  Transfer* transfer_ = nullptr;  // the request under way, or none
+  std::unique_ptr<Transfer> transfer_;  // the request under way, or none
   bool busy_ = false;
   std::atomic<bool> cancel_{false};
+  aside::Job job_;  // the last started request
 };

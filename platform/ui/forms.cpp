@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sysutils/aside.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/events.h"
 
@@ -244,6 +245,13 @@ std::int64_t TApplication::FireDueTimers() {
     if (due >= 0 && (earliest < 0 || due < earliest)) earliest = due;
   }
   return earliest;
+}
+
+bool TApplication::RunEndedWork() {
+  std::function<void()> done = aside::TakeEnded();
+  if (!done) return false;
+  HandleEvent(done);
+  return true;
 }
 
 void TApplication::ProcessMessages() {

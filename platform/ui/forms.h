@@ -130,6 +130,9 @@ class TApplication : public TComponent {
   void UnregisterTimer(TTimer* timer);
   // Fires every timer that is due on the backend's clock; returns the next due time or -1.
   std::int64_t FireDueTimers();
+  // Runs the `done` of one piece of work started aside (aside::Start) that has ended, as an event
+  // handler; false when none has ended.
+  bool RunEndedWork();
   void FormAdded(TForm* form);  // every form's constructor
   void FormDestroyed(TForm* form);
   // Repaints the focused controls of the form losing and of the form taking the activation.

@@ -5,7 +5,11 @@
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 #include "platform/ui/events.h"
@@ -15,14 +19,46 @@
 // ---------------------------------------------------------------------------------------------
 // Impl
 
+namespace {
+
+// Work started aside that ends wakes whichever loop FLTK runs (the event loop, a dialog's, a
+// wait's) through a pipe, and its `done` runs there.
+std::atomic<int> wakeWriteEnd{-1};
+
+void WakeLoop() {
+  const char byte = 1;
+  if (write(wakeWriteEnd.load(), &byte, 1) < 0) {
+  }  // a full pipe already wakes the loop
+}
+
+void OnWake(int fd, void*) {
+  char bytes[64];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+  if (Application)
+    while (Application->RunEndedWork()) {
+    }
+}
+
+}  // namespace
+
 FltkBackend::Impl::Impl() : start(std::chrono::steady_clock::now()) {
+  if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) throw Exception("Olay döngüsü kurulamadı.");
   ReadStartEnvironment();
   Fl::add_check(OnCheck, this);
   WatchUserInput();
   os::SetStartEnvironment([this] { return StartEnvironment(); });
+  wakeWriteEnd = wakePipe[1];
+  Fl::add_fd(wakePipe[0], FL_READ, OnWake);
+  aside::SetWake(&WakeLoop);
 }
 
 FltkBackend::Impl::~Impl() {
+  aside::SetWake(nullptr);
+  Fl::remove_fd(wakePipe[0]);
+  wakeWriteEnd = -1;
+  close(wakePipe[0]);
+  close(wakePipe[1]);
   os::SetStartEnvironment({});
   StopWatchingUserInput();
   Fl::remove_check(OnCheck, this);

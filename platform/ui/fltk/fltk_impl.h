@@ -71,6 +71,7 @@ class FltkBackend::Impl {
   std::unordered_map<const TControl*, TAnimate*> animating;
   std::vector<FormWindow*> awaitingExpose;
   std::chrono::steady_clock::time_point start;
+  int wakePipe[2] = {-1, -1};  // read end, write end
 
  private:
   static void OnCheck(void* data);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "platform/sysutils/aside.h"
 #include "platform/ui/shown_area.h"
 
 HeadlessBackend::HeadlessBackend() { SetBackend(this); }
@@ -32,15 +33,25 @@ bool HeadlessBackend::RunPosted() {
   return true;
 }
 
+bool HeadlessBackend::RunEndedWork() {
+  if (!Application->RunEndedWork()) return false;
+  Flush();
+  return true;
+}
+
 void HeadlessBackend::ProcessMessages() {
-  while (RunPosted()) {
+  while (RunPosted() || RunEndedWork()) {
   }
   Application->FireDueTimers();
   Flush();
 }
 
 void HeadlessBackend::WaitForEvents() {
-  if (RunPosted()) return;
+  if (RunPosted() || RunEndedWork()) return;
+  if (aside::AnyStarted()) {  // real work on a real thread: give it real time, the clock stays
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return;
+  }
   const std::int64_t next = Application->FireDueTimers();
   Flush();
   if (next < 0) {

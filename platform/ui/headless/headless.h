@@ -105,8 +105,10 @@ class HeadlessBackend : public UiBackend {
   void ControlChanged(TControl* control) override;
   void ControlDestroyed(TControl* control) override;
   void ProcessMessages() override;
-  // Runs posted work, else moves the clock to the next timer; with neither, nothing could
-  // ever happen, so it ends the loop (Application->Terminate) instead of hanging the test.
+  // Runs posted work or the `done` of ended work aside; else, while work aside is pending, waits
+  // a moment of real time for it; else moves the clock to the next timer; with none of these,
+  // nothing could ever happen, so it ends the loop (Application->Terminate) instead of hanging
+  // the test.
   void WaitForEvents() override;
   void WaitForEventsAtMost(int maxWaitMs) override;
   std::int64_t NowMs() override { return now_; }
@@ -126,6 +128,7 @@ class HeadlessBackend : public UiBackend {
     std::string fileName;
   };
   bool RunPosted();
+  bool RunEndedWork();
   void MarkSelfPainted(TWinControl* parent);
   void RemoveFromStack(TForm* form);
 

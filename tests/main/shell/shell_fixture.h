@@ -99,6 +99,22 @@ class ShellTest : public MainWindowTest {
     if (!loop_) loop_ = *previous;
   }
 
+  // A tick of the version check's timer, and the answer when the tick started a request: it
+  // comes as an event of its own once the request has ended.
+  void VersionTick() {
+    ui->Advance(1000);
+    AwaitVersionAnswer();
+  }
+  void AwaitVersionAnswer() {
+    const bool answered = WaitFor(
+        [&] {
+          ui->ProcessMessages();
+          return !Form1->IdHTTP1->Busy();
+        },
+        std::chrono::seconds(60));
+    EXPECT_TRUE(answered) << "the version request never ended";
+  }
+
   std::unique_ptr<HttpServer> server;
 
  private:

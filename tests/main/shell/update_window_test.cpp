@@ -463,6 +463,59 @@ INSTANTIATE_TEST_SUITE_P(Shell, ClosedWhilePending,
                                            CancelCase{"MainWindowDuringTheTable", 5, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A large table takes its time to check: the windows answer meanwhile, and closing the update
+// window keeps the old table.
+TEST_F(UpdateWindow, ClosingWhileTheSetIsCheckedKeepsTheOldTable) {
+  std::vector<drawtable::Draw> draws = Draws(30000);
+  const long first = dates::DaysFromCivil(1940, 1, 1);  // all in the past
+  for (std::size_t i = 0; i < draws.size(); ++i) draws[i].date = dates::CivilFromDays(first + static_cast<long>(i));
+  const std::string oldTable = install.Read("sayisal.DB");
+  Serve(Announce(30000, DrawTableBytes(draws)));
+  ui->QueueAnswer(mrYes);
+  bool closedDuringCheck = false;
+  WhenReady([&] { return server->Requests().size() == 5 && !Form3->IdHTTP1->Busy(); }, [&] {
+    closedDuringCheck = ui->Messages().empty() && !Form1->Table1->Active();
+    ui->CloseByUser(Form3);
+  });
+  StartCheck();
+
+  EXPECT_TRUE(closedDuringCheck);
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_FALSE(Form3->Visible);
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+}
+
+// The version check's answer, still pending when the user starts an update, shows as soon as it
+// comes while the update goes on, and the next tick checks again.
+TEST_F(UpdateWindow, TheVersionAnswerPendingWhenAnUpdateStartsShowsWhenItComes) {
+  const std::string behind = "  Programınız güncel değil! Lütfen güncelleyiniz. ";
+  std::vector<Reply> replies = UpdateTo(3625);
+  // The server answers one connection at a time: the check's answer, sent slowly, holds the
+  // update's requests back until it is in.
+  replies.insert(replies.begin(), Reply{Answer("200 OK", "3625"), Reply::kClose, {}, 50, 8});
+  replies.push_back(Body("3625"));  // the next tick's
+  Serve(replies);
+  TLabel* status = form().Label[1799];
+  ui->Advance(1000);
+  ASSERT_TRUE(WaitFor([&] { return server->Requests().size() == 1; }));
+  ASSERT_TRUE(form().IdHTTP1->Busy()) << "the tick returns with its request pending";
+  bool shownDuringUpdate = false;
+  WhenReady([&] { return status->Caption == behind && !Form3->Button1->Enabled; }, [&] { shownDuringUpdate = true; });
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_TRUE(shownDuringUpdate);
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  ExpectTablesOpenWith(3625);
+  const TColor background = status->Color;
+  VersionTick();
+  EXPECT_EQ(server->Requests().size(), 7u);
+  EXPECT_EQ(status->Caption, behind);
+  EXPECT_NE(status->Color, background);  // it blinks
+}
+
 class RestartQuestion : public UpdateWindow {
  protected:
   void SetUp() override {

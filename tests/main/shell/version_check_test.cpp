@@ -37,7 +37,7 @@ TEST_P(VersionCheck, LabelAfterEachTick) {
   if (!c.replies.empty()) Serve(c.replies);
   TLabel* status = form().Label[1799];
   for (std::size_t tick = 0; tick < c.looks.size(); ++tick) {
-    ui->Advance(1000);
+    VersionTick();
     const StatusLook& want = c.looks[tick];
     EXPECT_EQ(status->Caption, want.caption) << "tick " << tick + 1;
     EXPECT_EQ(status->Font->Color, want.text) << "tick " << tick + 1;
@@ -93,7 +93,7 @@ TEST(DrawNumberReading, DigitsWithWhiteSpaceAroundAndNothingElse) {
 TEST_F(ShellTest, AFailureOtherThanAnExceptionCountsAsAFailedRequest) {
   Serve({Body("3622"), Body("3622")});
   form().IdHTTP1->OnWorkBegin = [](TWorkMode, std::int64_t) { throw std::bad_alloc(); };
-  for (int tick = 0; tick < 4; ++tick) ui->Advance(1000);
+  for (int tick = 0; tick < 4; ++tick) VersionTick();
   EXPECT_EQ(server->Requests().size(), 2u);
   EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
   EXPECT_TRUE(ui->Errors().empty());
@@ -103,27 +103,26 @@ TEST_F(ShellTest, AFailureOtherThanAnExceptionCountsAsAFailedRequest) {
 TEST_F(ShellTest, ASilentServerIsGivenUpSoon) {
   Serve({{"", Reply::kStall}, {"", Reply::kStall}});
   const auto start = std::chrono::steady_clock::now();
-  ui->Advance(1000);
+  VersionTick();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * kVersionStallLimit);
   EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
 }
 
 // A server that sends, but too slowly to ever finish, is given up on within the time limit, and
-// the window answers while the request is pending.
+// the tick returns with the request pending: the window answers meanwhile.
 TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
   Serve({Dripping("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", "7", 50),  // a digit at a time
          Dripping("HTTP/1.1 200 OK\r\n", "X-Drip: 1\r\n", 200)});                  // header lines
   TLabel* status = form().Label[1799];
-  int answeredWhilePending = 0;
   for (const StatusLook& want : {kOfflineRed, kOfflineBlack}) {
-    WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] { ++answeredWhilePending; });
     const auto start = std::chrono::steady_clock::now();
     ui->Advance(1000);
+    EXPECT_TRUE(form().IdHTTP1->Busy());
+    AwaitVersionAnswer();
     EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionTimeLimit + std::chrono::seconds(1));
     EXPECT_EQ(status->Caption, want.caption);
     EXPECT_EQ(status->Color, want.background);
   }
-  EXPECT_EQ(answeredWhilePending, 2);
   EXPECT_EQ(server->Requests().size(), 2u);
 }
 
@@ -132,16 +131,16 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
 TEST_F(ShellTest, WhileTheRequestIsPendingTheWindowsAnswerAndClosingEndsIt) {
   Serve({{"", Reply::kStall}});
   TLabel* status = form().Label[1799];
-  WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] {
-    Click(form().Button[8]);  // "Hakkında"
-    EXPECT_TRUE(Form4->Visible);
-    ui->Advance(1000);  // the next tick, due meanwhile
-    EXPECT_EQ(VersionFetchCount, 1);
-    EXPECT_EQ(status->Caption, "_");
-    ui->CloseByUser(Form1);
-  });
-  const auto start = std::chrono::steady_clock::now();
   ui->Advance(1000);
+  ASSERT_TRUE(form().IdHTTP1->Busy());
+  Click(form().Button[8]);  // "Hakkında"
+  EXPECT_TRUE(Form4->Visible);
+  ui->Advance(1000);  // the next tick
+  EXPECT_EQ(VersionFetchCount, 1);
+  EXPECT_EQ(status->Caption, "_");
+  const auto start = std::chrono::steady_clock::now();
+  ui->CloseByUser(Form1);
+  AwaitVersionAnswer();
   EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionStallLimit);
   EXPECT_TRUE(Form4->Visible);
   EXPECT_TRUE(Application->Terminated());
@@ -171,7 +170,7 @@ class TableWithUncountedDraws : public ShellTest {
 TEST_F(TableWithUncountedDraws, CountsOnlyDrawsWhoseFirstNumberIsNot55) {
   EXPECT_EQ(Form2->DrawCount, 37);
   Serve({Body("37")});
-  ui->Advance(1000);
+  VersionTick();
   EXPECT_EQ(form().Label[1799]->Caption, kUpToDate);
 }
 

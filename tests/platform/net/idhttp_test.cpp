@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -378,6 +379,61 @@ TEST(IdHttp, ARequestFromInsideAHandlerIsRefused) {
   http.OnWorkBegin = [&](TWorkMode, int64_t) { http.Get(server.Url("/inner")); };
   EXPECT_THROW(http.Get(server.Url("/outer")), EIdException);
   EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// A started request leaves its caller at once; the answer comes later, on the caller's thread,
+// with the client free again: the answer may start the next request.
+TEST(IdHttpStart, TheAnswerComesLaterWithTheClientFree) {
+  HttpServer server({{Answer("200 OK", "4711")}, {Answer("404 Not Found", "yok")}});
+  TIdHTTP http;
+  const auto caller = std::this_thread::get_id();
+  std::vector<std::string> answers;
+  http.Start(server.Url("/veri/verzuv.txt"), [&](std::future<std::string> body) {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    EXPECT_FALSE(http.Busy());
+    answers.push_back(body.get());
+    http.Start(server.Url("/veri/yok.txt"), [&](std::future<std::string> next) {
+      try {
+        next.get();
+      } catch (const EIdHTTPProtocolException& e) {
+        answers.push_back(e.what());
+      }
+    });
+  });
+  EXPECT_TRUE(http.Busy());
+  aside::WaitUntil([&] { return answers.size() == 2; });
+  EXPECT_EQ(answers, (std::vector<std::string>{"4711", "HTTP/1.1 404 Not Found"}));
+  EXPECT_FALSE(http.Busy());
+  EXPECT_EQ(http.ResponseCode(), 404);
+}
+
+// Cancel stops a started request; a client that goes with one pending stops it, waits for it
+// and tells no one.
+TEST(IdHttpStart, CancelOrTheClientsEndStopsIt) {
+  HttpServer server({{"", Reply::kStall}, {"", Reply::kStall}});
+  const std::chrono::seconds silence(60);
+  bool cancelled = false, answeredAfterTheEnd = false;
+  auto start = std::chrono::steady_clock::now();
+  {
+    TIdHTTP http;
+    http.ReadTimeout = silence;
+    http.Start(server.Url("/veri/verzuv.txt"), [&](std::future<std::string> body) {
+      try {
+        body.get();
+      } catch (const EIdCancelled&) {
+        cancelled = true;
+      }
+    });
+    http.Cancel();
+    aside::WaitUntil([&] { return !http.Busy(); });
+    http.Start(server.Url("/veri/verzuv.txt"), [&](std::future<std::string>) { answeredAfterTheEnd = true; });
+    start = std::chrono::steady_clock::now();
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, silence / 2);
+  EXPECT_TRUE(cancelled);
+  aside::PumpOnce(0);
+  EXPECT_FALSE(answeredAfterTheEnd);
+  EXPECT_FALSE(aside::AnyStarted());
 }
 
 }  // namespace

@@ -5,10 +5,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
 
 #include "fltk_fixture.h"
+#include "platform/sysutils/aside.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -379,6 +383,29 @@ TEST_F(FltkFileDialogTest, OpensOverTheWindowThatOpenedIt) {
   save.Execute();
   EXPECT_NEAR(dialogX, formX + 300, 40);
   EXPECT_NEAR(dialogY, formY + 250, 40);
+}
+
+// Work started aside that ends while a message box is open gets its answer in the box's own loop,
+// which no timer turns meanwhile; the answer here closes the box.
+TEST_F(FltkDialogTest, StartedWorkAnswersWhileAMessageBoxIsOpen) {
+  const std::string title = "Onay";  // a question's box
+  aside::Job job = aside::Start(
+      [&] {  // ends once the box is up; the test's display connection is its alone meanwhile
+        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        Window box = 0;
+        while (!(box = TopLevelNamed(title.c_str())) && std::chrono::steady_clock::now() < ceiling)
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return box;
+      },
+      [&](std::future<Window> box) {
+        if (Window shown = box.get()) SendKey(x, shown, XK_Return);
+      });
+  TTimer ceiling(Application);  // a box the answer never reaches fails the test, not the run
+  ceiling.Interval = 30000;
+  ceiling.OnTimer = [&](TObject*) {
+    if (Window box = TopLevelNamed(title.c_str())) SendKey(x, box, XK_Escape);
+  };
+  EXPECT_EQ(MessageDlg("Sürüm denetleniyor.", mtConfirmation, mbYes | mbNo), mrYes);
 }
 
 }  // namespace

@@ -2,6 +2,12 @@
 
 #include <X11/Xatom.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "platform/sysutils/aside.h"
+
 namespace {
 
 constexpr TColor kFreeNumber = 0xF4CEFD;  // drawn as #FDCEF4
@@ -342,4 +348,17 @@ TEST_F(FltkTest, APictureRedrawnShowsTheLatestDrawingOnTop) {
   EXPECT_EQ(image->Drawing().size(), 2u);
   EXPECT_TRUE(ShowsColour(form, 10 + 15, 10 + 5, 0xFF0000));
   EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 5, 0x0000FF));
+}
+
+// The event loop asleep with nothing due wakes when work started aside ends, and runs its answer.
+TEST_F(FltkTest, StartedWorkWakesTheSleepingEventLoop) {
+  bool answered = false, ceilingReached = false;
+  TTimer ceiling(Application);  // the loop's only due time, far off
+  ceiling.Interval = 30000;
+  ceiling.OnTimer = [&](TObject*) { ceilingReached = true; };
+  aside::Job job = aside::Start([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); },
+                                [&](std::future<void>) { answered = true; });
+  while (!answered && !ceilingReached) ui->WaitForEvents();
+  EXPECT_TRUE(answered);
+  EXPECT_FALSE(ceilingReached);
 }
