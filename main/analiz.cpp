@@ -6,8 +6,8 @@
 #include "main/draw_table.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
-#include "platform/os/process.h"
 #include "platform/ui/form_building.h"
+#include "shared/help_page.h"
 #include "shared/window_size.h"
 
 
@@ -290,4 +290,4 @@ void TForm2::Timer1Timer(TObject*) {
 }
 
 // "Yardım": the statistics window's own help page, beside the program's.
-void TForm2::Label315Click(TObject*) { os::ShellOpen(os::InstallPath(kHelpFile)); }
+void TForm2::Label315Click(TObject*) { OpenHelpPage(os::InstallPath(kHelpFile)); }

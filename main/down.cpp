@@ -4,12 +4,14 @@
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "main/analiz.h"
 #include "main/table_check.h"
 #include "main/table_update.h"
+#include "main/update_failure.h"
 #include "main/update_server.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
@@ -211,26 +213,36 @@ void TForm3::ReopenDrawTables() {
 // and the server's announcement.
 void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
-  bool updated = false;
+  UpdateFailure failure;
   {
     StagedDrawTable staging(os::InstallDir());
     std::vector<std::string> names;
     for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
     const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
-    // The check reads the whole table, which takes seconds for the largest: it runs aside so the
-    // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
-    updated = DownloadTableFiles(staging) &&
-              aside::Run([&dir = staging.Dir(), minimumDraws] { return StagedSetFault(dir, minimumDraws); }).empty() &&
-              !cancelled_ && staging.ReplaceLive(names);
+    failure = DownloadTableFiles(staging);
+    if (!failure.Failed()) {
+      // The check reads the whole table, which takes seconds for the largest: it runs aside so the
+      // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
+      const std::string fault =
+          aside::Run([&dir = staging.Dir(), minimumDraws] { return StagedSetFault(dir, minimumDraws); });
+      if (cancelled_)
+        ;  // told below, once the staging folder is gone
+      else if (!fault.empty())
+        failure = BadSetFailure(fault, staging.Dir());
+      else if (!staging.ReplaceLive(names))
+        failure = InstallFailure(os::InstallDir());
+    }
   }
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
+  const bool updated = !failure.Failed();
   if (updated) {
     ShowMessage("Güncelleme Başarılı Bir Şekilde Tamamlandı.");
     ShowMessage("Dikkat!!! İstatistik verilerinin aktifleşmesi için programı kapatıp tekrar açmanız gerekmektedir.");
   } else {
     Caption = "Güncelleme başarısız oldu.";
     Label2->Caption = "Yükleme başarısız.";
-    ShowMessage("Güncelleme başarısız oldu. Çekiliş verileriniz değiştirilmedi; lütfen daha sonra tekrar deneyiniz.");
+    // Told once the staging folder is gone, so the free space shown is what the user has.
+    ShowMessage(UpdateFailureMessage(failure, os::InstallDir()));
   }
   Button1->Enabled = true;
   ReopenDrawTables();
@@ -244,32 +256,47 @@ void TForm3::DownloadUpdate(int announcedDraws) {
 }
 
 // Stops at the first file that does not arrive whole or finds no room.
-bool TForm3::DownloadTableFiles(StagedDrawTable& staging) {
-  if (!staging.Ready()) return false;
-  try {
-    for (const RemoteTableFile& file : kRemoteTableFiles) {
-      if (cancelled_) return false;
-      const std::int64_t allowance = DownloadAllowance(staging.Dir(), file.localName, Limits);
-      if (!DownloadTableFile(UpdateServerUrl(file.remotePath), staging.PathOf(file.localName), allowance))
-        return false;
-    }
-  } catch (const Exception&) {
-    return false;
+UpdateFailure TForm3::DownloadTableFiles(StagedDrawTable& staging) {
+  if (!staging.Ready()) return StagingFailure(os::InstallDir());
+  for (std::size_t index = 0; index < std::size(kRemoteTableFiles); ++index) {
+    if (cancelled_) return {"İptal edildi.", {}, 0};  // never shown
+    UpdateFailure failure = DownloadTableFile(staging, index);
+    if (failure.Failed()) return failure;
   }
-  return true;
+  return {};
 }
 
-bool TForm3::DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance) {
-  if (allowance <= 0) return false;  // a body limit of 0 would be none
-  std::ofstream body(path, std::ios::binary | std::ios::trunc);
-  if (!body) return false;
+UpdateFailure TForm3::DownloadTableFile(const StagedDrawTable& staging, std::size_t index) {
+  const RemoteTableFile& file = kRemoteTableFiles[index];
+  const auto noRoom = [&](const DownloadRoom& room, std::int64_t wanted) {
+    return NoRoomFailure(index, room, wanted, Limits, os::InstallDir());
+  };
+  // A failed write with the disk below its reserve ran out of room; anything else is the folder's.
+  const auto unwritten = [&] {
+    const DownloadRoom room = RoomFor(staging.Dir(), file.localName, Limits);
+    if (room.bound == RoomBound::kDisk && room.bytes == 0) return noRoom(room, std::max(announced_, received_ + 1));
+    return WriteFailure(file, os::InstallDir());
+  };
+  const DownloadRoom room = RoomFor(staging.Dir(), file.localName, Limits);
+  if (room.bytes <= 0) return noRoom(room, 0);  // a body limit of 0 would be none
+  std::ofstream body(staging.PathOf(file.localName), std::ios::binary | std::ios::trunc);
+  if (!body) return unwritten();
   announced_ = 0;
   received_ = 0;
-  IdHTTP1->MaxBodySize = allowance;
-  IdHTTP1->Get(url, body);
-  body.close();
-  const bool whole = announced_ <= 0 || received_ == announced_;
-  return body.good() && IdHTTP1->ResponseCode() == 200 && whole;
+  IdHTTP1->MaxBodySize = room.bytes;
+  try {
+    IdHTTP1->Get(UpdateServerUrl(file.remotePath), body);
+    body.close();
+  } catch (const EIdBodyTooLarge& e) {
+    return noRoom(room, e.Announced() > 0 ? e.Announced() : room.bytes + 1);
+  } catch (const Exception& e) {
+    if (!body.good()) return unwritten();
+    return RequestFailure(file, e);
+  }
+  if (!body.good()) return unwritten();
+  if (IdHTTP1->ResponseCode() != 200) return UnexpectedAnswerFailure(file, IdHTTP1->ResponseCode());
+  if (announced_ > 0 && received_ != announced_) return ShortFileFailure(file, received_, announced_);
+  return {};
 }
 
 // --- Progress

@@ -3,12 +3,14 @@
 // downloads the four table files when the server is ahead and the user agrees, and offers to
 // restart the program so the statistics are built from the new table.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "main/program_state.h"
 #include "main/table_check.h"
+#include "main/update_failure.h"
 #include "platform/net/idhttp.h"
 #include "platform/ui/vcl.h"
 
@@ -50,8 +52,8 @@ class TForm3 : public TForm {
   void CloseDrawTables();
   void ReopenDrawTables();
   void DownloadUpdate(int announcedDraws);
-  bool DownloadTableFiles(StagedDrawTable& staging);
-  bool DownloadTableFile(const std::string& url, const std::string& path, std::int64_t allowance);
+  UpdateFailure DownloadTableFiles(StagedDrawTable& staging);
+  UpdateFailure DownloadTableFile(const StagedDrawTable& staging, std::size_t index);
   void ShowRestartLayout();
   void EndCancelledCheck();
 

@@ -93,11 +93,24 @@ void CheckDrawTable(const std::string& dir, int minimumDraws) {
 }  // namespace
 
 std::int64_t DownloadAllowance(const std::string& dir, const std::string& localName, const DownloadLimits& limits) {
+  return RoomFor(dir, localName, limits).bytes;
+}
+
+// On a tie the file's own limits are named: a body over them is too large whatever the disk.
+DownloadRoom RoomFor(const std::string& dir, const std::string& localName, const DownloadLimits& limits) {
   const std::optional<std::int64_t> staged = StagedBytes(dir);
   const std::optional<std::int64_t> free = FreeBytes(dir);
-  if (!staged || !free) return 0;
-  const std::int64_t own = localName == kDrawTableFile ? limits.table : limits.index;
-  return std::max<std::int64_t>(0, std::min({own, limits.set - *staged, *free - limits.reserve}));
+  if (!staged || !free) return {};
+  DownloadRoom room{localName == kDrawTableFile ? limits.table : limits.index, RoomBound::kFile, *staged, *free};
+  const auto tighten = [&room](std::int64_t bytes, RoomBound bound) {
+    if (bytes >= room.bytes) return;
+    room.bytes = bytes;
+    room.bound = bound;
+  };
+  tighten(limits.set - *staged, RoomBound::kSet);
+  tighten(*free - limits.reserve, RoomBound::kDisk);
+  room.bytes = std::max<std::int64_t>(0, room.bytes);
+  return room;
 }
 
 std::string StagedSetFault(const std::string& dir, int minimumDraws) {

@@ -27,6 +27,17 @@ struct DownloadLimits {
 // this as its body limit refuses an announced size above it before taking a byte.
 std::int64_t DownloadAllowance(const std::string& dir, const std::string& localName, const DownloadLimits& limits);
 
+// The same, with which of the three set it and what it was worked out from, so a refusal can say
+// why: a file too large for any disk is the server's fault, one the disk has no room for is not.
+enum class RoomBound { kFile, kSet, kDisk, kUnknown };  // kUnknown: `dir` or its disk unreadable
+struct DownloadRoom {
+  std::int64_t bytes = 0;
+  RoomBound bound = RoomBound::kUnknown;
+  std::int64_t staged = 0;     // bytes already in the staging folder
+  std::int64_t freeBytes = 0;  // on its disk, for this user
+};
+DownloadRoom RoomFor(const std::string& dir, const std::string& localName, const DownloadLimits& limits);
+
 // Why the set staged in `dir` must not replace the live table, "" when it may: the table opens
 // with the main window's record and holds at least `minimumDraws` records; every R1..R6 holds a
 // number from 1 to 49 (R1 may hold the mark 55 instead) and every TARIH a date; the primary

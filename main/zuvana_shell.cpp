@@ -10,6 +10,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/process.h"
 #include "shared/coupon_handoff.h"
+#include "shared/help_page.h"
 #include "shared/window_size.h"
 
 namespace {
@@ -81,7 +82,7 @@ void TForm1::Button7Click(TObject*) {
 void TForm1::Button8Click(TObject*) { Form4->Show(); }
 
 // "Yardım"
-void TForm1::Button9Click(TObject*) { os::ShellOpen(os::InstallPath(kHelpFile)); }
+void TForm1::Button9Click(TObject*) { OpenHelpPage(os::InstallPath(kHelpFile)); }
 
 void TForm1::Timer1Timer(TObject*) { SaveWindowSize(os::InstallPath(kSizeFile), *this, SavedWidth, SavedHeight); }
 

@@ -3,10 +3,10 @@
 #include <filesystem>
 
 #include "platform/os/paths.h"
-#include "platform/os/process.h"
 #include "platform/ui/form_building.h"
 #include "printing/piknok.h"
 #include "shared/coupon_handoff.h"
+#include "shared/help_page.h"
 #include "shared/window_size.h"
 
 namespace {
@@ -360,7 +360,6 @@ void TForm1::ReadFixedProfile() {
 
 void TForm1::Timer1Timer(TObject*) { SaveWindowSize(os::InstallPath(kSizeFile), *this, WindowWidth, WindowHeight); }
 
-// What the desktop does with the help file is its own affair.
-void TForm1::Button2Click(TObject*) { os::ShellOpen(os::InstallPath(kHelpFile)); }
+void TForm1::Button2Click(TObject*) { OpenHelpPage(os::InstallPath(kHelpFile)); }
 
 void TForm1::Button7Click(TObject*) { Form2->Show(); }

@@ -38,8 +38,10 @@ std::optional<WindowSize> DecodeWindowSize(std::string_view bytes) {
 void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight) {
   const std::optional<WindowSize> stored = DecodeWindowSize(os::ReadFileHead(path, kWindowSizeBytes).bytes);
   if (!stored || !FitsScreen(window, *stored)) {
+    const bool cut = window.Height > Screen->Height() || window.Width > Screen->Width();
     window.Height = std::min<int>(window.Height, Screen->Height());
     window.Width = std::min<int>(window.Width, Screen->Width());
+    if (cut) window.SetSizeCutToScreen(true);
     return;
   }
   savedWidth = stored->width;
@@ -49,6 +51,7 @@ void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedW
 }
 
 void SaveWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight) {
+  if (window.SizeCutToScreen()) return;  // a small screen's choice, not the user's
   const WindowSize now{window.Width, window.Height};
   if (now.width == savedWidth && now.height == savedHeight) return;
   if (!os::ReplaceFile(path, EncodeWindowSize(now))) return;

@@ -23,9 +23,11 @@ std::optional<WindowSize> DecodeWindowSize(std::string_view bytes);
 // Gives `window` the stored size (height first, then width) and keeps it in the saved pair. A file
 // that is missing or short, or a size whose client area would be empty or larger than the screen,
 // leaves the window at its design size cut to the screen and the saved pair as it was, so the
-// next tick writes a good file.
+// next tick writes a good file (unless the cut made it: see SaveWindowSize).
 void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight);
 
 // Writes the window's size when it differs from the saved pair. The pair follows only a write that
-// succeeded, so a file that could not be written is tried again at the next call.
+// succeeded, so a file that could not be written is tried again at the next call. A size cut to
+// fit a small screen is not written: the next run, on a larger screen, opens at the size last
+// given, not at the small screen's.
 void SaveWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight);

@@ -57,6 +57,7 @@ struct TIdHTTP::Transfer {
   bool answered = false;  // the final header block is in
   bool sink_failed = false;
   bool too_large = false;
+  int64_t refused_announced = 0;  // the announced size a too large body was refused for
   bool headers_too_large = false;
   int64_t header_bytes = 0;
   enum Stop { kNone, kCancelled, kStalled, kTooLong, kTooSlow } stop = kNone;
@@ -169,6 +170,7 @@ size_t TIdHTTP::OnHeader(char* data, size_t size, size_t count, void* self_ptr) 
   curl_easy_getinfo(Handle(self->curl_), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
   if (t.limits.maxBodySize > 0 && announced > t.limits.maxBodySize) {
     t.too_large = true;
+    t.refused_announced = announced;
     return 0;
   }
   t.announced = std::max<int64_t>(announced, 0);
@@ -317,7 +319,8 @@ void TIdHTTP::RaiseFailure(const Transfer& t, int code) {
   if (t.response_code >= 300) throw EIdHTTPProtocolException(t.status_line);
   if (t.sink_failed) throw EIdException("İndirilen veri yazılamadı.");
   if (t.too_large) {
-    throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(l.maxBodySize) + " bayttan büyük.");
+    throw EIdBodyTooLarge("Sunucunun gönderdiği veri " + std::to_string(l.maxBodySize) + " bayttan büyük.",
+                          t.refused_announced);
   }
   if (t.headers_too_large) {
     throw EIdSocketError("Sunucunun yanıt başlığı " + std::to_string(l.maxHeaderSize) + " bayttan uzun.");

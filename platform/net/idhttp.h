@@ -52,7 +52,12 @@ class EIdClosedEarly : public EIdSocketError {
 // The body is larger than MaxBodySize: announced so, or it grew past it.
 class EIdBodyTooLarge : public EIdException {
  public:
-  using EIdException::EIdException;
+  EIdBodyTooLarge(const std::string& message, int64_t announced) : EIdException(message), announced_(announced) {}
+  // The size the server announced, 0 when it announced none (the body grew past the limit).
+  int64_t Announced() const { return announced_; }
+
+ private:
+  int64_t announced_;
 };
 
 // Cancel() stopped the request.

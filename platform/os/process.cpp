@@ -8,11 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <thread>
 #include <utility>
 
 #include "paths.h"
+#include "platform/sysutils/aside.h"
 
 extern char** environ;
 
@@ -85,8 +87,9 @@ class SpawnSetup {
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
+  // With `reap`, a background thread waits for the program; otherwise the caller does.
   pid_t Spawn(const std::string& file, const std::vector<std::string>& argv, bool search_path,
-              const Environment& added) {
+              const Environment& added, bool reap = true) {
     std::vector<char*> raw = Pointers(argv);
     const Environment environment = ChildEnvironment(WithStartEnvironment(added));
     std::vector<char*> rawEnvironment = Pointers(environment);
@@ -94,7 +97,7 @@ class SpawnSetup {
     int rc = search_path ? posix_spawnp(&pid, file.c_str(), &actions_, &attr_, raw.data(), rawEnvironment.data())
                          : posix_spawn(&pid, file.c_str(), &actions_, &attr_, raw.data(), rawEnvironment.data());
     if (rc != 0) return -1;  // glibc reports a failed exec here too
-    ReapLater(pid);
+    if (reap) ReapLater(pid);
     return pid;
   }
 
@@ -126,10 +129,31 @@ bool WinExec(const std::string& program, const std::vector<std::string>& args) {
   return StartProgram(program, args) > 0;
 }
 
-bool ShellOpen(const std::string& path) {
+ShellOpenResult ShellOpen(const std::string& path, std::chrono::milliseconds verdictWait) {
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
-  return SpawnSetup().Spawn("xdg-open", {"xdg-open", path}, true, {}) > 0;
+  if (path.empty() || ::stat(path.c_str(), &st) != 0) return ShellOpenResult::kNoFile;
+  const pid_t pid = SpawnSetup().Spawn("xdg-open", {"xdg-open", path}, true, {}, false);
+  if (pid <= 0) return ShellOpenResult::kNoViewer;
+  const auto deadline = std::chrono::steady_clock::now() + verdictWait;
+  int status = 0;
+  pid_t ended = 0;
+  aside::WaitUntil([&] {
+    ended = ::waitpid(pid, &status, WNOHANG);
+    if (ended < 0 && errno == EINTR) ended = 0;
+    return ended != 0 || std::chrono::steady_clock::now() >= deadline;
+  });
+  if (ended == 0) {
+    ReapLater(pid);
+    return ShellOpenResult::kOpened;
+  }
+  if (ended < 0) return ShellOpenResult::kOpened;  // reaped elsewhere: its verdict is lost
+  if (!WIFEXITED(status)) return ShellOpenResult::kFailed;
+  switch (WEXITSTATUS(status)) {
+    case 0: return ShellOpenResult::kOpened;
+    case 2: return ShellOpenResult::kNoFile;
+    case 3: return ShellOpenResult::kNoViewer;
+    default: return ShellOpenResult::kFailed;
+  }
 }
 
 }  // namespace os

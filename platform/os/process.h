@@ -1,10 +1,11 @@
 #pragma once
 // Starting other programs. Nothing goes through a shell: arguments reach the program as given.
 // Started programs run on their own (own session, clean signal state, fds 0-2 on /dev/null,
-// nothing else inherited);
-// the caller never waits, and a background thread reaps each one so none is left a zombie.
+// nothing else inherited); the caller does not wait for them (ShellOpen briefly, for xdg-open's
+// verdict), and a background thread reaps each one so none is left a zombie.
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,8 +29,20 @@ void SetStartEnvironment(std::function<Environment()> source);
 // True when the program was started.
 bool WinExec(const std::string& program, const std::vector<std::string>& args = {});
 
-// Opens a file with the desktop's handler (xdg-open from PATH), without waiting.
-// False when the file does not exist or xdg-open could not be started.
-bool ShellOpen(const std::string& path);
+// How handing a file to the desktop went.
+enum class ShellOpenResult {
+  kOpened,    // handed over, or still being handed over when the wait ended
+  kNoFile,    // the file is not there
+  kNoViewer,  // no program for its type (xdg-open's 3), or no xdg-open at all
+  kFailed,    // the program for its type failed, or xdg-open was stopped
+};
+
+// Long enough for xdg-open to find a program for the file on a busy machine and hand it over.
+constexpr std::chrono::milliseconds kShellOpenVerdictWait{5000};
+
+// Opens a file with the desktop's handler (xdg-open from PATH) and waits up to `verdictWait` for
+// xdg-open's own exit, turning the caller's loop meanwhile (aside.h). Some desktops' xdg-open
+// waits for the viewer itself: one still running then has found a viewer, and counts as opened.
+ShellOpenResult ShellOpen(const std::string& path, std::chrono::milliseconds verdictWait = kShellOpenVerdictWait);
 
 }  // namespace os

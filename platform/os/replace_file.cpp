@@ -10,6 +10,7 @@
 #include <ctime>
 #include <random>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace os {
@@ -34,6 +35,10 @@ std::string FolderOf(const std::string& path) {
 
 constexpr const char* kTempMark = ".tmp";
 constexpr size_t kMaxTempDigits = 9;
+// A name of the longest length a folder takes (NAME_MAX on Linux's file systems) still gets a
+// temporary name: only as much of it as fits goes into that name.
+constexpr size_t kLongestName = 255;
+constexpr size_t kLongestTempBase = kLongestName - 1 - std::char_traits<char>::length(kTempMark) - kMaxTempDigits;
 // A save takes milliseconds; a temporary file this old was left by one that was killed.
 constexpr time_t kLeftoverAge = 60 * 60;
 
@@ -61,6 +66,7 @@ std::string FailureText(int error, const char* otherwise) {
     case ENOSPC:
     case EDQUOT: return "Diskte yer kalmadı.";
     case EISDIR: return "Bu adda bir klasör var.";
+    case ENAMETOOLONG: return "Dosya adı çok uzun; daha kısa bir ad seçiniz.";
     case ENOENT:
     case ENOTDIR: return "Kaydedilecek klasör bulunamadı.";
     case EACCES:
@@ -91,8 +97,17 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The part of a file's name its temporary names carry, cut between letters, not inside one.
+std::string_view TempBase(std::string_view base) {
+  if (base.size() <= kLongestTempBase) return base;
+  size_t end = kLongestTempBase;
+  while (end > 0 && (static_cast<unsigned char>(base[end]) & 0xC0) == 0x80) --end;
+  return base.substr(0, end);
+}
+
 // ".NAME.tmpNNN": the temporary names a save of NAME gives out.
-bool IsTempNameOf(std::string_view name, std::string_view base) {
+bool IsTempNameOf(std::string_view name, std::string_view fullBase) {
+  const std::string_view base = TempBase(fullBase);
   const std::string_view mark(kTempMark);
   if (name.size() <= 1 + base.size() + mark.size() || name[0] != '.') return false;
   if (name.substr(1, base.size()) != base || name.substr(1 + base.size(), mark.size()) != mark) return false;
@@ -108,7 +123,7 @@ bool IsLeftover(const struct stat& st, time_t now) {
 // A hidden, unique name beside the target, created exclusively so no other file is clobbered.
 int CreateTemp(const std::string& target, std::string& temp) {
   const std::string dir = FolderOf(target) + "/";
-  const std::string base = BaseName(target);
+  const std::string base(TempBase(BaseName(target)));
   std::random_device seed;
   std::mt19937_64 rng(seed());
   for (int attempt = 0; attempt < 20; ++attempt) {

@@ -106,12 +106,27 @@ void DispatchClose(TForm* form) {
   if (form) Application->HandleEvent([&] { form->Close(); });
 }
 
-void DispatchResize(TForm* form, int clientWidth, int clientHeight) {
-  if (!form) return;
-  // The window already has this size: the model only learns it.
+namespace {
+
+// The window already has this size: the model only learns it.
+void LearnSize(TForm* form, int clientWidth, int clientHeight) {
   form->Width.SetQuietly(clientWidth + form->FrameWidth());
   form->Height.SetQuietly(clientHeight + form->FrameHeight());
   if (UiBackend* backend = Backend()) backend->ControlChanged(form);
+}
+
+}  // namespace
+
+void DispatchResize(TForm* form, int clientWidth, int clientHeight) {
+  if (!form) return;
+  form->SetSizeCutToScreen(false);
+  LearnSize(form, clientWidth, clientHeight);
+}
+
+void DispatchScreenFit(TForm* form, int clientWidth, int clientHeight) {
+  if (!form) return;
+  if (clientWidth != form->ClientWidth() || clientHeight != form->ClientHeight()) form->SetSizeCutToScreen(true);
+  LearnSize(form, clientWidth, clientHeight);
 }
 
 void DispatchScroll(TScrollingWinControl* control, int x, int y) {

@@ -30,5 +30,8 @@ void DispatchActivate(TForm* form);
 void DispatchClose(TForm* form);
 // The user resized the window to this client size.
 void DispatchResize(TForm* form, int clientWidth, int clientHeight);
+// The backend fitted the window into the screen at this client size: the model learns it as it
+// learns a resize, but as a size cut to the screen (TForm::SizeCutToScreen) when it differs.
+void DispatchScreenFit(TForm* form, int clientWidth, int clientHeight);
 // The user scrolled a scroll box or an auto-scrolling form.
 void DispatchScroll(TScrollingWinControl* control, int x, int y);

@@ -154,6 +154,7 @@ void TForm::HideWindow() {
 
 void TForm::Changed(const void* property) {
   TScrollingWinControl::Changed(property);
+  if (property == &Width || property == &Height) sizeCutToScreen_ = false;
   if (property == &Visible) {
     if (Visible) {
       if (OnShow) OnShow(this);

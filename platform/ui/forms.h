@@ -59,6 +59,12 @@ class TForm : public TScrollingWinControl {
   // The form became active: without an active control the first tab stop takes the focus.
   void FocusFirst();
 
+  // Whether the size is one cut to fit a screen smaller than the size asked for: the screen's
+  // choice, not one to keep for the next run. A cut sets it (DispatchScreenFit, or the program's
+  // own); a size the program sets or the user gives clears it.
+  bool SizeCutToScreen() const { return sizeCutToScreen_; }
+  void SetSizeCutToScreen(bool cut) { sizeCutToScreen_ = cut; }
+
   // Centres the form on the desktop now (poDesktopCenter on first show does the same).
   void CenterOnDesktop();
   // Runs OnCreate once; a form created directly (not through CreateForm) calls it itself.
@@ -75,6 +81,7 @@ class TForm : public TScrollingWinControl {
   bool shownOnce_ = false;
   TWinControl* activeControl_ = nullptr;
   bool created_ = false;
+  bool sizeCutToScreen_ = false;
   int frameWidth_, frameHeight_;  // of the border style the size was last kept for
 };
 

@@ -94,7 +94,7 @@ void FormWindow::SyncFromModel() {
   if (!(fitted == wanted)) {  // the model learns what the screen allows, as from a window manager
     form_->Left.SetQuietly(fitted.x);
     form_->Top.SetQuietly(fitted.y);
-    DispatchResize(form_, cw, ch);
+    DispatchScreenFit(form_, cw, ch);
   }
   if (shown() && form_->FormStyle != appliedStyle_) ApplyStayOnTop();
 }

@@ -310,6 +310,9 @@ TEST_F(CouponFiles, FailedSaveIsReportedAndTheOldFileKept) {
   Save(Zezi());  // the folder itself
   EXPECT_EQ(ui->Messages().size(), 3u);
   EXPECT_TRUE(std::filesystem::is_directory(Zezi()));
+  Save(Zezi(std::string(300, 'k') + ".zuv"));  // longer than any folder takes
+  ASSERT_EQ(ui->Messages().size(), 4u);
+  EXPECT_NE(ui->Messages()[3].find("Dosya adı çok uzun"), std::string::npos) << ui->Messages()[3];
 }
 
 // Saving onto a file replaces whatever it held, without a question.

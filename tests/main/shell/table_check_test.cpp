@@ -9,6 +9,7 @@
 
 #include "main/table_check.h"
 #include "main/table_update.h"
+#include "main/update_failure.h"
 #include "platform/db/dates.h"
 #include "tests/platform/db/px_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -111,18 +112,39 @@ TEST_F(Allowance, EachFileGetsItsOwnLimitAndWhatIsLeftOfTheSets) {
   const DownloadLimits limits{.table = 3000, .index = 1000, .set = 5000, .reserve = 0};
   EXPECT_EQ(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 3000);
   EXPECT_EQ(DownloadAllowance(dir.Path(), "sayisal.YG0", limits), 1000);
+  EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", limits).bound, RoomBound::kFile);
   dir.Write("sayisal.YG0", std::string(1000, 'y'));
   dir.Write("sayisal.XG0", std::string(1000, 'x'));
   dir.Write("sayisal.PX", std::string(900, 'p'));
   EXPECT_EQ(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 2100);
+  EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", limits).bound, RoomBound::kSet);
+  EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", {.table = 2100, .set = 5000, .reserve = 0}).bound, RoomBound::kFile);
 }
 
 TEST_F(Allowance, TheDiskKeepsItsReserve) {
   DownloadLimits limits;
   limits.reserve = FreeBytes() + (std::int64_t{1} << 20);
   EXPECT_EQ(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 0);
+  EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", limits).bound, RoomBound::kDisk);
   limits.reserve = FreeBytes() - 4096;
   EXPECT_LE(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 4096);
+}
+
+// A disk too full for a file leaves the update needing its reserve, the files already staged, the
+// refused file at its announced size and the live files still to be replaced.
+TEST_F(Allowance, ADiskTooFullIsToldTheRoomTheWholeSetNeeds) {
+  dir.Write("sayisal.DB", std::string(3000, 'd'));
+  dir.Write("sayisal.px", std::string(200, 'p'));  // found whatever the case of its letters
+  const DownloadLimits limits{.reserve = 1 << 20};
+  const DownloadRoom room{.bytes = 100, .bound = RoomBound::kDisk, .staged = 500, .freeBytes = (1 << 20) + 100};
+  const std::size_t kXg0 = 1, kDb = 3;  // in the order of kRemoteTableFiles
+  EXPECT_EQ(NoRoomFailure(kXg0, room, 1000, limits, dir.Path()).diskNeed, (1 << 20) + 500 + 1000 + 200 + 3000);
+  EXPECT_EQ(NoRoomFailure(kDb, room, 0, limits, dir.Path()).diskNeed, (1 << 20) + 500 + 3000);
+  EXPECT_EQ(NoRoomFailure(kDb, room, 5000, limits, dir.Path()).diskNeed, (1 << 20) + 500 + 5000);
+  const UpdateFailure tooLarge = NoRoomFailure(kDb, {.bytes = 100, .bound = RoomBound::kSet}, 5000, limits, dir.Path());
+  EXPECT_EQ(tooLarge.diskNeed, 0);
+  EXPECT_NE(tooLarge.reason.find("\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük (en çok 100 bayt"),
+            std::string::npos);
 }
 
 TEST_F(Allowance, AFolderThatCannotBeReadGetsNothing) {

@@ -7,6 +7,7 @@
 #include "main/table_update.h"
 #include "tests/main/shell/killed_update.h"
 #include "tests/main/shell/shell_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ const std::string kCancelled = "İşlemi İptal Ettiniz. Güncel Dosya Yüklenem
 const std::string kDone = "Güncelleme Başarılı Bir Şekilde Tamamlandı.";
 const std::string kRestartNeeded =
     "Dikkat!!! İstatistik verilerinin aktifleşmesi için programı kapatıp tekrar açmanız gerekmektedir.";
-const std::string kFailed =
-    "Güncelleme başarısız oldu. Çekiliş verileriniz değiştirilmedi; lütfen daha sonra tekrar deneyiniz.";
+const std::string kFailed = "Güncelleme başarısız oldu. Çekiliş verileriniz değiştirilmedi.\n";
+const std::string kTryLater = "Lütfen daha sonra tekrar deneyiniz.";
 
 Reply Body(const std::string& body) { return {Answer("200 OK", body)}; }
 
@@ -71,6 +72,14 @@ class UpdateWindow : public ShellTest {
       names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  // One message: the failure's first line, then a reason that says `why`.
+  void ExpectFailureSays(const std::string& why) {
+    ASSERT_EQ(ui->Messages().size(), 1u);
+    const std::string& message = ui->Messages()[0];
+    EXPECT_EQ(message.substr(0, kFailed.size()), kFailed) << message;
+    EXPECT_NE(message.find(why), std::string::npos) << message;
   }
 
   TableBytes newTable;
@@ -210,6 +219,7 @@ struct FailureCase {
   const char* name;
   int failingFile;  // 0 to 3, in the order of the requests
   Reply (*reply)(const std::string& body);
+  std::string why;  // what the message says
   // When set, the most the update window takes of any file instead of its own limit: a test does
   // not send gigabytes to pass it.
   std::int64_t limit = 0;
@@ -230,7 +240,7 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   ui->QueueAnswer(mrYes);
   StartCheck();
 
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectFailureSays(c.why);
   EXPECT_EQ(server->Requests().size(), replies.size());
   ExpectTablesOpenWith(kSampleDraws);
   EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
@@ -247,26 +257,40 @@ Reply TooSlow(const std::string&) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, FailedDownload,
-    ::testing::Values(FailureCase{"DroppedConnection", 0, [](const std::string&) { return Reply{""}; }},
-                      FailureCase{"NotFound", 2, [](const std::string&) { return Reply{Answer("404 Not Found", "")}; }},
-                      FailureCase{"TableCutShort", 3, CutShort},
-                      FailureCase{"TableCutShortUnannounced", 3,
-                                  [](const std::string& body) { return Unannounced(body.substr(0, body.size() / 2)); }},
-                      FailureCase{"NotATable", 3, [](const std::string&) { return Body("<html>yok</html>"); }},
-                      FailureCase{"EndlessIndex", 0, Endless, 1 << 20},
-                      FailureCase{"EndlessTable", 3, Endless, 1 << 20},
-                      FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced},
-                      FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20},
-                      FailureCase{"IndexTooSlow", 0, TooSlow},
-                      FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; }}),
+    ::testing::Values(
+        FailureCase{"DroppedConnection", 0, [](const std::string&) { return Reply{""}; },
+                    "Sunucudan \"/veri/sayisal4.txt\" alınamadı. İnternet bağlantınızı kontrol edip"},
+        FailureCase{"NotFound", 2, [](const std::string&) { return Reply{Answer("404 Not Found", "")}; },
+                    "Sunucu \"/veri/sayisal2.txt\" dosyasını vermedi. Lütfen daha sonra tekrar deneyiniz.\n"
+                    "Ayrıntı: HTTP/1.1 404 Not Found"},
+        FailureCase{"TableCutShort", 3, CutShort, "Sunucu \"/veri/sayisal1.txt\" dosyasını göndermeyi yarıda kesti."},
+        FailureCase{"TableCutShortUnannounced", 3,
+                    [](const std::string& body) { return Unannounced(body.substr(0, body.size() / 2)); },
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil."},
+        FailureCase{"NotATable", 3, [](const std::string&) { return Body("<html>yok</html>"); },
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater +
+                        "\nAyrıntı: Tablo dosyası bozuk: sayisal.DB ("},
+        FailureCase{"EndlessIndex", 0, Endless, "\"/veri/sayisal4.txt\" bir çekiliş dosyası için fazla büyük (en çok 1 MB",
+                    1 << 20},
+        FailureCase{"EndlessTable", 3, Endless, "\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük", 1 << 20},
+        FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced,
+                    "\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük (en çok 1024 MB alınır)."},
+        FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, "\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla",
+                    1 << 20},
+        FailureCase{"IndexTooSlow", 0, TooSlow,
+                    "Sunucu çok yavaş: \"/veri/sayisal4.txt\" zamanında indirilemedi. " + kTryLater +
+                        "\nAyrıntı: Sunucu veriyi saniyede"},
+        FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; },
+                    "Sunucu çok yavaş: \"/veri/sayisal1.txt\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every download completes, but the set is no whole, sane draw table, or does not fit: the old
-// table stays, with the same message as a failed download.
+// table stays, and the message names the file that is wrong and why.
 struct RefusalCase {
   const char* name;
   int announced;                                       // by the version file
   std::function<std::vector<drawtable::Draw>()> draws;  // of the table the server sends
+  std::string why;                                     // what the message says
   // On the replies 1 to 4 (YG0, XG0, PX, DB) and on the window's limits.
   std::function<void(std::vector<Reply>&)> change = {};
   std::function<void(DownloadLimits&, const TableBytes&)> limit = {};
@@ -285,7 +309,7 @@ TEST_P(RefusedSet, KeepsTheOldTable) {
   ui->QueueAnswer(mrYes);
   StartCheck();
 
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectFailureSays(c.why);
   ExpectTablesOpenWith(kSampleDraws);
   EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
@@ -305,35 +329,40 @@ std::function<std::vector<drawtable::Draw>()> DrawsWith(int count, void (*change
 INSTANTIATE_TEST_SUITE_P(
     Shell, RefusedSet,
     ::testing::Values(
-        RefusalCase{"NoDraws", 3623, [] { return Draws(0); }},
-        RefusalCase{"FewerDrawsThanAnnounced", 3625, [] { return Draws(3624); }},
+        RefusalCase{"NoDraws", 3623, [] { return Draws(0); },
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater +
+                        "\nAyrıntı: Tabloda 0 çekiliş var"},
+        RefusalCase{"FewerDrawsThanAnnounced", 3625, [] { return Draws(3624); }, "Ayrıntı: Tabloda 3624 çekiliş var"},
         RefusalCase{"NumbersNoDrawHolds", 3623,
-                    DrawsWith(3623, [](drawtable::Draw& d, int i) {
-                      if (i == 3000) d.numbers = {32767, -32768, 1000, 4, 5, 6};
-                    })},
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                if (i == 3000) d.numbers = {32767, -32768, 1000, 4, 5, 6};
+                              }),
+                    "(sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater +
+                        "\nAyrıntı: 3001. kayıtta çekilişte olamayacak bir sayı"},
         RefusalCase{"GarbageDates", 3623,
                     DrawsWith(3623,
                               [](drawtable::Draw& d, int i) {
                                 d.date = dates::CivilFromDays(dates::DaysFromCivil(20000, 1, 1) + i);
-                              })},
+                              }),
+                    "(sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater + "\nAyrıntı: 1. kayıtta tarih"},
         RefusalCase{"IndexOfAGigabyte", 3623, [] { return Draws(3623); },
+                    "\"/veri/sayisal3.txt\" bir çekiliş dosyası için fazla büyük (en çok 64 MB alınır).",
                     [](std::vector<Reply>& r) {  // refused by its announcement: the body never comes
                       r[2] = {"HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", Reply::kStall};
                     }},
         RefusalCase{"IndexesSwapped", 3623, [] { return Draws(3623); },
+                    "\"/veri/sayisal3.txt\" (sayisal.XG0) geçerli bir çekiliş dosyası değil. " + kTryLater +
+                        "\nAyrıntı: Dizin dosyası bozuk: sayisal.XG0 (",
                     [](std::vector<Reply>& r) { std::swap(r[1], r[2]); }},
         RefusalCase{"PrimaryIndexCutUnannounced", 3623, [] { return Draws(3623); },
+                    "\"/veri/sayisal2.txt\" (sayisal.PX) geçerli bir çekiliş dosyası değil.",
                     [](std::vector<Reply>& r) { r[3] = Unannounced(std::string(100, 'p')); }},
-        RefusalCase{"SetLargerThanItsCap", 3623, [] { return Draws(3623); }, {},
+        RefusalCase{"SetLargerThanItsCap", 3623, [] { return Draws(3623); },
+                    "\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük", {},
                     [](DownloadLimits& limits, const TableBytes& t) {
                       const std::size_t all = t.db.size() + t.px.size() + t.xg0.size() + t.yg0.size();
                       limits.set = static_cast<std::int64_t>(all) - 1;
-                    }},
-        RefusalCase{"NoRoomOnTheDisk", 3623, [] { return Draws(3623); }, {},
-                    [](DownloadLimits& limits, const TableBytes&) {
-                      // Far beyond what the disk has: other tests freeing space meanwhile make no room.
-                      limits.reserve =
-                          static_cast<std::int64_t>(std::filesystem::space(os::InstallDir()).available) + (1LL << 30);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -349,8 +378,47 @@ TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
   const auto start = std::chrono::steady_clock::now();
   StartCheck();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
+  ExpectFailureSays("\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük (en çok " +
+                    std::to_string(newTable.db.size() - 1) + " bayt alınır).");
   ExpectTablesOpenWith(kSampleDraws);
+}
+
+// Trying again later does not make room on a disk: the user learns how much free space the update
+// needs. Nothing was fetched, so each new file counts as large as the live one it replaces.
+TEST_F(UpdateWindow, AFullDiskIsToldTheRoomTheUpdateNeeds) {
+  Serve(UpdateTo(3625));
+  // Far beyond what the disk has: other tests freeing space meanwhile make no room.
+  const std::int64_t reserve =
+      static_cast<std::int64_t>(std::filesystem::space(install.Path()).available) + (std::int64_t{1} << 30);
+  Form3->Limits.reserve = reserve;
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  const std::int64_t need = reserve + 1 + static_cast<std::int64_t>(install.Read("sayisal.PX").size() +
+                                                                     install.Read("sayisal.DB").size());
+  constexpr std::int64_t kMegabyte = 1 << 20;
+  ExpectFailureSays("\nDiskte yeterli boş yer yok: güncelleme için en az " +
+                    std::to_string((need + kMegabyte - 1) / kMegabyte) + " MB boş yer gerekiyor, şu anda ");
+  EXPECT_NE(ui->Messages()[0].find(" MB boş (" + install.Path() + "). Yer açıp tekrar deneyiniz."), std::string::npos);
+  EXPECT_EQ(ui->Messages()[0].find(kTryLater), std::string::npos);
+  EXPECT_EQ(server->Requests().size(), 1u);
+  ExpectTablesOpenWith(kSampleDraws);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+}
+
+// A disk that takes the index files and refuses the table's bytes (here by a limit on file sizes).
+TEST_F(UpdateWindow, AFileTheDiskRefusesIsNamed) {
+  const std::string oldTable = install.Read("sayisal.DB");
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  {
+    FileSizeLimit limit(newTable.db.size() / 2);
+    StartCheck();
+  }
+  ExpectFailureSays("İndirilen sayisal.DB diske yazılamadı (" + install.Path() + ").");
+  EXPECT_EQ(server->Requests().size(), 5u);
+  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
 }
 
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {

@@ -111,6 +111,31 @@ TEST_F(OutsidePrograms, HelpOpensTheHelpPageWithTheDesktopViewer) {
 
   ASSERT_TRUE(WaitForFile(install.Path("opened")));
   EXPECT_EQ(ReadBytes(install.Path("opened")), install.Path("help.html") + "\n");
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
+// With no program for web pages xdg-open ends with 3: both windows' "Yardım" say so and where the
+// page is, and so they do for a page that is not there. The loop turns while xdg-open decides:
+// this stand-in ends only once work the loop runs during the wait has left a file.
+TEST_F(OutsidePrograms, HelpThatCannotOpenSaysWhyAndWhereThePageIs) {
+  WriteScript(install.Path("bin/xdg-open"), "while [ ! -e \"$DUREVIRORE_HOME/go\" ]; do sleep 0.02; done; exit 3");
+  install.Write("help.html", "<html></html>");
+  install.Write("help2.html", "<html></html>");
+  install.Write("go", "");
+  const std::string noViewer =
+      "Yardım sayfalarını gösterecek bir program bulunamadı. Sayfayı bir web tarayıcısıyla kendiniz açabilirsiniz:\n";
+
+  Click(form().Button[6]);  // "İstatistik"
+  Click(Form2->Label[315]);
+  std::filesystem::remove(install.Path("go"));
+  ui->Post([&] { install.Write("go", ""); });
+  Click(form().Button[9]);
+  std::filesystem::remove(install.Path("help.html"));
+  Click(form().Button[9]);
+
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{noViewer + install.Path("help2.html"),
+                                                      noViewer + install.Path("help.html"),
+                                                      "Yardım sayfası bulunamadı:\n" + install.Path("help.html")}));
 }
 
 }  // namespace

@@ -131,10 +131,12 @@ TEST_F(MaximisedSize, IsKept) {
   EXPECT_EQ(form().Height, 1058);
 }
 
-class SmallScreen : public MainWindowTest {
+// The windows built on an 800 x 600 screen, with the size a larger screen stored.
+class SmallScreen : public StoredSize {
   void PrepareInstall() override {
     ui->SetScreenSize(800, 600);
-    MainWindowTest::PrepareInstall();
+    StoredSize::PrepareInstall();
+    install.Write("zuvmar4.dll", Record(1100, 700));
   }
 };
 
@@ -142,6 +144,18 @@ TEST_F(SmallScreen, DesignSizeIsCutToTheScreen) {
   EXPECT_EQ(form().Width, 800);
   EXPECT_EQ(form().Height, 600);
   EXPECT_EQ(Form2->Width, 800);
+}
+
+// The cut is the small screen's choice: the larger screen's sizes stay for the next run there,
+// until the user gives a size here.
+TEST_F(SmallScreen, TheCutSizeIsNotStoredButAResizeIs) {
+  ui->Advance(6000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1200, 800));
+  EXPECT_EQ(install.Read("zuvmar4.dll"), Record(1100, 700));
+  ResizeTo(Form1, 700, 500);
+  ui->Advance(2000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(700, 500));
+  EXPECT_EQ(install.Read("zuvmar4.dll"), Record(1100, 700));
 }
 
 class StatisticsWindowSize : public StoredSize {

@@ -266,15 +266,22 @@ TEST(IdHttp, ABodyPastTheLimitIsRefusedWithNoMoreThanTheLimitTaken) {
   struct Case {
     const char* name;
     Reply reply;
-    bool begins;  // the announced size was within the limit, so the body began
+    bool begins;        // the announced size was within the limit, so the body began
+    int64_t announced;  // as the refusal tells it: 0 for a body that grew past the limit
   } cases[] = {
-      {"endless", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, chunk}, true},
+      {"endless", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n", Reply::kClose, chunk}, true, 0},
       {"endless chunked",
        {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n", Reply::kClose, "4000\r\n" + chunk + "\r\n"},
-       true},
-      {"huge announced", {"HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n\r\n", Reply::kClose, chunk}, false},
-      {"one byte over, unannounced", {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + BinaryBody(kLimit + 1)}, true},
-      {"one byte over, announced", {Answer("200 OK", BinaryBody(kLimit + 1))}, false},
+       true, 0},
+      {"huge announced",
+       {"HTTP/1.1 200 OK\r\nContent-Length: 10000000000000\r\n\r\n", Reply::kClose, chunk},
+       false,
+       10000000000000},
+      {"one byte over, unannounced",
+       {"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + BinaryBody(kLimit + 1)},
+       true,
+       0},
+      {"one byte over, announced", {Answer("200 OK", BinaryBody(kLimit + 1))}, false, kLimit + 1},
   };
   for (const Case& c : cases) {
     HttpServer server({c.reply});
@@ -282,7 +289,12 @@ TEST(IdHttp, ABodyPastTheLimitIsRefusedWithNoMoreThanTheLimitTaken) {
     http.MaxBodySize = kLimit;
     Recorder rec(http);
     std::ostringstream file;
-    EXPECT_THROW(http.Get(server.Url("/veri/sayisal1.txt"), file), EIdBodyTooLarge) << c.name;
+    try {
+      http.Get(server.Url("/veri/sayisal1.txt"), file);
+      ADD_FAILURE() << c.name << ": taken whole";
+    } catch (const EIdBodyTooLarge& e) {
+      EXPECT_EQ(e.Announced(), c.announced) << c.name;
+    }
     EXPECT_LE(static_cast<int64_t>(file.str().size()), kLimit) << c.name;
     EXPECT_EQ(!rec.events.empty(), c.begins) << c.name;
     if (!rec.events.empty()) {

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/os/paths.h"
+#include "platform/sysutils/aside.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
@@ -113,8 +118,9 @@ class ShellOpenTest : public ::testing::Test {
   }
   void TearDown() override { setenv("PATH", saved_path_.c_str(), 1); }
 
-  void InstallOpener() {
-    bin_.Write("xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + files_.Path("opened") + "\"\n");
+  // A stand-in that notes what it was given, then runs `then`.
+  void InstallOpener(const std::string& then = "") {
+    bin_.Write("xdg-open", "#!/bin/sh\nprintf '[%s]' \"$@\" > \"" + files_.Path("opened") + "\"\n" + then + "\n");
     chmod(bin_.Path("xdg-open").c_str(), 0755);
   }
 
@@ -122,23 +128,52 @@ class ShellOpenTest : public ::testing::Test {
   std::string saved_path_;
 };
 
+// Far above what a loaded machine takes to start and end a shell script.
+constexpr std::chrono::seconds kVerdictCeiling{60};
+
 TEST_F(ShellOpenTest, HandsTheFileToXdgOpen) {
   InstallOpener();
   const std::string help = files_.Path("help me; $(x).chm");
   files_.Write("help me; $(x).chm", "");
-  ASSERT_TRUE(os::ShellOpen(help));
-  ASSERT_TRUE(WaitFor([&] { return Exists(files_.Path("opened")) && !files_.Read("opened").empty(); }));
+  ASSERT_EQ(os::ShellOpen(help, kVerdictCeiling), os::ShellOpenResult::kOpened);
   EXPECT_EQ(files_.Read("opened"), "[" + help + "]");
 }
 
-TEST_F(ShellOpenTest, MissingFileOrOpenerIsReported) {
-  files_.Write("help.chm", "");
-  setenv("PATH", bin_.Path().c_str(), 1);  // no xdg-open anywhere
-  EXPECT_FALSE(os::ShellOpen(files_.Path("help.chm")));
-  InstallOpener();
-  EXPECT_FALSE(os::ShellOpen(files_.Path("help2.chm")));
-  EXPECT_TRUE(os::ShellOpen(files_.Path("help.chm")));
-  EXPECT_TRUE(WaitFor([&] { return !files_.Read("opened").empty(); }));
+// xdg-open's own exit says whether something shows the file; a missing xdg-open is no viewer.
+TEST_F(ShellOpenTest, XdgOpensVerdictIsTold) {
+  files_.Write("help.html", "");
+  const struct {
+    const char* then;
+    os::ShellOpenResult result;
+  } cases[] = {{"exit 0", os::ShellOpenResult::kOpened},
+               {"exit 2", os::ShellOpenResult::kNoFile},
+               {"exit 3", os::ShellOpenResult::kNoViewer},
+               {"exit 4", os::ShellOpenResult::kFailed},
+               {"kill -9 $$", os::ShellOpenResult::kFailed}};
+  for (const auto& c : cases) {
+    InstallOpener(c.then);
+    EXPECT_EQ(os::ShellOpen(files_.Path("help.html"), kVerdictCeiling), c.result) << c.then;
+  }
+  EXPECT_EQ(os::ShellOpen(files_.Path("help2.html"), kVerdictCeiling), os::ShellOpenResult::kNoFile);
+  setenv("PATH", bin_.Path("none").c_str(), 1);  // no xdg-open anywhere
+  EXPECT_EQ(os::ShellOpen(files_.Path("help.html"), kVerdictCeiling), os::ShellOpenResult::kNoViewer);
+}
+
+// An xdg-open that waits for its viewer has found one: the wait for it ends, the caller's loop
+// turning all along, and the file counts as opened.
+TEST_F(ShellOpenTest, AnXdgOpenThatStaysIsAViewerFound) {
+  files_.Write("help.html", "");
+  InstallOpener("echo $$ > \"" + files_.Path("pid") + "\"; exec sleep 600");
+  int turns = 0;
+  const aside::Pump previous = aside::SetPump([&](int maxWaitMs) {
+    ++turns;
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(maxWaitMs, 5)));
+  });
+  EXPECT_EQ(os::ShellOpen(files_.Path("help.html"), std::chrono::milliseconds(300)), os::ShellOpenResult::kOpened);
+  aside::SetPump(previous);
+  EXPECT_GT(turns, 0);
+  ASSERT_TRUE(WaitFor([&] { return !files_.Read("pid").empty(); }, kVerdictCeiling));
+  ::kill(std::stoi(files_.Read("pid")), SIGKILL);
 }
 
 }  // namespace

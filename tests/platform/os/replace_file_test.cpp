@@ -186,4 +186,25 @@ TEST(ReplaceFile, AFailureSaysWhy) {
   chmod(dir.Path("locked").c_str(), 0755);
 }
 
+// A name as long as the folder takes is saved, its temporary name shortened to fit; a longer one
+// is refused as too long, not as a temporary file that could not be made.
+TEST(ReplaceFile, ANameIsSavedUpToTheLongestTheFolderTakes) {
+  std::string turkish;
+  while (turkish.size() < 254) turkish += "ş";
+  const struct {
+    std::string name;
+    bool saved;
+  } cases[] = {{std::string(255, 'a'), true}, {turkish, true}, {std::string(256, 'a'), false},
+               {std::string(300, 'k') + ".zuv", false}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const os::SaveResult result = os::ReplaceFile(dir.Path(c.name), "new");
+    EXPECT_EQ(result.ok(), c.saved) << c.name.size() << ": " << result.failure;
+    if (!c.saved) {
+      EXPECT_EQ(result.failure, "Dosya adı çok uzun; daha kısa bir ad seçiniz.");
+    }
+    EXPECT_EQ(dir.EntryCount(), c.saved ? 1u : 0u) << c.name.size();
+  }
+}
+
 }  // namespace

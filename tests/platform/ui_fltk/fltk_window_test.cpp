@@ -208,10 +208,16 @@ TEST_F(FltkTest, AFormLargerThanTheScreenFitsItAndScrolls) {
     EXPECT_GE(rootY, sy);
     EXPECT_LE(rootY + a.height, sy + sh);
     EXPECT_EQ(tall->ClientHeight(), a.height);  // the model learns the size it got
+    EXPECT_TRUE(tall->SizeCutToScreen());         // ... as the screen's, not the user's
     // A click below the vertical bar's thumb pages down: the bar is there.
     ClickAt(tall, a.width - 8, a.height - 40);
     EXPECT_TRUE(Eventually([&] { return tall->VertScrollBar->Position > 0; }));
     EXPECT_GT(bottom->Top + bottom->Height, a.height);
+    if (style == bsSizeable) {  // the user's own size, however small, is the user's
+      XResizeWindow(x, WindowOf(tall), 280, sh / 2);
+      XFlush(x);
+      EXPECT_TRUE(Eventually([&] { return tall->ClientHeight() == sh / 2 && !tall->SizeCutToScreen(); }));
+    }
     tall->Hide();
   }
 }

@@ -1,0 +1,134 @@
+#include "main/update_failure.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+#include "platform/net/idhttp.h"
+#include "platform/os/paths.h"
+#include "platform/sysutils/sysutils.h"
+#include "shared/draw_record.h"
+
+namespace {
+
+constexpr const char* kTryLater = " Lütfen daha sonra tekrar deneyiniz.";
+constexpr std::int64_t kMegabyte = std::int64_t{1} << 20;
+
+UpdateFailure Told(std::string reason, std::string detail = {}) { return {std::move(reason), std::move(detail), 0}; }
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::int64_t LiveSize(const std::string& installDir, const char* name) {
+  const std::string path = os::FindFileNoCase(installDir, name);
+  std::error_code ec;
+  const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+  return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+std::int64_t FreeBytesOf(const std::string& dir) {
+  std::error_code ec;
+  const std::filesystem::space_info space = std::filesystem::space(dir, ec);
+  return ec ? -1 : static_cast<std::int64_t>(std::min<std::uintmax_t>(space.available, INT64_MAX));
+}
+
+// Whole megabytes, as a disk's free space is known to users; a small size in bytes.
+std::string Size(std::int64_t bytes, bool roundUp) {
+  if (bytes < kMegabyte) return IntToStr(bytes) + " bayt";
+  return IntToStr((bytes + (roundUp ? kMegabyte - 1 : 0)) / kMegabyte) + " MB";
+}
+
+// The words of a check or a client, without the hidden staging folder the user never saw.
+std::string WithoutFolder(std::string text, const std::string& dir) {
+  const std::string prefix = dir + "/";
+  for (std::size_t at; !dir.empty() && (at = text.find(prefix)) != std::string::npos;) text.erase(at, prefix.size());
+  return text;
+}
+
+}  // namespace
+
+UpdateFailure RequestFailure(const RemoteTableFile& file, const std::exception& error) {
+  const std::string name = Quoted(file.remotePath);
+  std::string reason;
+  if (dynamic_cast<const EIdHTTPProtocolException*>(&error))
+    reason = "Sunucu " + name + " dosyasını vermedi." + kTryLater;
+  else if (dynamic_cast<const EIdReadTimeout*>(&error))
+    reason = "Sunucu çok yavaş: " + name + " zamanında indirilemedi." + kTryLater;
+  else if (dynamic_cast<const EIdClosedEarly*>(&error))
+    reason = "Sunucu " + name + " dosyasını göndermeyi yarıda kesti." + kTryLater;
+  else if (dynamic_cast<const EIdSocketError*>(&error))
+    reason = "Sunucudan " + name + " alınamadı. İnternet bağlantınızı kontrol edip daha sonra tekrar deneyiniz.";
+  else
+    reason = name + " indirilemedi." + kTryLater;
+  return Told(reason, error.what());
+}
+
+UpdateFailure NoRoomFailure(std::size_t fileIndex, const DownloadRoom& room, std::int64_t wanted,
+                            const DownloadLimits& limits, const std::string& installDir) {
+  const RemoteTableFile& file = kRemoteTableFiles[fileIndex];
+  switch (room.bound) {
+    case RoomBound::kFile:
+    case RoomBound::kSet:
+      return Told("Sunucunun gönderdiği " + Quoted(file.remotePath) + " bir çekiliş dosyası için fazla büyük (en çok " +
+                  Size(room.bytes, false) + " alınır)." + kTryLater);
+    case RoomBound::kUnknown:
+      return Told("Kurulum klasörünün diskindeki boş yer öğrenilemedi (" + installDir + ")." + kTryLater);
+    case RoomBound::kDisk:
+      break;
+  }
+  std::int64_t need = limits.reserve + room.staged;
+  need += std::max<std::int64_t>({wanted, LiveSize(installDir, file.localName), 1});
+  for (std::size_t later = fileIndex + 1; later < std::size(kRemoteTableFiles); ++later)
+    need += LiveSize(installDir, kRemoteTableFiles[later].localName);
+  return {{}, {}, need};
+}
+
+UpdateFailure WriteFailure(const RemoteTableFile& file, const std::string& installDir) {
+  return Told("İndirilen " + std::string(file.localName) + " diske yazılamadı (" + installDir +
+          "). Diskteki boş yeri ve klasörün yazma iznini denetleyip tekrar deneyiniz.");
+}
+
+UpdateFailure UnexpectedAnswerFailure(const RemoteTableFile& file, int status) {
+  return Told("Sunucu " + Quoted(file.remotePath) + " yerine beklenmeyen bir yanıt verdi (" + IntToStr(status) + ")." +
+          kTryLater);
+}
+
+UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t received, std::int64_t announced) {
+  return Told("Sunucu " + Quoted(file.remotePath) + " dosyasını eksik gönderdi (" + IntToStr(announced) + " baytın " +
+          IntToStr(received) + " baytı geldi)." + kTryLater);
+}
+
+UpdateFailure StagingFailure(const std::string& installDir) {
+  return Told("Kurulum klasöründe indirme için yer açılamadı (" + installDir +
+          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
+}
+
+UpdateFailure InstallFailure(const std::string& installDir) {
+  return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + installDir +
+          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
+}
+
+// The index files' checks name their file; whatever else is wrong is wrong in the table itself.
+UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir) {
+  const std::string detail = WithoutFolder(fault, stagingDir);
+  const RemoteTableFile* wrong = &kRemoteTableFiles[std::size(kRemoteTableFiles) - 1];
+  for (const RemoteTableFile& file : kRemoteTableFiles)
+    if (file.localName != std::string(kDrawTableFile) && detail.find(file.localName) != std::string::npos) wrong = &file;
+  return Told("Sunucunun gönderdiği " + Quoted(wrong->remotePath) + " (" + wrong->localName +
+              ") geçerli bir çekiliş dosyası değil." + kTryLater,
+          detail);
+}
+
+std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir) {
+  std::string text = std::string(kUpdateFailedLine) + "\n";
+  if (failure.diskNeed > 0) {
+    const std::int64_t free = FreeBytesOf(installDir);
+    text += "Diskte yeterli boş yer yok: güncelleme için en az " + Size(failure.diskNeed, true) +
+            " boş yer gerekiyor" + (free >= 0 ? ", şu anda " + Size(free, false) + " boş" : std::string()) +
+            " (" + installDir + "). Yer açıp tekrar deneyiniz.";
+  } else {
+    text += failure.reason;
+  }
+  if (!failure.detail.empty()) text += "\nAyrıntı: " + failure.detail;
+  return text;
+}
