@@ -225,11 +225,10 @@ void TForm3::DownloadUpdate(int announcedDraws) {
       // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
       const std::string fault =
           aside::Run([&dir = staging.Dir(), minimumDraws] { return StagedSetFault(dir, minimumDraws); });
-      if (cancelled_)
-        ;  // told below, once the staging folder is gone
-      else if (!fault.empty())
+      // A close meanwhile is told below, once the staging folder is gone.
+      if (!cancelled_ && !fault.empty())
         failure = BadSetFailure(fault, staging.Dir());
-      else if (!staging.ReplaceLive(names))
+      else if (!cancelled_ && !staging.ReplaceLive(names))
         failure = InstallFailure(os::InstallDir());
     }
   }

@@ -9,15 +9,17 @@
 #include <FL/Fl_Hold_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Output.H>
-#include <FL/Fl_Return_Button.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/events.h"
@@ -48,41 +50,101 @@ class TimerPump {
   }
 };
 
-// While a dialog runs, a key that was already down when it came does not reach it until it has
-// been let go: an Enter held down, or left down by a tool that pressed it through the server and
-// ended before the release, repeats and would answer each new message box the moment it opens.
-// Keys another program sends straight to the window are not the server's and always count.
-class HeldKeysIgnored {
+// A key pressed in one of our windows: which, and whether the server or another program sent it.
+struct KeyPressed {
+  Window window = 0;
+  unsigned code = 0;
+  bool sent = false;
+};
+
+// The keys of a running dialog. A key that was already down when it came does not reach it until
+// it has been let go: an Enter held down, or left down by a tool that pressed it through the
+// server and ended before the release, repeats and would answer each new message box the moment
+// it opens. Keys another program sends straight to the window are not the server's and always
+// count. A dialog a key closes stays up, taking no input, until that key is let go: the release
+// goes where the press went, and a tool that sends the release through the server only to the
+// window that has the focus does not leave the key down, repeating into the window behind.
+class DialogKeys {
  public:
-  HeldKeysIgnored() {
+  DialogKeys() {
     XQueryKeymap(fl_display, held_);
     if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
     guards_.push_back(this);
   }
-  ~HeldKeysIgnored() {
+  ~DialogKeys() {
     guards_.pop_back();
-    if (guards_.empty()) Fl::remove_system_handler(Filter);
+    if (guards_.empty()) {
+      Fl::remove_system_handler(Filter);
+      return;
+    }
+    // What is still held when a dialog closes is the one below's to ignore until let go.
+    XQueryKeymap(fl_display, guards_.back()->held_);
   }
-  HeldKeysIgnored(const HeldKeysIgnored&) = delete;
-  HeldKeysIgnored& operator=(const HeldKeysIgnored&) = delete;
+  DialogKeys(const DialogKeys&) = delete;
+  DialogKeys& operator=(const DialogKeys&) = delete;
+
+  // Call once the dialog's loop has ended, before the window is hidden: the key pressed last in
+  // it, not let go yet, keeps it up until it is, for a second at most.
+  void AwaitLetGo(Fl_Window& window) {
+    if (!window.shown() || pressed_.window != fl_xid(&window)) return;
+    closing_ = pressed_;
+    const auto until = std::chrono::steady_clock::now() + kLetGoWait;
+    while (window.shown() && closing_.window && std::chrono::steady_clock::now() < until) {
+      if (!closing_.sent && !IsDown(Keymap().data(), closing_.code)) break;
+      Fl::wait(0.02);
+    }
+    closing_ = {};
+  }
 
  private:
+  static constexpr std::chrono::milliseconds kLetGoWait{1000};
+
   static int Filter(void* event, void*) {
     auto* e = static_cast<XEvent*>(event);
-    if ((e->type != KeyPress && e->type != KeyRelease) || e->xkey.send_event || guards_.empty()) return 0;
-    return guards_.back()->Swallows(e->xkey.keycode);
+    if (e->type == KeymapNotify && !guards_.empty()) {  // the keys down as one of our windows gets the focus
+      for (int i = 0; i < 32; ++i) guards_.back()->held_[i] &= e->xkeymap.key_vector[i];
+      return 0;
+    }
+    const bool key = e->type == KeyPress || e->type == KeyRelease;
+    if (guards_.empty() || !(key || e->type == ButtonPress || e->type == ButtonRelease)) return 0;
+    return guards_.back()->Swallows(*e);
   }
-  bool Swallows(unsigned code) {
+  bool Swallows(const XEvent& e) {
+    if (closing_.window && e.xany.window == closing_.window) {  // answered: it only waits
+      if (e.type == KeyRelease && e.xkey.keycode == closing_.code) closing_.window = 0;
+      return true;
+    }
+    if (e.type != KeyPress && e.type != KeyRelease) return false;
+    if (!e.xkey.send_event && IsHeld(e.xkey.keycode)) return true;  // wherever its release goes
+    if (BlockedByDialog(e.xkey.window)) return true;
+    if (e.type == KeyPress) {
+      pressed_ = {e.xkey.window, e.xkey.keycode, e.xkey.send_event != 0};
+    } else if (e.xkey.keycode == pressed_.code) {
+      pressed_ = {};
+    }
+    return false;
+  }
+  // One of our windows under the dialog: FLTK would hand its key to the dialog's focused button.
+  static bool BlockedByDialog(Window window) {
+    Fl_Window* modal = Fl::modal();
+    return modal && !Fl::grab() && modal->shown() && window != fl_xid(modal) && fl_find(window);
+  }
+  bool IsHeld(unsigned code) {
     if (!IsDown(held_, code)) return false;
-    char now[32];
-    XQueryKeymap(fl_display, now);
-    if (!IsDown(now, code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
+    if (!IsDown(Keymap().data(), code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
     return true;  // a repeat of the old press, or its release
+  }
+  static std::array<char, 32> Keymap() {
+    std::array<char, 32> keys{};
+    XQueryKeymap(fl_display, keys.data());
+    return keys;
   }
   static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
 
   char held_[32] = {};
-  static inline std::vector<HeldKeysIgnored*> guards_;  // nested dialogs: the newest decides
+  KeyPressed closing_;  // the key that closed it, while it waits for it to be let go
+  static inline KeyPressed pressed_;  // the last key pressed in one of our windows and not let go yet
+  static inline std::vector<DialogKeys*> guards_;  // nested dialogs: the newest decides
 };
 
 std::string Title() {
@@ -96,6 +158,66 @@ struct DialogButton {
   int result;
 };
 constexpr DialogButton kOkButton{mbOK, "Tamam", mrOk};
+
+// The answer that changes nothing, which Escape and the close box give: "İptal", else "Hayır",
+// else the only button there is.
+int UnchangingAnswer(const std::vector<DialogButton>& buttons) {
+  for (TMsgDlgBtn safe : {mbCancel, mbNo})
+    for (const auto& b : buttons)
+      if (b.button == safe) return b.result;
+  return buttons.back().result;
+}
+
+// A dialog's button: pressed by a click, or by Enter or Space while it has the focus. A default
+// button also takes Enter from a field. The button Enter presses now wears a dark frame.
+class KeyButton : public Fl_Button {
+ public:
+  KeyButton(int x, int y, int w, int h, const char* label, bool isDefault = false)
+      : Fl_Button(x, y, w, h, label), default_(isDefault) {}
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_KEYBOARD:
+        if (Fl::focus() == this && PressingKey(true)) return Press();
+        break;
+      case FL_SHORTCUT:
+        if (default_ && PressingKey(false) && !FocusedButton()) return Press();
+        break;
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        if (parent()) parent()->redraw();  // the frame moves
+        break;
+      default:
+        break;
+    }
+    return Fl_Button::handle(event);
+  }
+  void draw() override {
+    Fl_Button::draw();
+    if (Fl::focus() != this && !(default_ && !FocusedButton())) return;
+    fl_color(FL_BLACK);
+    fl_rect(x(), y(), w(), h());
+  }
+
+ private:
+  static bool PressingKey(bool spaceToo) {
+    if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)) return false;
+    const int key = Fl::event_key();
+    return key == FL_Enter || key == FL_KP_Enter || (spaceToo && key == ' ');
+  }
+  // A button of this window that has the focus, if any.
+  KeyButton* FocusedButton() const {
+    auto* focused = dynamic_cast<KeyButton*>(Fl::focus());
+    return focused && focused->window() == window() ? focused : nullptr;
+  }
+  int Press() {
+    simulate_key_action();
+    do_callback();
+    return 1;
+  }
+
+  bool default_;
+};
 
 // A label whose "@" is a letter, not the start of one of FLTK's symbols.
 class PlainText : public Fl_Box {
@@ -127,8 +249,8 @@ std::string FitMessage(const std::string& text, int widest, int besideText, int&
   return fitted;
 }
 
-// A message with its buttons, sized to the text. The first button answers Enter; Escape and the
-// close box answer as the last one does.
+// A message with its buttons, sized to the text. The first button has the focus; Enter and Space
+// press the one that has it. Escape and the close box give the answer that changes nothing.
 int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const std::string& text, const char* icon,
                   const std::vector<DialogButton>& buttons) {
   constexpr int kMargin = 10, kIcon = 50, kButtonHeight = 25, kButtonWidth = 90, kMaxTextWidth = 560;
@@ -155,34 +277,37 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   message.copy_label(fitted.c_str());
   message.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
 
-  int answer = buttons.back().result;
+  struct Answer {
+    int result;
+    bool given = false;
+  } answer{UnchangingAnswer(buttons)};
   struct Choice {
-    int* answer;
+    Answer* answer;
     int result;
   };
   std::vector<Choice> choices;
   for (const auto& b : buttons) choices.push_back({&answer, b.result});
-  auto pressed = [](Fl_Widget* button, void* data) {
+  auto pressed = [](Fl_Widget*, void* data) {
     auto* choice = static_cast<Choice*>(data);
-    *choice->answer = choice->result;
-    button->window()->hide();
+    if (!choice->answer->given) *choice->answer = {choice->result, true};
   };
   const int y = 2 * kMargin + boxHeight;
   int x = width - kMargin - buttonsWidth;
   for (std::size_t i = 0; i < buttons.size(); ++i) {  // the window deletes them
-    Fl_Button* button = i == 0 ? new Fl_Return_Button(x, y, widths[i], kButtonHeight, buttons[i].label)
-                               : new Fl_Button(x, y, widths[i], kButtonHeight, buttons[i].label);
+    auto* button = new KeyButton(x, y, widths[i], kButtonHeight, buttons[i].label);
     button->callback(pressed, &choices[i]);
     x += widths[i] + kMargin;
   }
   window.end();
-  window.callback([](Fl_Widget* w, void*) { w->hide(); });
+  window.callback([](Fl_Widget*, void* data) { static_cast<Answer*>(data)->given = true; }, &answer);
   window.copy_label(title.c_str());
   TimerPump pump;
-  HeldKeysIgnored heldKeys;
-  backend.ShowDialog(window);
-  while (window.shown()) Fl::wait();
-  return answer;
+  DialogKeys keys;
+  backend.ShowDialog(window);  // the first button gets the focus with the keyboard
+  while (!answer.given && window.shown()) Fl::wait();
+  keys.AwaitLetGo(window);
+  window.hide();
+  return answer.result;
 }
 
 std::locale UserLocale() {
@@ -198,7 +323,8 @@ std::string HomeFolder() {
   return home && *home ? home : "/";
 }
 
-// A window that places its widgets itself whenever its size changes.
+// A window that places its widgets itself whenever its size changes, and gives the focus to the
+// widget named for it when the keyboard comes to the window.
 class LaidOutWindow : public Fl_Double_Window {
  public:
   LaidOutWindow(int w, int h, std::function<void(int, int)> layout)
@@ -207,6 +333,24 @@ class LaidOutWindow : public Fl_Double_Window {
     Fl_Double_Window::resize(x, y, w, h);
     layout_(w, h);
   }
+  int handle(int event) override {
+    if (event == FL_FOCUS && focusNext) {
+      Fl_Widget* widget = std::exchange(focusNext, nullptr);
+      if (widget->take_focus()) return 1;
+    }
+    return Fl_Double_Window::handle(event);
+  }
+  // The widget has the focus now if the window has the keyboard, else once it comes: FLTK would
+  // ask the window manager to bring the window forward, taking the keyboard from where it is.
+  void Focus(Fl_Widget& widget) {
+    if (contains(Fl::focus())) {
+      widget.take_focus();
+    } else {
+      focusNext = &widget;
+    }
+  }
+
+  Fl_Widget* focusNext = nullptr;
 
  private:
   std::function<void(int, int)> layout_;
@@ -260,7 +404,7 @@ class FileDialogWindow {
         list_(0, 0, 0, 0),
         nameLabel_(0, 0, 0, 0, "Dosya adı:"),
         nameField_(0, 0, 0, 0),
-        okButton_(0, 0, 0, 0, save_ ? "Kaydet" : "Aç"),
+        okButton_(0, 0, 0, 0, save_ ? "Kaydet" : "Aç", true),
         typeLabel_(0, 0, 0, 0, "Dosya türü:"),
         typeChoice_(0, 0, 0, 0),
         cancelButton_(0, 0, 0, 0, "İptal") {
@@ -284,13 +428,15 @@ class FileDialogWindow {
     StartAt(dialog.FileName, dialog.InitialDir);
   }
 
-  bool Run() {
+  bool Run(DialogKeys& keys) {
+    window_.focusNext = &nameField_;
     backend_.ShowDialog(window_);
-    nameField_.take_focus();
     nameField_.position(nameField_.size(), 0);  // the proposed name selected, to be typed over
     window_.size_range(kWidth * 3 / 4, kHeight * 3 / 4);  // shown for its first size, laid out for any
     if (!startNote_.empty()) Refuse(startNote_);
-    while (window_.shown()) Fl::wait();
+    while (!done_ && window_.shown()) Fl::wait();
+    keys.AwaitLetGo(window_);
+    window_.hide();
     if (!accepted_) return false;
     dialog_.FileName = result_;
     if (!filters_.empty()) dialog_.FilterIndex = typeChoice_.value() + 1;
@@ -412,7 +558,7 @@ class FileDialogWindow {
     std::string path = ResolveTypedName(folder_, typed, HomeFolder());
     if (fs::is_directory(path, ec)) {
       if (ShowFolder(path)) nameField_.value("");
-      nameField_.take_focus();
+      window_.Focus(nameField_);
       return;
     }
     if (NamesFolder(typed)) {  // "yeni/" is a folder, never a file "yeni.zuv"
@@ -435,12 +581,12 @@ class FileDialogWindow {
       return;
     result_ = path;
     accepted_ = true;
-    window_.hide();
+    done_ = true;
   }
   // Says why, and leaves the name selected, to be mended or typed over.
   void Refuse(const std::string& text) {
     Backend()->MessageDlg(text, mtWarning, mbOK);
-    nameField_.take_focus();
+    window_.Focus(nameField_);
     nameField_.position(nameField_.size(), 0);
   }
 
@@ -454,7 +600,7 @@ class FileDialogWindow {
     }
     self->Accept(typed);
   }
-  static void OnCancel(Fl_Widget*, void* data) { static_cast<FileDialogWindow*>(data)->window_.hide(); }
+  static void OnCancel(Fl_Widget*, void* data) { static_cast<FileDialogWindow*>(data)->done_ = true; }
   static void OnUp(Fl_Widget*, void* data) {
     auto* self = static_cast<FileDialogWindow*>(data);
     self->ShowFolder(std::filesystem::path(self->folder_).parent_path().string());
@@ -482,19 +628,20 @@ class FileDialogWindow {
   std::string folder_;
   std::string result_;
   bool accepted_ = false;
+  bool done_ = false;
   std::error_code listError_;  // why the last folder could not be listed
   std::string startNote_;
   LaidOutWindow window_;
   Fl_Box folderLabel_;
   Fl_Output folderField_;
-  Fl_Button upButton_;
+  KeyButton upButton_;
   FileList list_;
   Fl_Box nameLabel_;
   Fl_Input nameField_;
-  Fl_Return_Button okButton_;
+  KeyButton okButton_;
   Fl_Box typeLabel_;
   Fl_Choice typeChoice_;
-  Fl_Button cancelButton_;
+  KeyButton cancelButton_;
 };
 
 }  // namespace
@@ -518,7 +665,7 @@ int FltkBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgBu
 
 bool FltkBackend::ExecuteFileDialog(TOpenDialog& dialog) {
   TimerPump pump;
-  HeldKeysIgnored heldKeys;
+  DialogKeys keys;
   FileDialogWindow window(dialog, *impl_);
-  return window.Run();
+  return window.Run(keys);
 }

@@ -123,7 +123,9 @@ void FltkBackend::Impl::AwaitExposure() {
       if (!x || !x->wait_for_expose) break;
       Fl::wait(0.005);
     }
-    if (live.count(window)) window->AskToBeActive();
+    if (!live.count(window)) continue;
+    window->PlaceFramed();
+    window->AskToBeActive();
   }
 }
 

@@ -51,13 +51,16 @@ class FltkBackend::Impl {
   void FocusLeft();
   void FocusCame();
   // Shows a dialog window (a message box, a file dialog) owned by the window it was opened from
-  // and centred over it: a window manager keeps it above that window, kept on top or not.
+  // and centred over it: a window manager keeps it above that window, kept on top or not. It
+  // takes the keyboard where the window manager gives it, or itself without one.
   void ShowDialog(Fl_Window& dialog);
+  void AwaitFocusDecision(Fl_Window& dialog);
   bool steppedDown = false;
   unsigned long opener = 0;  // the window of the program that started this one, 0 for none
   std::string startupId;  // this program's, until its first window carries it
   unsigned long userTime = 0;  // X time of the user's last press or key in our windows
   int started = 0;  // programs started, for unique startup ids
+  unsigned long demandingAttention = 0;  // a dialog left without the focus, until it gets it
 
   // FLTK's font table is global and keeps the names it is given: so is ours.
   FontTable& fonts = SharedFontTable();
@@ -76,12 +79,18 @@ class FltkBackend::Impl {
  private:
   static void OnCheck(void* data);
   static void OnFocusCheck(void* data);
+  static int OnFocusIn(void* event, void* data);
   static void OnAnimationTick(void* data);
 };
 
 // A window that has one size offers no maximise button; call after each change of its size range,
 // which FLTK tells the window manager anew.
 void OfferNoMaximiseIfOneSize(unsigned long window);
+
+// Whether a window manager runs: one is listening for the requests to map windows.
+bool WindowManagerRuns();
+// The window manager's frame around a window as it reports it; false until it does.
+bool ReadFrameExtents(unsigned long window, FrameExtents& frame);
 
 // A request to the window manager, as an EWMH client message about `window`.
 void SendToWindowManager(unsigned long window, const char* type, long first, long second, long third = 0,

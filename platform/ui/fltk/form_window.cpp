@@ -65,7 +65,11 @@ void FormWindow::SyncFromModel() {
   const std::string& caption = form_->Caption;
   if (!label() || caption != label()) copy_label(caption.c_str());
   const Rect wanted{form_->Left, form_->Top, ClientW(form_), ClientH(form_)};
-  const Rect fitted = FitToScreen(wanted);
+  // Where the program puts the window, not where the user moved it, its frame goes on the screen.
+  const bool placing = placing_ || wanted.x != appliedLeft_ || wanted.y != appliedTop_ || wanted.w != w() ||
+                       wanted.h != h();
+  Rect fitted = FitToScreen(wanted);
+  if (placing) fitted = FrameOnScreen(fitted);
   if (fitted.w != wanted.w || fitted.h != wanted.h) {
     designed_ = {0, 0, wanted.w, wanted.h};
   } else if (wanted.w != w() || wanted.h != h()) {
@@ -112,23 +116,26 @@ Rect FormWindow::FitToScreen(const Rect& client) {
 
 // As the window manager reports it once it has framed the window, else the form's own.
 FrameExtents FormWindow::Frame() {
-  if (shown()) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const Atom extents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
-    if (XGetWindowProperty(fl_display, fl_xid(this), extents, 0, 4, False, XA_CARDINAL, &type, &format, &count,
-                           &after, &data) == Success && data && count == 4) {
-      const auto* side = reinterpret_cast<const long*>(data);
-      FrameExtents frame{int(side[0]), int(side[1]), int(side[2]), int(side[3])};
-      XFree(data);
-      return frame;
-    }
-    if (data) XFree(data);
-  }
+  FrameExtents frame;
+  if (shown() && ReadFrameExtents(fl_xid(this), frame)) return frame;
   const int side = form_->FrameWidth() / 2;
   return {side, side, form_->FrameHeight() - side, side};
+}
+
+// Moved, if need be, so that the window manager's frame lies inside the work area: a window the
+// program places at the top of the screen would have its title bar above it, out of reach.
+Rect FormWindow::FrameOnScreen(const Rect& client) {
+  if (!WindowManagerRuns()) return client;  // no frame
+  int sx = 0, sy = 0, sw = 0, sh = 0;
+  Fl::screen_work_area(sx, sy, sw, sh, client.x + client.w / 2, client.y + client.h / 2);
+  return PlaceInArea(client, Frame(), {sx, sy, sw, sh});
+}
+
+void FormWindow::PlaceFramed() {
+  if (!form_ || !shown()) return;
+  placing_ = true;
+  SyncFromModel();
+  placing_ = false;
 }
 
 namespace {
@@ -156,6 +163,9 @@ void FormWindow::Map() {
   if (!form_ || shown()) return;
   if (form_->FormStyle == fsStayOnTop) keptOnTop_ = true;
   owner_ = keptOnTop_ ? 0 : backend_.OwnerFor(form_);
+  placing_ = true;  // with the frame the form's border style suggests, until the real one is known
+  SyncFromModel();
+  placing_ = false;
   backend_.MapTopLevel(*this, owner_, false);
 }
 

@@ -40,6 +40,8 @@ class FormWindow : public Fl_Double_Window {
   // Creates and maps the X window, which the window manager takes on with its owner already
   // named: each show makes a new X window.
   void Map();
+  // Once the window manager has framed the new window: its frame, now known, goes on the screen.
+  void PlaceFramed();
   // Keep-above as the model has it, none while the backend has stepped down.
   void ApplyStayOnTop();
   bool KeptAbove() const { return aboveAsked_; }
@@ -90,6 +92,7 @@ class FormWindow : public Fl_Double_Window {
 
   Rect FitToScreen(const Rect& client);
   FrameExtents Frame();
+  Rect FrameOnScreen(const Rect& client);
   Rect ClientRect(TWinControl* control, const Rect& bounds) const;
   Rect ViewRect(TWinControl* control, const Rect& client) const;
   void LayoutScrollBars();
@@ -143,6 +146,7 @@ class FormWindow : public Fl_Double_Window {
   int pointerX_ = 0, pointerY_ = 0;  // where the mouse is while it is held
 
   bool applying_ = false;                    // resizing from the model, not the user
+  bool placing_ = false;                     // being mapped: the program places it
   std::deque<std::pair<int, int>> requested_;  // sizes asked of X whose echo is still due
   int appliedLeft_, appliedTop_;
   Rect designed_;  // the client size the program asked for while the screen cuts it, else empty

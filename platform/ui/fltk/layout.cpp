@@ -32,6 +32,14 @@ Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area
   return fitted;
 }
 
+Rect PlaceInArea(const Rect& client, const FrameExtents& frame, const Rect& area) {
+  auto place = [](int at, int size, int before, int after, int start, int length) {
+    return std::max(std::min(at, start + length - after - size), start + before);
+  };
+  return {place(client.x, client.w, frame.left, frame.right, area.x, area.w),
+          place(client.y, client.h, frame.top, frame.bottom, area.y, area.h), client.w, client.h};
+}
+
 namespace {
 
 std::vector<std::string> Split(const std::string& text, char separator) {

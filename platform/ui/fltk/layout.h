@@ -30,6 +30,9 @@ struct FrameExtents {
 // A client area that, framed, fits `area` (a screen's work area): a side too long for it is cut,
 // and then its window moved to the area's start on that side. A side that fits stays as it is.
 Rect FitIntoArea(const Rect& client, const FrameExtents& frame, const Rect& area);
+// The client area moved as little as it takes for its frame to lie inside `area`; a frame larger
+// than the area keeps its top-left corner, with the title bar, inside.
+Rect PlaceInArea(const Rect& client, const FrameExtents& frame, const Rect& area);
 
 // One entry of a file dialog's filter, "Data Dosyaları (*.zuv)|*.zuv" in the program's syntax.
 struct FileFilter {

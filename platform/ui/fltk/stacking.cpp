@@ -7,7 +7,9 @@
 // A window the user's click opens comes to the front and takes the focus, also under a window
 // manager that keeps new windows from stealing it: each window carries the time of the user's
 // last input (_NET_WM_USER_TIME), and a started program gets it inside its startup id
-// (DESKTOP_STARTUP_ID), which it puts on its first window.
+// (DESKTOP_STARTUP_ID), which it puts on its first window. Whether a dialog takes the keyboard is
+// the window manager's to decide, by that time: one that comes while the user works in another
+// program leaves the keyboard there and asks for attention.
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
 #include <FL/Fl.H>
@@ -31,6 +33,7 @@ constexpr const char* kStartupVariable = "DESKTOP_STARTUP_ID";
 constexpr const char* kStartupTime = "_TIME";
 constexpr double kFocusSettles = 0.05;  // focus moving between our own windows passes through none
 constexpr int kMapWaitSteps = 200;  // of 5 ms: how long a dialog is waited for to be mapped
+constexpr int kFocusDecisionSteps = 30;  // of 10 ms: how long a window manager is given to focus a dialog
 
 // While one lives, X does not complain of windows that went away meanwhile: errors of the
 // requests made before it are reported as usual, those made under it are dropped.
@@ -132,6 +135,12 @@ bool IsMapped(Window window) {
   return XGetWindowAttributes(fl_display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
+// Whether the dialog got mapped, waiting a while for it.
+bool AwaitMapped(Fl_Window& dialog) {
+  for (int i = 0; i < kMapWaitSteps && dialog.shown() && !IsMapped(fl_xid(&dialog)); ++i) Fl::wait(0.005);
+  return dialog.shown() && IsMapped(fl_xid(&dialog));
+}
+
 // Owned, directly or through its owners, by one of our windows, as the windows of a program
 // started from ours are: the window manager keeps it above ours, kept on top or not.
 bool OwnedByUs(Window window) {
@@ -181,7 +190,8 @@ Window ForeignFocus() {
   return None;
 }
 
-// Centred over the owner, or the screen without one, and inside the screen's work area.
+// Centred over the owner, or the screen without one, with its frame (guessed from the owner's)
+// inside the screen's work area.
 void CentreOver(Fl_Window& dialog, const Fl_Window* owner) {
   int sx = 0, sy = 0, sw = 0, sh = 0;
   if (owner) {
@@ -191,16 +201,39 @@ void CentreOver(Fl_Window& dialog, const Fl_Window* owner) {
   }
   const int x = owner ? owner->x() + (owner->w() - dialog.w()) / 2 : sx + (sw - dialog.w()) / 2;
   const int y = owner ? owner->y() + (owner->h() - dialog.h()) / 2 : sy + (sh - dialog.h()) / 2;
-  dialog.position(std::clamp(x, sx, std::max(sx, sx + sw - dialog.w())),
-                  std::clamp(y, sy, std::max(sy, sy + sh - dialog.h())));
+  FrameExtents frame;
+  if (owner) ReadFrameExtents(fl_xid(owner), frame);
+  const Rect placed = PlaceInArea({x, y, dialog.w(), dialog.h()}, frame, {sx, sy, sw, sh});
+  dialog.position(placed.x, placed.y);
 }
 
 // Without a window manager nobody gives a new window the keyboard: the dialog takes it itself.
 void TakeFocusWhenMapped(Fl_Window& dialog) {
-  for (int i = 0; i < kMapWaitSteps && dialog.shown() && !IsMapped(fl_xid(&dialog)); ++i) Fl::wait(0.005);
-  if (!dialog.shown()) return;
+  if (!AwaitMapped(dialog)) return;
   XErrorsIgnored quiet;
   XSetInputFocus(fl_display, fl_xid(&dialog), RevertToParent, CurrentTime);
+}
+
+bool HasFocus(Window window) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(fl_display, &focus, &revert);
+  return focus == window;
+}
+
+// Asks the user to look at a window the window manager did not give the keyboard: its task bar
+// entry flashes, or whatever the desktop does; taken back once the window has the focus.
+void MarkDemandsAttention(Window window, bool on) {
+  XErrorsIgnored quiet;
+  XWMHints* hints = XGetWMHints(fl_display, window);
+  if (!hints) hints = XAllocWMHints();
+  if (!hints) return;
+  hints->flags = on ? hints->flags | XUrgencyHint : hints->flags & ~XUrgencyHint;
+  XSetWMHints(fl_display, window, hints);
+  XFree(hints);
+  constexpr long kFromApplication = 1;
+  const auto state = static_cast<long>(AtomNamed("_NET_WM_STATE_DEMANDS_ATTENTION"));
+  SendToWindowManager(window, "_NET_WM_STATE", on ? 1 : 0, state, 0, kFromApplication);
 }
 
 }  // namespace
@@ -238,7 +271,56 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());  // laid out for one size
   dialog.set_modal();
   MapTopLevel(dialog, owner ? fl_xid(owner) : 0, true);
-  TakeFocusWhenMapped(dialog);
+  if (WindowManagerRuns()) {
+    AwaitFocusDecision(dialog);
+  } else {
+    TakeFocusWhenMapped(dialog);
+  }
+}
+
+// A window manager decides whether a new dialog takes the keyboard, weighing the user's last input
+// in our windows (the dialog's user time) against what the user did since: a dialog that appears
+// while the user works in another program does not take their next key. One left without the
+// focus asks for attention instead.
+void FltkBackend::Impl::AwaitFocusDecision(Fl_Window& dialog) {
+  if (!AwaitMapped(dialog)) return;
+  const Window xid = fl_xid(&dialog);
+  for (int i = 0; i < kFocusDecisionSteps && dialog.shown() && !HasFocus(xid); ++i) Fl::wait(0.01);
+  if (!dialog.shown() || HasFocus(xid)) return;
+  MarkDemandsAttention(xid, true);
+  demandingAttention = xid;
+}
+
+int FltkBackend::Impl::OnFocusIn(void* event, void* data) {
+  const auto& x = *static_cast<const XEvent*>(event);
+  auto* self = static_cast<Impl*>(data);
+  if (x.type == FocusIn && self->demandingAttention && x.xfocus.window == self->demandingAttention) {
+    MarkDemandsAttention(self->demandingAttention, false);
+    self->demandingAttention = 0;
+  }
+  return 0;
+}
+
+bool WindowManagerRuns() {
+  XWindowAttributes root{};
+  return XGetWindowAttributes(fl_display, RootWindow(fl_display, fl_screen), &root) &&
+         (root.all_event_masks & SubstructureRedirectMask);
+}
+
+bool ReadFrameExtents(unsigned long window, FrameExtents& frame) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  XErrorsIgnored quiet;
+  const bool read = XGetWindowProperty(fl_display, window, AtomNamed("_NET_FRAME_EXTENTS"), 0, 4, False, XA_CARDINAL,
+                                       &type, &format, &count, &after, &data) == Success && data && count == 4;
+  if (read) {
+    const auto* side = reinterpret_cast<const long*>(data);
+    frame = {int(side[0]), int(side[1]), int(side[2]), int(side[3])};
+  }
+  if (data) XFree(data);
+  return read;
 }
 
 namespace {
@@ -315,9 +397,15 @@ void FltkBackend::Impl::ReadStartEnvironment() {
   userTime = StartupTime(startupId);
 }
 
-void FltkBackend::Impl::WatchUserInput() { Fl::add_system_handler(NoteUserInput, &userTime); }
+void FltkBackend::Impl::WatchUserInput() {
+  Fl::add_system_handler(NoteUserInput, &userTime);
+  Fl::add_system_handler(OnFocusIn, this);
+}
 
-void FltkBackend::Impl::StopWatchingUserInput() { Fl::remove_system_handler(NoteUserInput); }
+void FltkBackend::Impl::StopWatchingUserInput() {
+  Fl::remove_system_handler(OnFocusIn);
+  Fl::remove_system_handler(NoteUserInput);
+}
 
 os::Environment FltkBackend::Impl::StartEnvironment() {
   os::Environment entries;

@@ -1,19 +1,26 @@
 #include <FL/Fl_Widget.H>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <linux/capability.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "fltk_fixture.h"
 #include "platform/sysutils/aside.h"
 #include "tests/support/temp_dir.h"
+#include "window_manager.h"
 
 namespace {
 
@@ -48,9 +55,10 @@ TEST_F(FltkDialogTest, MessagesReturnWhenDismissed) {
 
 // Keys sent to a window by another client, as accessibility tools and "xdotool key --window"
 // send them: the server marks them as sent, and they reach that window whatever has the focus.
-void SendKey(Display* x, Window window, KeySym key) {
+void SendKeyEvent(Display* x, Window window, KeySym key, int type) {
   XErrorsDropped quiet(x);  // the box may close after the press, before the release is sent
   XEvent event{};
+  event.type = type;
   event.xkey.display = x;
   event.xkey.window = window;
   event.xkey.root = DefaultRootWindow(x);
@@ -58,11 +66,80 @@ void SendKey(Display* x, Window window, KeySym key) {
   event.xkey.x = event.xkey.y = 1;
   event.xkey.same_screen = True;
   event.xkey.keycode = XKeysymToKeycode(x, key);
-  for (int type : {KeyPress, KeyRelease}) {
-    event.type = type;
-    XSendEvent(x, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-  }
+  XSendEvent(x, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   XFlush(x);
+}
+void SendKey(Display* x, Window window, KeySym key) {
+  for (int type : {KeyPress, KeyRelease}) SendKeyEvent(x, window, key, type);
+}
+
+// What a window manager sends for the title bar's close box.
+void CloseByTitleBar(Display* x, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, window, False, NoEventMask, &event);
+  XFlush(x);
+}
+
+// The user's keys, one a tick through the server to the focused box: Enter and Space press the
+// button that has the focus, which Tab moves; Escape and the close box give the answer that
+// changes nothing.
+TEST_F(FltkDialogTest, EnterAndSpacePressTheFocusedButtonAndEscapeChangesNothing) {
+  constexpr KeySym kCloseBox = NoSymbol;
+  struct Case {
+    TMsgDlgButtons buttons;
+    std::vector<KeySym> keys;
+    int answer;
+  };
+  const Case cases[] = {
+      {mbYes | mbNo, {XK_Return}, mrYes},
+      {mbYes | mbNo, {XK_Tab, XK_Return}, mrNo},
+      {mbYes | mbNo, {XK_Tab, XK_space}, mrNo},
+      {mbYes | mbNo, {XK_Tab, XK_Tab, XK_KP_Enter}, mrYes},  // round to the first again
+      {mbYes | mbNo, {XK_Escape}, mrNo},
+      {mbYes | mbNo, {kCloseBox}, mrNo},
+      {mbYes | mbNo | mbCancel, {XK_Tab, XK_Return}, mrNo},
+      {mbYes | mbNo | mbCancel, {XK_Tab, XK_Tab, XK_Return}, mrCancel},
+      {mbYes | mbNo | mbCancel, {XK_Escape}, mrCancel},
+      {mbOK | mbCancel, {kCloseBox}, mrCancel},
+      {mbOK, {XK_space}, mrOk},
+      {mbOK, {XK_Escape}, mrOk},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    std::size_t next = 0;
+    int ticks = 0;
+    TTimer timer(Application);
+    timer.Interval = 100;
+    timer.OnTimer = [&](TObject*) {
+      const Window box = TopLevelNamed("Onay");
+      if (!box) return;
+      if (++ticks > 100) {  // keys that answer nothing fail the test
+        HideModalWindow();
+        return;
+      }
+      Window focus = None;
+      int revert = 0;
+      XGetInputFocus(x, &focus, &revert);
+      if (next == c.keys.size() || focus != box) return;
+      const KeySym key = c.keys[next++];
+      if (key == kCloseBox) {
+        CloseByTitleBar(x, box);
+      } else {
+        PressKey(key);
+      }
+    };
+    const int answer = MessageDlg("Kaydedilsin mi?", mtConfirmation, c.buttons);
+    EXPECT_LE(ticks, 100) << "the keys did not answer the box";
+    EXPECT_EQ(next, c.keys.size());
+    EXPECT_EQ(answer, c.answer);
+  }
 }
 
 // A handler's message box comes every time, also after one was answered by sent keys.
@@ -293,6 +370,133 @@ TEST_F(FltkFileDialogTest, AFolderNameThatFindsNoFolderIsRefused) {
   EXPECT_FALSE(chosen);
   EXPECT_NE(said.find("Klasör bulunamadı"), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(dir.Path("zezi/yeni.zuv")));
+}
+
+// Runs xdotool with `args` on the test's display, as another program; its pid, or -1 when it is
+// not installed.
+pid_t StartXdotool(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>("xdotool")};
+  for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  if (posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+bool Ended(pid_t& pid) {
+  if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == pid) pid = -1;
+  return pid <= 0;
+}
+
+// A Return that answers the "folder not found" box, typed, sent straight to the box, or given by
+// "xdotool key --window" (which sends the press through the server while the box has the focus,
+// and the release straight to the box if it has not by then), answers that box alone: the same
+// Return does not press "Kaydet" behind it again, as a key left down would, and the next box
+// takes its first Return. Without a window manager and under one, which gives the box the focus
+// a moment after it came, maybe after the Return that opened it was let go.
+TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) {
+  pid_t tool = StartXdotool({"version"});
+  if (tool < 0) GTEST_SKIP() << "needs xdotool";
+  while (!Ended(tool)) usleep(10000);
+  const KeyCode enter = XKeysymToKeycode(x, XK_Return);
+  struct Released {  // whatever happens, no key is left down for the tests after this one
+    Display* x;
+    KeyCode key;
+    ~Released() {
+      XTestFakeKeyEvent(x, key, False, CurrentTime);
+      XFlush(x);
+    }
+  } released{x, enter};
+  auto focused = [&](Window window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return window && focus == window;
+  };
+  // Keys through the server reach the window: it has the focus, or nothing has, and they go to
+  // the window under the pointer.
+  auto reached = [&](Window window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return window && (focus == window || focus == PointerRoot || focus == DefaultRootWindow(x));
+  };
+  // Return typed by a tool: let go a few milliseconds later, while the box it opens comes.
+  auto pressReturn = [] { return StartXdotool({"key", "Return"}); };
+  enum Route { kTyped, kSent, kTool };
+  for (const char* manager : {"none", "openbox"}) {
+    WindowManager wm(x);
+    if (std::string(manager) != "none" && !wm.Start(manager)) {
+      ADD_FAILURE() << manager << " is not installed";
+      continue;
+    }
+    for (Route route : {kTyped, kSent, kTool}) {
+      SCOPED_TRACE(std::string(manager) + ", route " + std::to_string(route));
+      TSaveDialog save(Application);
+      Configure(save);
+      int boxes = 0, step = 0, ticks = 0, waited = 0;
+      bool boxShown = false, leftDown = true, nextBoxTookFirstReturn = false;
+      TTimer timer(Application);
+      timer.Interval = 100;
+      timer.OnTimer = [&](TObject*) {
+        const Window dialog = ClientNamed("Dosya"), box = ClientNamed("Uyarı");
+        if (box && !boxShown) ++boxes;
+        boxShown = box != None;
+        if (!dialog) return;
+        {  // without a window manager, keys go under the pointer once a box has closed
+          XErrorsDropped quiet(x);
+          XWarpPointer(x, None, dialog, 0, 0, 0, 0, 200, 10);
+        }
+        if (++ticks > 200) step = 5;  // a dialog that stays fails the test, not the run
+        switch (step) {
+          case 0:
+            if (!reached(dialog)) return;
+            TypeText("yeni/");
+            tool = pressReturn();
+            step = 1;
+            break;
+          case 1:
+            if (!Ended(tool) || !focused(box)) return;
+            if (route == kTyped) PressKey(XK_Return);
+            if (route == kSent) SendKey(x, box, XK_Return);
+            if (route == kTool) tool = StartXdotool({"key", "--window", std::to_string(box), "Return"});
+            step = 2;
+            break;
+          case 2:  // a key left down would repeat, after half a second, into "Kaydet"
+            if (!Ended(tool) || box || ++waited < 15 || !reached(dialog)) return;
+            char keys[32];
+            XQueryKeymap(x, keys);
+            leftDown = keys[enter / 8] & (1 << (enter % 8));
+            TypeText("x/");
+            tool = pressReturn();
+            step = 3;
+            break;
+          case 3:
+            if (!Ended(tool) || !focused(box)) return;
+            PressKey(XK_Return);
+            waited = 0;
+            step = 4;
+            break;
+          case 4:
+            if (box && ++waited < 30) return;
+            nextBoxTookFirstReturn = !box;
+            step = 5;
+            break;
+          default:
+            PressKey(XK_Escape);  // each box, then the dialog
+        }
+      };
+      EXPECT_FALSE(save.Execute());
+      while (!Ended(tool)) usleep(10000);
+      EXPECT_EQ(boxes, 2);
+      EXPECT_FALSE(leftDown) << "Return left down";
+      EXPECT_TRUE(nextBoxTookFirstReturn);
+    }
+  }
 }
 
 // Root reads every folder through two capabilities: while this lives, this thread is held to the

@@ -254,6 +254,26 @@ class FltkTest : public ::testing::Test {
     return found;
   }
 
+  // A mapped window of a program titled `name`, inside a window manager's frame or not.
+  Window ClientNamed(const char* name, Window parent = None, int depth = 0) {
+    if (parent == None) parent = DefaultRootWindow(x);
+    Window root, up, *children = nullptr, found = None;
+    unsigned count = 0;
+    XErrorsDropped quiet(x);
+    if (!XQueryTree(x, parent, &root, &up, &children, &count)) return None;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      char* title = nullptr;
+      XWindowAttributes a;
+      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
+          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
+        found = children[i];
+      if (title) XFree(title);
+      if (!found && depth < 2) found = ClientNamed(name, children[i], depth + 1);
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
   // The screen colour at (cx, cy) of the form's client area, as 0xRRGGBB.
   std::uint32_t PixelAt(TForm* form, int cx, int cy) {
     XImage* image = XGetImage(x, WindowOf(form), cx, cy, 1, 1, AllPlanes, ZPixmap);

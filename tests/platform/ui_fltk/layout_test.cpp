@@ -131,6 +131,23 @@ TEST(FitIntoArea, CutsASideTooLongForTheWorkAreaAndMovesItsWindowToTheStart) {
   for (const Case& c : cases) EXPECT_EQ(FitIntoArea(c.client, frame, area), c.fitted);
 }
 
+TEST(PlaceInArea, MovesAWindowWhoseFrameSticksOutJustInsideTheWorkArea) {
+  const FrameExtents frame{5, 5, 24, 5};
+  const Rect area{0, 0, 800, 574};  // above a panel
+  struct Case {
+    Rect client, placed;
+  };
+  const Case cases[] = {
+      {{5, 0, 790, 540}, {5, 24, 790, 540}},       // the title bar above the screen
+      {{0, 0, 300, 200}, {5, 24, 300, 200}},       // the frame's left edge too
+      {{600, 500, 300, 200}, {495, 369, 300, 200}},  // past the right edge and into the panel
+      {{100, 50, 300, 200}, {100, 50, 300, 200}},  // inside: left where it is
+      {{5, 24, 790, 545}, {5, 24, 790, 545}},      // fills the area exactly
+      {{40, 40, 900, 700}, {5, 24, 900, 700}},     // larger than the area: its title bar inside
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlaceInArea(c.client, frame, area), c.placed);
+}
+
 // A word wider than the box is broken between letters, never inside one.
 TEST(FittedLines, BreaksAWordTooLongForTheBox) {
   auto width = [](const std::string& s) {

@@ -11,6 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <utility>
+#include <vector>
+#include <algorithm>
+#include <string>
 
 #include "fltk_fixture.h"
 #include "platform/net/idhttp.h"
@@ -242,6 +245,68 @@ TEST_P(StackingUnder, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFr
   }
 }
 
+// Wherever the program places a window, its frame lies inside the work area: one at the screen's
+// corner and one as large as the screen show their title bars, under a panel too.
+TEST_P(StackingUnder, AWindowPlacedAtTheScreensCornerHasItsWholeFrameOnTheScreen) {
+  auto workArea = [&] {
+    std::vector<long> area(4);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, DefaultRootWindow(x), XInternAtom(x, "_NET_WORKAREA", False), 0, 4, False, XA_CARDINAL,
+                           &type, &format, &count, &after, &data) == Success && data && count == 4)
+      area.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + 4);
+    if (data) XFree(data);
+    if (!count) area = {0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
+    return area;
+  };
+  struct Case {
+    const char* name;
+    int width, height;  // the outer size the program gives, as the class library counts it
+  };
+  const Case cases[] = {{"corner", 300, 200}, {"screen", Screen->Width(), Screen->Height()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TForm* form = NewForm(100, 100);
+    form->Caption = c.name;
+    form->Width = c.width;
+    form->Height = c.height;
+    form->Left = 0;
+    form->Top = 0;
+    Map(form);
+    std::string where;
+    auto inside = [&] {
+      long frame[4] = {0, 0, 0, 0};  // left, right, top, bottom
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x, WindowOf(form), XInternAtom(x, "_NET_FRAME_EXTENTS", False), 0, 4, False, XA_CARDINAL,
+                             &type, &format, &count, &after, &data) != Success || !data || count != 4) {
+        if (data) XFree(data);
+        return false;
+      }
+      std::copy_n(reinterpret_cast<long*>(data), 4, frame);
+      XFree(data);
+      XWindowAttributes a{};
+      XGetWindowAttributes(x, WindowOf(form), &a);
+      int rootX = 0, rootY = 0;
+      Window child;
+      XTranslateCoordinates(x, WindowOf(form), DefaultRootWindow(x), 0, 0, &rootX, &rootY, &child);
+      const std::vector<long> area = workArea();
+      where = "frame from (" + std::to_string(rootX - frame[0]) + ", " + std::to_string(rootY - frame[2]) + ") to (" +
+              std::to_string(rootX + a.width + frame[1]) + ", " + std::to_string(rootY + a.height + frame[3]) +
+              "), work area " + std::to_string(area[2]) + " x " + std::to_string(area[3]) + " at (" +
+              std::to_string(area[0]) + ", " + std::to_string(area[1]) + ")";
+      return rootX - frame[0] >= area[0] && rootY - frame[2] >= area[1] &&
+             rootX + a.width + frame[1] <= area[0] + area[2] && rootY + a.height + frame[3] <= area[1] + area[3];
+    };
+    EXPECT_TRUE(Eventually(inside, 10)) << where;
+    form->Hide();
+  }
+}
+
 // Also after the program changed its size once it was shown.
 TEST_F(Stacking, AWindowOfOneSizeOffersNoMaximiseAndASizeableOneStaysSizeable) {
   auto allowed = [&](TForm* form) {
@@ -441,6 +506,137 @@ TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
   EXPECT_TRUE(looked);
   EXPECT_EQ(seen.topmost, "Bilgi");
   EXPECT_EQ(seen.owner, WindowOf(main));
+}
+
+// A box the program gives while the user works in another program (a timer's message, the end of
+// a download) leaves the keyboard there, and asks for attention until the user comes to it; a box
+// a click opens comes up with the keyboard. And Tab and Enter answer a question box as the user
+// means, with a window manager deciding the focus too.
+TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAttention) {
+  // Another program's window, which the user clicks into after their last click in ours.
+  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 500, 200, 150, 0, 0, 0xFFFFFF);
+  XStoreName(x, other, "other");
+  XSelectInput(x, other, FocusChangeMask);  // takes the focus when clicked, as programs do
+  XMapWindow(x, other);
+  XFlush(x);
+  ASSERT_TRUE(Eventually([&] { return ManagedNamed("other") != None && Viewable(other); }, 10));
+  auto focused = [&](Window window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return window != None && focus == window;
+  };
+  auto urgent = [&](Window window) {
+    XErrorsDropped quiet(x);
+    XWMHints* hints = XGetWMHints(x, window);
+    const bool set = hints && (hints->flags & XUrgencyHint);
+    if (hints) XFree(hints);
+    return set;
+  };
+  auto demandsAttention = [&](Window window) {
+    XErrorsDropped quiet(x);
+    bool found = false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom wanted = XInternAtom(x, "_NET_WM_STATE_DEMANDS_ATTENTION", False);
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_STATE", False), 0, 32, False, XA_ATOM, &type, &format,
+                           &count, &after, &data) == Success && data) {
+      for (unsigned long i = 0; i < count; ++i) found = found || reinterpret_cast<Atom*>(data)[i] == wanted;
+      XFree(data);
+    }
+    return found;
+  };
+  struct Seen {
+    bool focused = false, marked = false, otherKept = false, unmarkedWhenFocused = false;
+    int answer = -1;
+  };
+  // Watched from a timer of the program's, ticking in the box's own loop; the box is answered
+  // with Tab and Enter once it has the keyboard (clicked into, if it did not get it).
+  auto openBox = [&](bool byClick) {
+    Seen seen;
+    int step = 0, ticks = 0;
+    bool closed = false;
+    TTimer watch(Application);
+    watch.Interval = 100;
+    watch.OnTimer = [&](TObject*) {
+      const Window box = ManagedNamed("Onay");
+      if (box == None || !Viewable(box)) return;
+      const bool marked = urgent(box) && demandsAttention(box);
+      const bool decided = byClick ? focused(box) : marked;
+      if (++ticks > 100) step = 3;  // keys that answer nothing fail the test
+      if (step == 0) {
+        if (!decided && ticks < 50) return;
+        seen = {focused(box), marked, focused(other)};
+        step = 1;
+        if (!seen.focused) {
+          XWindowAttributes a{};
+          XGetWindowAttributes(x, box, &a);
+          Window child;
+          int rootX = 0, rootY = 0;
+          XTranslateCoordinates(x, box, DefaultRootWindow(x), a.width / 2, 10, &rootX, &rootY, &child);
+          XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+          XTestFakeButtonEvent(x, 1, True, CurrentTime);
+          XTestFakeButtonEvent(x, 1, False, CurrentTime);
+          XFlush(x);
+        }
+      } else if (step == 1) {
+        if (!focused(box) || (marked && ticks < 90)) return;
+        seen.unmarkedWhenFocused = !urgent(box) && !demandsAttention(box);
+        PressKey(XK_Tab);
+        step = 2;
+      } else if (step == 2) {
+        PressKey(XK_Return);
+        step = 4;
+      } else if (step == 3) {
+        PressKey(XK_Escape);
+      }
+    };
+    auto ask = [&](TObject*) {
+      seen.answer = MessageDlg("Yüklensin mi?", mtConfirmation, mbYes | mbNo);
+      closed = true;
+    };
+    auto* button = Button(main, 130, ask);
+    TTimer later(Application);  // as a message the program gives when some work has ended,
+    later.Enabled = false;       // seconds after the user's last click
+    later.Interval = 2000;
+    later.OnTimer = [&](TObject* sender) {
+      later.Enabled = false;
+      ask(sender);
+    };
+    Eventually([] { return false; }, 1);  // the new button painted
+    if (byClick) {
+      Press(button);
+    } else {
+      later.Enabled = true;
+    }
+    EXPECT_TRUE(Eventually([&] { return closed; }, 30)) << "the box did not close";
+    return seen;
+  };
+
+  const Seen clicked = openBox(true);
+  EXPECT_TRUE(clicked.focused);
+  EXPECT_FALSE(clicked.marked);
+  EXPECT_EQ(clicked.answer, mrNo);
+
+  ClickAt(main, 380, 280);  // the user's last click in the program ...
+  int otherX = 0, otherY = 0;
+  Window child;
+  XTranslateCoordinates(x, other, DefaultRootWindow(x), 100, 75, &otherX, &otherY, &child);
+  XTestFakeMotionEvent(x, -1, otherX, otherY, CurrentTime);  // ... then one in another program's window
+  XTestFakeButtonEvent(x, 1, True, CurrentTime);
+  XTestFakeButtonEvent(x, 1, False, CurrentTime);
+  XFlush(x);
+  ASSERT_TRUE(HasFocus("other"));
+  const Seen unasked = openBox(false);
+  EXPECT_FALSE(unasked.focused);
+  EXPECT_TRUE(unasked.otherKept);
+  EXPECT_TRUE(unasked.marked);
+  EXPECT_TRUE(unasked.unmarkedWhenFocused);
+  EXPECT_EQ(unasked.answer, mrNo);
+  XDestroyWindow(x, other);
+  XFlush(x);
 }
 
 TEST_F(Stacking, AFileDialogOpensAboveTheKeptOnTopWindowThatOpenedIt) {
