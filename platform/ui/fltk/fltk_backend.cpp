@@ -15,6 +15,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/os/page_printer.h"
+#include "platform/sysutils/aside.h"
 
 // ---------------------------------------------------------------------------------------------
 // Impl
