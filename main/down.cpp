@@ -179,7 +179,7 @@ void TForm3::CountLocalDraws() {
   table.Open();
   table.First();
   while (!table.Eof()) {
-    LocalDrawCount = static_cast<std::int16_t>(LocalDrawCount + 1);
+    ++LocalDrawCount;
     table.Next();
   }
 }

@@ -102,7 +102,7 @@ void TForm1::Timer2Timer(TObject*) {
   }
 
   TLabel* status = Label[1799];
-  const std::int16_t drawCount = Form2->DrawCount;
+  const DrawTally drawCount = Form2->DrawCount;
   if (drawCount == RemoteDrawNumber) {
     status->Font->Color = clWhite;
     status->Color = clGreen;

@@ -2,6 +2,7 @@
 // and downloads that fail in different ways, after which the old table must still open.
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "main/table_check.h"
 #include "main/table_update.h"
@@ -61,6 +62,13 @@ class UpdateWindow : public ShellTest {
     EXPECT_FALSE(Form3->Button3->Visible);
     EXPECT_FALSE(Form3->Label3->Visible);
     EXPECT_EQ(Form3->Width, 690);
+  }
+
+  // Every file of the install folder with its bytes.
+  std::map<std::string, std::string> LiveFiles() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : InstallFiles()) files[name] = install.Read(name);
+    return files;
   }
 
   // Nothing but the live table files: no staging folder or temporary file left behind.
@@ -352,6 +360,24 @@ TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
   ExpectTablesOpenWith(kSampleDraws);
+}
+
+// 40,000 draws installed: a server offering 3,623 is behind it, and nothing is fetched from it.
+class LongLocalTable : public UpdateWindow {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 40000); }
+};
+
+TEST_F(LongLocalTable, ASmallerSetIsNeverTaken) {
+  const auto oldFiles = LiveFiles();
+  Serve(UpdateTo(3623));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  EXPECT_EQ(LocalDrawCount, 40000);
+  EXPECT_TRUE(ui->Dialogs().empty());
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kBusy});
+  EXPECT_EQ(server->Requests().size(), 1u);
+  ExpectTablesOpenWith(40000);
+  EXPECT_EQ(LiveFiles(), oldFiles);
 }
 
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {
