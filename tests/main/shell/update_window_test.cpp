@@ -267,7 +267,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"HugeAnnouncedTable", 3, HugeAnnounced},
                       FailureCase{"TableGrowsPastTheLimit", 3, GrowsPastTheLimit, 1 << 20},
                       FailureCase{"IndexTooSlow", 0, TooSlow},
-                      FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; }}),
+                      FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; }},
+                      FailureCase{"TableStallsAfterAPiece", 3,
+                                  [](const std::string& body) {
+                                    return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                                                     "\r\n\r\n" + body.substr(0, 4096),
+                                                 Reply::kStall};
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Every download completes, but the set is no whole, sane draw table, or does not fit: the old
@@ -360,6 +366,21 @@ TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
   ExpectTablesOpenWith(kSampleDraws);
+}
+
+// The slowest line still working: 4 KiB in every 10 s is enough, however long the file takes.
+TEST_F(UpdateWindow, AServerSendingFourKilobytesEveryTenSecondsIsWaitedFor) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[3].pauseMs = 9900;  // the primary index and its header: two pieces, ahead of each a pause
+  replies[3].piece = 4096;
+  ASSERT_GT(replies[3].bytes.size(), 4096u);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19800));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
 }
 
 // 40,000 draws installed: a server offering 3,623 is behind it, and nothing is fetched from it.
