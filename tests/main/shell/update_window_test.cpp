@@ -229,7 +229,7 @@ class FailedDownload : public UpdateWindow, public ::testing::WithParamInterface
 
 TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   const FailureCase& c = GetParam();
-  const std::string oldTable = install.Read("sayisal.DB");
+  const auto oldFiles = LiveFiles();
   std::vector<Reply> replies = UpdateTo(3625);
   const std::string bodies[] = {newTable.yg0, newTable.xg0, newTable.px, newTable.db};
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
@@ -242,7 +242,7 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
   EXPECT_EQ(server->Requests().size(), replies.size());
   ExpectTablesOpenWith(kSampleDraws);
-  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
   EXPECT_TRUE(Form3->Visible);
   ExpectFirstLayout();
@@ -292,7 +292,7 @@ class RefusedSet : public UpdateWindow, public ::testing::WithParamInterface<Ref
 
 TEST_P(RefusedSet, KeepsTheOldTable) {
   const RefusalCase& c = GetParam();
-  const std::string oldTable = install.Read("sayisal.DB");
+  const auto oldFiles = LiveFiles();
   std::vector<Reply> replies = Announce(c.announced, DrawTableBytes(c.draws()));
   if (c.change) c.change(replies);
   if (c.limit) c.limit(Form3->Limits, newTable);
@@ -302,7 +302,7 @@ TEST_P(RefusedSet, KeepsTheOldTable) {
 
   EXPECT_EQ(ui->Messages(), std::vector<std::string>{kFailed});
   ExpectTablesOpenWith(kSampleDraws);
-  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
   ExpectFirstLayout();
   EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
@@ -331,6 +331,22 @@ INSTANTIATE_TEST_SUITE_P(
                               [](drawtable::Draw& d, int i) {
                                 d.date = dates::CivilFromDays(dates::DaysFromCivil(20000, 1, 1) + i);
                               })},
+        RefusalCase{"NumberTwiceInTheNewestDraw", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                if (i == 3622) d.numbers = {5, 5, 10, 20, 30, 40};
+                              })},
+        RefusalCase{"NewestDrawFarAhead", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                if (i == 3622) d.date = {2099, 12, 31};
+                              })},
+        RefusalCase{"AnotherCodePage", 3623, [] { return Draws(3623); },
+                    [](std::vector<Reply>& r) {  // 1252 in the table's header, in a whole answer
+                      std::string table = r[4].bytes.substr(r[4].bytes.find("\r\n\r\n") + 4);
+                      table[0x6A] = static_cast<char>(0xE4);
+                      r[4] = Body(table);
+                    }},
         RefusalCase{"IndexOfAGigabyte", 3623, [] { return Draws(3623); },
                     [](std::vector<Reply>& r) {  // refused by its announcement: the body never comes
                       r[2] = {"HTTP/1.1 200 OK\r\nContent-Length: 1073741824\r\n\r\n", Reply::kStall};
