@@ -34,7 +34,7 @@ class TForm2 : public TForm, public DrawNumberFields, public NumberedControls<TF
   TDateField* Table1TARIH = nullptr;
 
   // Draws whose R1 is not 55, counted while the window is built; the version check compares it.
-  std::int16_t DrawCount = 0;
+  DrawTally DrawCount = 0;
 
   // Controls found by rule: number n = 1..49, list row r = 1..49, month m = 1..12, place i = 0..5.
   TLabel* NumberLabel(int n) const { return Label[n]; }

@@ -25,8 +25,10 @@ namespace {
 constexpr int kFirstLayoutWidth = 690;
 constexpr int kRestartLayoutWidth = 380;
 // A table file may be as large as the largest table, far more than a slow line brings in any
-// time worth waiting: a server that does not keep up this pace is given up on instead.
-constexpr std::int64_t kLeastTableSpeed = 4096;  // bytes a second, over every ten seconds
+// time worth waiting: a server that sends less than this in any such window is given up on
+// instead. Low enough for the slowest line still working to bring the real table in.
+constexpr std::int64_t kLeastTableBytes = 4096;
+constexpr auto kLeastTableWindow = std::chrono::seconds(10);
 // Progress is shown this often at most: every block it came in was a new title for the window
 // manager to handle.
 constexpr auto kProgressPace = std::chrono::milliseconds(250);
@@ -68,8 +70,8 @@ TForm3::TForm3(TComponent* AOwner) : TForm(AOwner), RestartProgram(OwnBinary()) 
   CreateControls();
 
   IdHTTP1 = std::make_unique<TIdHTTP>();
-  IdHTTP1->MinSpeed = kLeastTableSpeed;
-  IdHTTP1->MinSpeedWindow = std::chrono::seconds(10);
+  IdHTTP1->MinSpeedBytes = kLeastTableBytes;
+  IdHTTP1->MinSpeedWindow = kLeastTableWindow;
   IdHTTP1->OnWorkBegin = [this](TWorkMode mode, std::int64_t size) { IdHTTP1WorkBegin(nullptr, mode, size); };
   IdHTTP1->OnWork = [this](TWorkMode mode, std::int64_t count) { IdHTTP1Work(nullptr, mode, count); };
   IdHTTP1->OnWorkEnd = [this](TWorkMode mode, std::int64_t count) { IdHTTP1WorkEnd(nullptr, mode, count); };
@@ -182,7 +184,7 @@ void TForm3::CountLocalDraws() {
   table.Open();
   table.First();
   while (!table.Eof()) {
-    LocalDrawCount = static_cast<std::int16_t>(LocalDrawCount + 1);
+    ++LocalDrawCount;
     table.Next();
   }
 }

@@ -16,7 +16,7 @@ extern const std::int16_t ChartBaseY;
 TColor BarColor(int n);
 
 // The counts of numbers 1..49, number n at place n - 1.
-using ChartCounts = std::span<const std::int16_t, 49>;
+using ChartCounts = std::span<const std::int32_t, 49>;
 
 // The count that reaches the grid's top line: 200, the top grid label, unless a count goes past it.
 constexpr int kChartGridTop = 200;

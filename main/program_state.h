@@ -31,7 +31,7 @@ struct StatisticsState {
   double YipScore = 0;
   // Frequency list: the row being written and what goes into it; ListRow is 0 between fills.
   std::int16_t ListNumber = 0;
-  std::int16_t ListCount = 0;
+  DrawTally ListCount = 0;
   std::int16_t ListRow = 0;
   // Group analysis.
   std::int16_t GroupPick[kPlaces]{};  // ascending, 0 = empty place, at the end
@@ -39,7 +39,7 @@ struct StatisticsState {
   DrawNumbers GroupDraw{};
   std::int16_t GroupMatches = 0;
   std::int16_t GroupSize = 0;
-  std::int16_t GroupHits = 0;
+  DrawTally GroupHits = 0;
   // Monthly counts: the chosen month (0: none yet) and its counts, number n in place n - 1.
   std::int16_t SelectedMonth = 0;
   ByPlace MonthCount{};
@@ -62,7 +62,7 @@ struct MainProgramState {
   std::int16_t VersionFetchCount = 0;
   std::int16_t RemoteDrawNumber = 0;
   // Records of the main window's table, counted at the start of each update check.
-  std::int16_t LocalDrawCount = 0;
+  DrawTally LocalDrawCount = 0;
 };
 
 inline MainProgramState MainProgram;

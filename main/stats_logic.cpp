@@ -16,10 +16,7 @@ double CountRealDraws(const std::vector<DrawNumbers>& draws) {
   return static_cast<double>(count);
 }
 
-std::int16_t DrawCountOf(double drawCountReal) {
-  const auto whole = static_cast<std::int64_t>(drawCountReal);  // toward zero
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(whole));
-}
+DrawTally DrawCountOf(double drawCountReal) { return static_cast<DrawTally>(drawCountReal); }
 
 void AddDrawsSinceSeen(const std::vector<DrawNumbers>& draws, RealByNumber& drawsSinceSeen) {
   for (int n = 1; n <= kNumbers; ++n) {
@@ -32,7 +29,7 @@ void AddDrawsSinceSeen(const std::vector<DrawNumbers>& draws, RealByNumber& draw
 void CountFrequencies(const std::vector<DrawNumbers>& draws, ByNumber& frequency) {
   for (const DrawNumbers& draw : draws)
     for (std::int16_t value : draw)
-      if (value >= 1 && value <= kNumbers) frequency[value] = static_cast<std::int16_t>(frequency[value] + 1);
+      if (value >= 1 && value <= kNumbers) ++frequency[value];
 }
 
 double MeanOf(const RealByNumber& frequencyReal) {
@@ -74,13 +71,13 @@ void CountCompanions(const DrawNumbers& draw, ByPlace& companionCount) {
   for (auto at = draw.begin(); at != draw.end(); ++at) {
     const int n = *at;
     if (n < 1 || n > kNumbers || std::find(draw.begin(), at, n) != at) continue;
-    companionCount[n - 1] = static_cast<std::int16_t>(companionCount[n - 1] + 1);
+    ++companionCount[n - 1];
   }
 }
 
 void CountMonthNumbers(const DrawNumbers& draw, ByPlace& monthCount) {
   for (std::int16_t value : draw)
-    if (value >= 1 && value <= kNumbers) monthCount[value - 1] = static_cast<std::int16_t>(monthCount[value - 1] + 1);
+    if (value >= 1 && value <= kNumbers) ++monthCount[value - 1];
 }
 
 int CountGroupMatches(const std::int16_t (&group)[kPlaces], const DrawNumbers& draw) {

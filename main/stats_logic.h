@@ -18,17 +18,19 @@ using DrawNumbers = std::array<std::int16_t, kPlaces>;
 
 constexpr std::int16_t kUncountedDrawMark = 55;
 
-using ByNumber = std::array<std::int16_t, kNumbers + 1>;
+// Counts over the draws are 32-bit: a table of millions of draws would wrap a 16-bit one.
+using DrawTally = std::int32_t;
+using ByNumber = std::array<DrawTally, kNumbers + 1>;
 using RealByNumber = std::array<double, kNumbers + 1>;
-using ByPlace = std::array<std::int16_t, kNumbers>;
+using ByPlace = std::array<DrawTally, kNumbers>;
 
 // --- Start-up statistics. Sums are taken in extended precision and stored as doubles, so they
 // are exact whole numbers; the score is formed in the order its formula is written.
 
 // Records whose R1 is not 55.
 double CountRealDraws(const std::vector<DrawNumbers>& draws);
-// The draw count kept in 16 bits, as the version check compares it.
-std::int16_t DrawCountOf(double drawCountReal);
+// The draw count as a whole number, cut toward zero.
+DrawTally DrawCountOf(double drawCountReal);
 // Adds to each place (which starts at 1) the number of records after the latest one holding the
 // number, or every record when none holds it. Every record counts, whatever its R1.
 void AddDrawsSinceSeen(const std::vector<DrawNumbers>& draws, RealByNumber& drawsSinceSeen);
@@ -47,7 +49,7 @@ Look YipScoreLook(double score);
 
 struct ListEntry {
   std::int16_t number;
-  std::int16_t count;
+  DrawTally count;
   bool operator==(const ListEntry&) const = default;
 };
 // All 49 numbers by their count, most or least frequent first; equal counts list the smaller

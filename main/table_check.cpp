@@ -1,13 +1,16 @@
 #include "main/table_check.h"
 
 #include <algorithm>
-#include <cmath>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "main/draw_table.h"
 #include "platform/db/dates.h"
+#include "platform/db/paradox_header.h"
 #include "platform/db/paradox_index.h"
 
 namespace fs = std::filesystem;
@@ -24,6 +27,7 @@ constexpr SecondaryFile kSecondaryFiles[] = {{"sayisal.XG0", paradox::IndexKind:
 // The dates Paradox itself takes.
 constexpr int kFirstYear = 100;
 constexpr int kLastYear = 9999;
+constexpr int kTableCodePage = 1254;
 
 // Bytes of the files in `dir`; nullopt when the folder cannot be read.
 std::optional<std::int64_t> StagedBytes(const std::string& dir) {
@@ -50,30 +54,99 @@ bool IsDrawNumber(int number, int place) {
   return (number >= 1 && number <= kNumbers) || (place == 0 && number == kUncountedDrawMark);
 }
 
+std::string RecordText(std::size_t record) { return IntToStr(static_cast<long long>(record) + 1) + ". kayıtta "; }
+
+// The table's text is read as code page 1254; a table written in another would show garbled
+// names. Tables older than the data header name no code page.
+void CheckCodePage(const std::string& path) {
+  unsigned char header[paradox::kCodePageAt + 2] = {};
+  std::ifstream file(path, std::ios::binary);
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  const bool named = file.gcount() == sizeof header && paradox::HasDataHeader(header[paradox::kFileVersionAt]);
+  const int codePage = named ? paradox::LittleU16(header + paradox::kCodePageAt) : 0;
+  if (codePage != kTableCodePage)
+    throw Exception("Tablonun kod sayfası " + IntToStr(kTableCodePage) + " değil: " + IntToStr(codePage));
+}
+
+// Six different numbers in each draw; 55, the mark in R1, is none of 1..49 anyway.
 void CheckDrawNumbers(const TTable& table) {
   DrawNumberFields fields;
   fields.FindDrawNumberFields(table);
   const DrawColumns columns = fields.ReadDrawColumns();
-  for (std::size_t record = 0; record < columns.size(); ++record)
-    for (int place = 0; place < kPlaces; ++place)
-      if (!IsDrawNumber(columns.place[place][record], place))
-        throw Exception(IntToStr(static_cast<long long>(record) + 1) + ". kayıtta çekilişte olamayacak bir sayı: " +
-                        IntToStr(columns.place[place][record]));
+  for (std::size_t record = 0; record < columns.size(); ++record) {
+    std::uint64_t drawn = 0;
+    for (int place = 0; place < kPlaces; ++place) {
+      const int number = columns.place[place][record];
+      if (!IsDrawNumber(number, place))
+        throw Exception(RecordText(record) + "çekilişte olamayacak bir sayı: " + IntToStr(number));
+      const std::uint64_t bit = std::uint64_t{1} << number;
+      if (drawn & bit) throw Exception(RecordText(record) + "bir sayı iki kez çekilmiş: " + IntToStr(number));
+      drawn |= bit;
+    }
+  }
 }
 
-bool IsDrawDate(const TField& date) {
-  if (date.IsNull()) return false;
-  const long day = std::lround(date.GetAsDateTime()) + dates::kParadoxDayOf18991230;
+bool IsDrawDay(std::int32_t day) {
   const int year = dates::CivilFromParadoxDay(day).year;
-  return year >= kFirstYear && year <= kLastYear;
+  return day != 0 && year >= kFirstYear && year <= kLastYear;
 }
 
-void CheckDrawDates(TTable& table) {
-  const TField& date = *table.FieldByName(kDrawDateField);
+std::string DayText(std::int32_t day) { return dates::FormatShortDate(dates::CivilFromParadoxDay(day)); }
+
+// Today on the user's calendar: a draw is published the evening it is held.
+long Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return dates::ParadoxDayFromCivil({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+}
+
+// Dates never go back and none lies ahead.
+void CheckDrawDates(std::span<const std::int32_t> days) {
+  const long today = Today();
+  for (std::size_t record = 0; record < days.size(); ++record) {
+    if (!IsDrawDay(days[record])) throw Exception(RecordText(record) + "tarih geçersiz");
+    if (days[record] > today) throw Exception(RecordText(record) + "tarih ileride: " + DayText(days[record]));
+    if (record > 0 && days[record] < days[record - 1])
+      throw Exception(RecordText(record) + "tarih bir önceki çekilişten önce: " + DayText(days[record]));
+  }
+}
+
+// A draw number: decimal digits, blanks around them allowed, above 0.
+std::optional<std::int64_t> DrawNumberOf(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string::npos || last - first >= 18) return std::nullopt;
+  std::int64_t number = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    number = number * 10 + (text[i] - '0');
+  }
+  if (number == 0) return std::nullopt;
+  return number;
+}
+
+// Draw numbers rise from one draw to the next. A real history may miss draws, so a number may
+// skip some, but never more than one draw a day since the previous one could have held.
+void CheckDrawSequence(TTable& table, std::span<const std::int32_t> days) {
+  const TField& field = *table.FieldByName(kDrawNumberField);
+  std::int64_t previous = 0;
   table.First();
-  while (!table.Eof()) {
-    if (!IsDrawDate(date)) throw Exception(IntToStr(table.RecNo()) + ". kayıtta tarih geçersiz");
-    table.Next();
+  for (std::size_t record = 0; !table.Eof(); table.Next(), ++record) {
+    const std::string text = field.GetAsString();
+    if (text.find_first_not_of(' ') == std::string::npos) throw Exception(RecordText(record) + "çekiliş numarası yok");
+    const std::optional<std::int64_t> number = DrawNumberOf(text);
+    if (!number) throw Exception(RecordText(record) + "çekiliş numarası geçersiz: " + text);
+    if (record > 0) {
+      if (*number <= previous)
+        throw Exception(RecordText(record) + "çekiliş numarası bir öncekinden büyük değil: " + text);
+      const std::int32_t daysBetween = days[record] - days[record - 1];
+      if (*number - previous > std::max(1, daysBetween))
+        throw Exception(RecordText(record) + "çekiliş numarası " + IntToStr(static_cast<long long>(previous)) +
+                        " iken " + text + " olmuş; aradaki " + IntToStr(daysBetween) +
+                        " günde bu kadar çekiliş olamaz");
+    }
+    previous = *number;
   }
 }
 
@@ -86,8 +159,11 @@ void CheckDrawTable(const std::string& dir, int minimumDraws) {
   if (table.RecordCount() < minimumDraws)
     throw Exception("Tabloda " + IntToStr(table.RecordCount()) + " çekiliş var; en az " + IntToStr(minimumDraws) +
                     " olmalı");
+  CheckCodePage(dir + "/" + kDrawTableFile);
   CheckDrawNumbers(table);
-  CheckDrawDates(table);
+  const std::span<const std::int32_t> days = table.DateColumn(table.FieldByName(kDrawDateField));
+  CheckDrawDates(days);
+  CheckDrawSequence(table, days);
 }
 
 }  // namespace

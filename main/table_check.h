@@ -39,7 +39,9 @@ struct DownloadRoom {
 DownloadRoom RoomFor(const std::string& dir, const std::string& localName, const DownloadLimits& limits);
 
 // Why the set staged in `dir` must not replace the live table, "" when it may: the table opens
-// with the main window's record and holds at least `minimumDraws` records; every R1..R6 holds a
-// number from 1 to 49 (R1 may hold the mark 55 instead) and every TARIH a date; the primary
-// index fits the table and the secondary index files are well-formed.
+// with the main window's record, names code page 1254 and holds at least `minimumDraws` records,
+// each a plain draw of the history: six different numbers from 1 to 49 (R1 may hold the mark 55
+// instead), a date (TARIH) not before the previous draw's and not after today, and a draw number
+// (ÇEKILIS) above the previous one by at most one a day since it; the primary index fits the table
+// and the secondary index files are well-formed.
 std::string StagedSetFault(const std::string& dir, int minimumDraws);

@@ -23,7 +23,8 @@ constexpr std::chrono::milliseconds kVersionTimeLimit{5000};
 // Throws Exception when no server is set.
 std::string UpdateServerUrl(const std::string& path);
 
-// The largest number the version file may give: the windows count draws in signed 16 bits.
+// The largest number the version file may give: the main window keeps the published draw number
+// in signed 16 bits.
 constexpr int kLargestDrawNumber = 32767;
 
 // The body of the version file without the white space around it: servers end text files with a

@@ -118,7 +118,7 @@ void TForm1::TakeVersionAnswer(std::future<int> answer) {
 
 void TForm1::ShowVersionState() {
   TLabel* status = Label[1799];
-  const std::int16_t drawCount = Form2->DrawCount;
+  const DrawTally drawCount = Form2->DrawCount;
   if (drawCount == RemoteDrawNumber) {
     status->Font->Color = clWhite;
     status->Color = clGreen;

@@ -22,6 +22,7 @@ constexpr std::size_t kKeyFieldsAt = 0x23;
 constexpr std::size_t kEncryptionAt = 0x25;
 constexpr std::size_t kFileVersionAt = 0x39;
 constexpr std::size_t kEncryption2At = 0x5C;
+constexpr std::size_t kCodePageAt = 0x6A;  // the code page of the file's text, in the data header
 constexpr std::size_t kBlockHeaderSize = 6;
 
 constexpr int kKeyedTable = 0;

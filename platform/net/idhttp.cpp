@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "platform/sysutils/aside.h"
 
@@ -64,8 +66,9 @@ struct TIdHTTP::Transfer {
   const Clock::time_point started = Clock::now();
   int64_t last_seen = -1;  // bytes (headers and body) at the last sign of progress
   Clock::time_point last_progress = started;
-  int64_t window_bytes = 0;  // bytes when the running speed window began
-  Clock::time_point window_start = started;
+  // Bytes seen so far, taken a poll apart at least when they grew: the first is the last taken a
+  // whole speed window ago or more, so what came since is at least what came in the window.
+  std::deque<std::pair<Clock::time_point, int64_t>> progress{{started, 0}};
   char error_text[CURL_ERROR_SIZE] = {};
   curl_slist* headers = nullptr;
   // Calling thread only: what the work events have told so far.
@@ -212,13 +215,16 @@ bool TIdHTTP::Stopped(Transfer& t) {
     t.last_progress = now;
   }
   const Limits& l = t.limits;
+  const bool speedChecked = l.minSpeedBytes > 0 && l.minSpeedWindow.count() > 0;
+  if (speedChecked && seen != t.progress.back().second &&
+      now - t.progress.back().first >= std::chrono::milliseconds(kPollMs))
+    t.progress.emplace_back(now, seen);
   if (cancel_) t.stop = Transfer::kCancelled;
   else if (l.readTimeout.count() > 0 && now - t.last_progress >= l.readTimeout) t.stop = Transfer::kStalled;
   else if (l.totalTimeout.count() > 0 && now - t.started >= l.totalTimeout) t.stop = Transfer::kTooLong;
-  else if (l.minSpeed > 0 && l.minSpeedWindow.count() > 0 && now - t.window_start >= l.minSpeedWindow) {
-    if ((seen - t.window_bytes) * 1000 < l.minSpeed * l.minSpeedWindow.count()) t.stop = Transfer::kTooSlow;
-    t.window_start = now;
-    t.window_bytes = seen;
+  else if (speedChecked && now - t.started >= l.minSpeedWindow) {
+    while (t.progress.size() > 1 && now - t.progress[1].first >= l.minSpeedWindow) t.progress.pop_front();
+    if (seen - t.progress.front().second < l.minSpeedBytes) t.stop = Transfer::kTooSlow;
   }
   return t.stop != Transfer::kNone;
 }
@@ -262,7 +268,7 @@ void TIdHTTP::Begin(const std::string& url, std::function<bool(const char*, size
   if (busy_) throw EIdException("Önceki istek sürerken yeni istek yapılamaz.");
   CURL* curl = Handle(curl_);
   auto t = std::make_unique<Transfer>(
-      std::move(sink), Limits{MaxBodySize, MaxHeaderSize, ReadTimeout, TotalTimeout, MinSpeed, MinSpeedWindow});
+      std::move(sink), Limits{MaxBodySize, MaxHeaderSize, ReadTimeout, TotalTimeout, MinSpeedBytes, MinSpeedWindow});
   t->headers = curl_slist_append(nullptr, ("Accept: " + Accept).c_str());
   if (!t->headers) throw EIdException("HTTP istemcisi ayarlanamadı.");
   response_code_ = 0;
@@ -331,7 +337,8 @@ void TIdHTTP::RaiseFailure(const Transfer& t, int code) {
     case Transfer::kTooLong:
       throw EIdReadTimeout("Sunucu yanıtını " + Seconds(l.totalTimeout) + " saniyede tamamlamadı.");
     case Transfer::kTooSlow:
-      throw EIdReadTimeout("Sunucu veriyi saniyede " + std::to_string(l.minSpeed) + " bayttan yavaş gönderiyor.");
+      throw EIdReadTimeout("Sunucu veriyi çok yavaş gönderiyor: " + Seconds(l.minSpeedWindow) + " saniyede " +
+                           std::to_string(l.minSpeedBytes) + " bayttan az.");
     default:
       break;
   }

@@ -37,7 +37,7 @@ class EIdSocketError : public EIdException {
 };
 
 // No connection within ConnectTimeout, no byte within ReadTimeout, the request not done within
-// TotalTimeout, or slower than MinSpeed.
+// TotalTimeout, or fewer than MinSpeedBytes in a MinSpeedWindow.
 class EIdReadTimeout : public EIdSocketError {
  public:
   using EIdSocketError::EIdSocketError;
@@ -109,9 +109,9 @@ class TIdHTTP {
   int64_t MaxBodySize = 0;
   // The whole request, from connecting to the last byte. Zero: no limit.
   std::chrono::milliseconds TotalTimeout{0};
-  // A server that sends, but slower than this many bytes a second (headers count) on average over
-  // each MinSpeedWindow, is given up on. Zero: no check.
-  int64_t MinSpeed = 0;
+  // A server that sends fewer than MinSpeedBytes (headers count) in any MinSpeedWindow of the
+  // request is given up on. Zero: no check.
+  int64_t MinSpeedBytes = 0;
   std::chrono::milliseconds MinSpeedWindow{10000};
   // The most header bytes an answer may carry; more raise EIdSocketError.
   int64_t MaxHeaderSize = 64 * 1024;
@@ -129,7 +129,7 @@ class TIdHTTP {
   struct Limits {
     int64_t maxBodySize, maxHeaderSize;
     std::chrono::milliseconds readTimeout, totalTimeout;
-    int64_t minSpeed;
+    int64_t minSpeedBytes;
     std::chrono::milliseconds minSpeedWindow;
   };
   struct Transfer;

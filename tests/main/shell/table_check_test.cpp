@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -29,7 +30,7 @@ fixture::Row SaneRow(int i) {
 
 struct SetCase {
   const char* name;
-  std::function<void(fixture::Row&)> change;  // of the 31st record
+  std::function<void(std::vector<fixture::Row>&)> change;
   int minimumDraws;
   const char* fault;  // part of the message; "" for a set that is taken
   friend void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
@@ -37,11 +38,12 @@ struct SetCase {
 
 class StagedSet : public ::testing::TestWithParam<SetCase> {
  protected:
-  void WriteSet(const std::function<void(fixture::Row&)>& change) {
+  void WriteSet(const std::function<void(std::vector<fixture::Row>&)>& change, int codePage = 1254) {
     std::vector<fixture::Row> rows;
     for (int i = 0; i < kDraws; ++i) rows.push_back(SaneRow(i));
-    if (change) change(rows[30]);
-    fixture::WriteTable(dir.Path("sayisal.DB"), fixture::DrawFields(), rows, {.keyFields = 1, .maxTableSize = 2});
+    if (change) change(rows);
+    fixture::WriteTable(dir.Path("sayisal.DB"), fixture::DrawFields(), rows,
+                        {.keyFields = 1, .maxTableSize = 2, .codePage = codePage});
     fixture::WritePrimaryIndex(dir.Path("sayisal.DB"), dir.Path("sayisal.PX"));
     fixture::WriteSecondaryIndexes(dir.Path("sayisal.DB"), kDraws);
   }
@@ -58,9 +60,22 @@ TEST_P(StagedSet, IsTakenOnlyWhenWholeAndSane) {
     EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
 }
 
-// Field places in a draw row: TARIH 0, ÇEKILIS 1, R1..R6 2..7.
+// Field places in a draw row: TARIH 0, ÇEKILIS 1, R1..R6 2..7. Set changes the 31st record,
+// Newest the last one.
 auto Set(int place, fixture::Value value) {
-  return [place, value](fixture::Row& row) { row[place] = value; };
+  return [place, value](std::vector<fixture::Row>& rows) { rows[30][place] = value; };
+}
+auto Newest(int place, fixture::Value value) {
+  return [place, value](std::vector<fixture::Row>& rows) { rows.back()[place] = value; };
+}
+auto NewestNumbers(std::vector<long> numbers) {
+  return [numbers](std::vector<fixture::Row>& rows) {
+    std::copy(numbers.begin(), numbers.end(), rows.back().begin() + 2);
+  };
+}
+// The newest draw `days` after the one before it.
+auto NewestAfter(long days) {
+  return [days](std::vector<fixture::Row>& rows) { rows.back()[0] = std::get<long>(rows[rows.size() - 2][0]) + days; };
 }
 const fixture::Value kEmpty = std::monostate{};
 long ParadoxDay(int year, int month, int day) { return dates::ParadoxDayFromCivil({year, month, day}); }
@@ -83,7 +98,31 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"DayZero", Set(0, 0L), kDraws, "tarih"},
         SetCase{"BeforeYear100", Set(0, ParadoxDay(99, 12, 31)), kDraws, "tarih"},
         SetCase{"AfterYear9999", Set(0, ParadoxDay(10000, 1, 1)), kDraws, "tarih"},
-        SetCase{"FarOutDay", Set(0, 2000000000L), kDraws, "tarih"}),
+        SetCase{"FarOutDay", Set(0, 2000000000L), kDraws, "tarih"},
+        // The newest draw, as a server could spoil it: a plain history only.
+        SetCase{"NumberTwiceInADraw", NewestNumbers({5, 5, 10, 20, 30, 40}), kDraws,
+                "60. kayıtta bir sayı iki kez çekilmiş: 5"},
+        SetCase{"NumbersInDrawOrder", NewestNumbers({40, 30, 5, 20, 10, 1}), kDraws, ""},
+        SetCase{"DateFarAhead", Newest(0, ParadoxDay(2099, 12, 31)), kDraws, "60. kayıtta tarih ileride: 31.12.2099"},
+        SetCase{"DateYearsBack", Newest(0, ParadoxDay(1965, 2, 6)), kDraws,
+                "60. kayıtta tarih bir önceki çekilişten önce"},
+        SetCase{"DateADayBack", Set(0, ParadoxDay(2000, 7, 21)), kDraws, "31. kayıtta tarih bir önceki"},
+        SetCase{"SameDateAsThePrevious", NewestAfter(0), kDraws, ""},
+        SetCase{"DrawNumberRepeated", Newest(1, std::string("59")), kDraws,
+                "60. kayıtta çekiliş numarası bir öncekinden büyük değil: 59"},
+        SetCase{"DrawNumberFalls", Set(1, std::string("29")), kDraws, "31. kayıtta çekiliş numarası bir öncekinden"},
+        SetCase{"DrawNumberEmpty", Newest(1, kEmpty), kDraws, "60. kayıtta çekiliş numarası yok"},
+        SetCase{"DrawNumberBlank", Newest(1, std::string("   ")), kDraws, "çekiliş numarası yok"},
+        SetCase{"DrawNumberNotANumber", Newest(1, std::string("60a")), kDraws, "çekiliş numarası geçersiz: 60a"},
+        SetCase{"DrawNumberZero", Set(1, std::string("0")), kDraws, "31. kayıtta çekiliş numarası geçersiz: 0"},
+        SetCase{"DrawNumberWithBlanks", Newest(1, std::string(" 60 ")), kDraws, ""},
+        SetCase{"DrawNumberJumps", Newest(1, std::string("9999")), kDraws, "çekiliş numarası 59 iken 9999 olmuş"},
+        // Draws a week apart: up to seven may be missing from the history, not eight.
+        SetCase{"SkipsNoMoreThanTheDays", Newest(1, std::string("66")), kDraws, ""},
+        SetCase{"SkipsMoreThanTheDays", Newest(1, std::string("67")), kDraws, "59 iken 67 olmuş; aradaki 7 günde"},
+        SetCase{"NewestACopyOfThePrevious",
+                [](std::vector<fixture::Row>& rows) { rows.back() = rows[rows.size() - 2]; }, kDraws,
+                "60. kayıtta çekiliş numarası bir öncekinden büyük değil"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StagedSet, AMissingOrForeignFileIsRefused) {
@@ -94,6 +133,43 @@ TEST_F(StagedSet, AMissingOrForeignFileIsRefused) {
   EXPECT_NE(StagedSetFault(dir.Path(), kDraws).find("sayisal.XG0"), std::string::npos);
   fs::remove(dir.Path("sayisal.DB"));
   EXPECT_NE(StagedSetFault(dir.Path(), kDraws), "");
+}
+
+TEST_F(StagedSet, ATableInAnotherCodePageIsRefused) {
+  WriteSet({}, 1252);
+  EXPECT_NE(StagedSetFault(dir.Path(), kDraws).find("kod sayfası 1254 değil: 1252"), std::string::npos);
+  WriteSet({}, 0);
+  EXPECT_NE(StagedSetFault(dir.Path(), kDraws).find("kod sayfası"), std::string::npos);
+}
+
+// Today on the user's calendar, as the table counts days.
+long Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return ParadoxDay(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+TEST_F(StagedSet, TheNewestDrawMayBeTodaysButNotTomorrows) {
+  for (;;) {  // again if midnight passes meanwhile
+    const long today = Today();
+    WriteSet(Newest(0, today));
+    const std::string todays = StagedSetFault(dir.Path(), kDraws);
+    WriteSet(Newest(0, today + 1));
+    const std::string tomorrows = StagedSetFault(dir.Path(), kDraws);
+    if (Today() != today) continue;
+    EXPECT_EQ(todays, "");
+    EXPECT_NE(tomorrows.find("tarih ileride"), std::string::npos) << tomorrows;
+    break;
+  }
+}
+
+// The real history: draws missing from it, dates out of order mended by the converter.
+TEST_F(StagedSet, TheSampleHistoryIsTaken) {
+  for (const char* name : {"sayisal.DB", "sayisal.PX"})
+    fs::copy_file(std::string(ZUV_SAMPLE_TABLE_DIR) + "/" + name, dir.Path(name));
+  fixture::WriteSecondaryIndexes(dir.Path("sayisal.DB"), 3622);
+  EXPECT_EQ(StagedSetFault(dir.Path(), 3622), "");
 }
 
 TEST_F(StagedSet, ATableOfOtherFieldsIsRefused) {

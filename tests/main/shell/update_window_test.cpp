@@ -2,6 +2,7 @@
 // and downloads that fail in different ways, after which the old table must still open.
 #include <chrono>
 #include <filesystem>
+#include <map>
 
 #include "main/table_check.h"
 #include "main/table_update.h"
@@ -63,6 +64,13 @@ class UpdateWindow : public ShellTest {
     EXPECT_FALSE(Form3->Button3->Visible);
     EXPECT_FALSE(Form3->Label3->Visible);
     EXPECT_EQ(Form3->Width, 690);
+  }
+
+  // Every file of the install folder with its bytes.
+  std::map<std::string, std::string> LiveFiles() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : InstallFiles()) files[name] = install.Read(name);
+    return files;
   }
 
   // Nothing but the live table files: no staging folder or temporary file left behind.
@@ -230,7 +238,7 @@ class FailedDownload : public UpdateWindow, public ::testing::WithParamInterface
 
 TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   const FailureCase& c = GetParam();
-  const std::string oldTable = install.Read("sayisal.DB");
+  const auto oldFiles = LiveFiles();
   std::vector<Reply> replies = UpdateTo(3625);
   const std::string bodies[] = {newTable.yg0, newTable.xg0, newTable.px, newTable.db};
   replies[1 + c.failingFile] = c.reply(bodies[c.failingFile]);
@@ -243,7 +251,7 @@ TEST_P(FailedDownload, LeavesTheOldTableWorking) {
   ExpectFailureSays(c.why);
   EXPECT_EQ(server->Requests().size(), replies.size());
   ExpectTablesOpenWith(kSampleDraws);
-  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
   EXPECT_TRUE(Form3->Visible);
   ExpectFirstLayout();
@@ -279,8 +287,15 @@ INSTANTIATE_TEST_SUITE_P(
                     1 << 20},
         FailureCase{"IndexTooSlow", 0, TooSlow,
                     "Sunucu çok yavaş: \"/veri/sayisal4.txt\" zamanında indirilemedi. " + kTryLater +
-                        "\nAyrıntı: Sunucu veriyi saniyede"},
+                        "\nAyrıntı: Sunucu veriyi çok yavaş gönderiyor"},
         FailureCase{"SilentTableServer", 3, [](const std::string&) { return Reply{"", Reply::kStall}; },
+                    "Sunucu çok yavaş: \"/veri/sayisal1.txt\""},
+        FailureCase{"TableStallsAfterAPiece", 3,
+                    [](const std::string& body) {
+                      return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+                                       body.substr(0, 4096),
+                                   Reply::kStall};
+                    },
                     "Sunucu çok yavaş: \"/veri/sayisal1.txt\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -301,7 +316,7 @@ class RefusedSet : public UpdateWindow, public ::testing::WithParamInterface<Ref
 
 TEST_P(RefusedSet, KeepsTheOldTable) {
   const RefusalCase& c = GetParam();
-  const std::string oldTable = install.Read("sayisal.DB");
+  const auto oldFiles = LiveFiles();
   std::vector<Reply> replies = Announce(c.announced, DrawTableBytes(c.draws()));
   if (c.change) c.change(replies);
   if (c.limit) c.limit(Form3->Limits, newTable);
@@ -311,7 +326,7 @@ TEST_P(RefusedSet, KeepsTheOldTable) {
 
   ExpectFailureSays(c.why);
   ExpectTablesOpenWith(kSampleDraws);
-  EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
+  EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
   ExpectFirstLayout();
   EXPECT_EQ(Form3->Caption, "Güncelleme başarısız oldu.");
@@ -346,6 +361,25 @@ INSTANTIATE_TEST_SUITE_P(
                                 d.date = dates::CivilFromDays(dates::DaysFromCivil(20000, 1, 1) + i);
                               }),
                     "(sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater + "\nAyrıntı: 1. kayıtta tarih"},
+        RefusalCase{"NumberTwiceInTheNewestDraw", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                if (i == 3622) d.numbers = {5, 5, 10, 20, 30, 40};
+                              }),
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater},
+        RefusalCase{"NewestDrawFarAhead", 3623,
+                    DrawsWith(3623,
+                              [](drawtable::Draw& d, int i) {
+                                if (i == 3622) d.date = {2099, 12, 31};
+                              }),
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater},
+        RefusalCase{"AnotherCodePage", 3623, [] { return Draws(3623); },
+                    "\"/veri/sayisal1.txt\" (sayisal.DB) geçerli bir çekiliş dosyası değil. " + kTryLater,
+                    [](std::vector<Reply>& r) {  // 1252 in the table's header, in a whole answer
+                      std::string table = r[4].bytes.substr(r[4].bytes.find("\r\n\r\n") + 4);
+                      table[0x6A] = static_cast<char>(0xE4);
+                      r[4] = Body(table);
+                    }},
         RefusalCase{"IndexOfAGigabyte", 3623, [] { return Draws(3623); },
                     "\"/veri/sayisal3.txt\" bir çekiliş dosyası için fazla büyük (en çok 64 MB alınır).",
                     [](std::vector<Reply>& r) {  // refused by its announcement: the body never comes
@@ -419,6 +453,39 @@ TEST_F(UpdateWindow, AFileTheDiskRefusesIsNamed) {
   EXPECT_EQ(server->Requests().size(), 5u);
   EXPECT_EQ(install.Read("sayisal.DB"), oldTable);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+}
+
+// The slowest line still working: 4 KiB in every 10 s is enough, however long the file takes.
+TEST_F(UpdateWindow, AServerSendingFourKilobytesEveryTenSecondsIsWaitedFor) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[3].pauseMs = 9900;  // the primary index and its header: two pieces, ahead of each a pause
+  replies[3].piece = 4096;
+  ASSERT_GT(replies[3].bytes.size(), 4096u);
+  Serve(replies);
+  ui->QueueAnswer(mrYes);
+  const auto start = std::chrono::steady_clock::now();
+  StartCheck();
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19800));
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
+}
+
+// 40,000 draws installed: a server offering 3,623 is behind it, and nothing is fetched from it.
+class LongLocalTable : public UpdateWindow {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 40000); }
+};
+
+TEST_F(LongLocalTable, ASmallerSetIsNeverTaken) {
+  const auto oldFiles = LiveFiles();
+  Serve(UpdateTo(3623));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  EXPECT_EQ(LocalDrawCount, 40000);
+  EXPECT_TRUE(ui->Dialogs().empty());
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kBusy});
+  EXPECT_EQ(server->Requests().size(), 1u);
+  ExpectTablesOpenWith(40000);
+  EXPECT_EQ(LiveFiles(), oldFiles);
 }
 
 TEST_F(UpdateWindow, UnannouncedSizeCountsTheBytesReceived) {

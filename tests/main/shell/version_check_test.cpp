@@ -174,4 +174,18 @@ TEST_F(TableWithUncountedDraws, CountsOnlyDrawsWhoseFirstNumberIsNot55) {
   EXPECT_EQ(form().Label[1799]->Caption, kUpToDate);
 }
 
+// A table past 32,767 draws is ahead of any number the server can publish, never behind it.
+class LongLocalHistory : public ShellTest {
+  void PrepareInstall() override { WriteDrawTable(install.Path(), 40000); }
+};
+
+TEST_F(LongLocalHistory, IsAheadOfTheServer) {
+  EXPECT_EQ(Form2->DrawCount, 40000);
+  Serve({Body("3623"), Body("3623")});
+  ui->Advance(1000);
+  ui->Advance(1000);
+  EXPECT_EQ(form().Label[1799]->Caption, "_");
+  EXPECT_TRUE(form().Timer2->Enabled);
+}
+
 }  // namespace

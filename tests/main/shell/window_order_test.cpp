@@ -33,7 +33,7 @@ TEST_F(WindowOrder, TheWindowActivatedLastStaysOnTop) {
 
 TEST_F(WindowOrder, StatisticsAgainBringsTheSameWindowForward) {
   Click(form().Button[6]);
-  const std::int16_t count = Form2->DrawCount;
+  const DrawTally count = Form2->DrawCount;
   ui->Activate(Form1);
   Click(form().Button[6]);
   EXPECT_EQ(ui->ShowCount(Form2), 2);

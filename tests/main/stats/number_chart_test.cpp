@@ -10,8 +10,8 @@
 
 namespace {
 
-std::array<std::int16_t, 49> Counts(std::int16_t all) {
-  std::array<std::int16_t, 49> counts;
+std::array<std::int32_t, 49> Counts(std::int32_t all) {
+  std::array<std::int32_t, 49> counts;
   counts.fill(all);
   return counts;
 }
@@ -55,13 +55,15 @@ TEST(NumberChart, DrawsTitleGridCaptionsCountsBarsAndAxesInOrder) {
 // and every count text stays inside the picture.
 TEST(NumberChart, CountsAboveTheTopLineScaleBarsAndGridTogether) {
   struct Case {
-    std::int16_t highest, other;
+    std::int32_t highest, other;
     std::vector<std::string> labels;
     int otherTop;  // the top of the other bars
   } cases[] = {
       {201, 100, {"25", "50", "75", "101", "126", "151", "176", "201"}, 220 - 100},
       {498, 392, {"62", "125", "187", "249", "311", "374", "436", "498"}, 220 - 157},
       {2000, 0, {"250", "500", "750", "1000", "1250", "1500", "1750", "2000"}, 220},
+      // a number's count over a million draws, past what 16 bits hold
+      {122449, 61224, {"15306", "30612", "45918", "61225", "76531", "91837", "107143", "122449"}, 220 - 100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.highest);

@@ -87,6 +87,31 @@ TEST_F(EmptyTable, ShowsZeroCountsAndAZeroScore) {
   EXPECT_EQ(Label(466)->Caption, "0,0");
 }
 
+// 40,000 January draws of 1 to 6: every count the window shows or decides by passes 32,767.
+class LongHistory : public StatsWindowTest {
+ protected:
+  LongHistory() { draws.assign(40000, {dates::CivilDate{2001, 1, 6}, {1, 2, 3, 4, 5, 6}}); }
+};
+
+TEST_F(LongHistory, EveryCountShowsItsTrueValue) {
+  EXPECT_EQ(stats().DrawCount, 40000);
+  EXPECT_EQ(stats().FrequencyLabel(6)->Caption, "40000");
+  EXPECT_EQ(ChartOps(stats().Image[1]->Drawing()).CountText(6).text, "40000");
+  Click(Label(200));  // "En Çok Gelen"
+  EXPECT_EQ(Captions(151, 152), (std::vector<std::string>{"40000", "40000"}));
+
+  Click(stats().GroupSelector(6));
+  Click(Label(300));  // "Grup Analizi"
+  EXPECT_EQ(Label(308)->Caption, "40000");
+
+  Click(stats().MonthLabel(1));
+  EXPECT_EQ(stats().MonthCountLabel(6)->Caption, "40000");
+
+  Click(Label(250));  // "Rakam Analizi"
+  Click(stats().NumberSelector(6));
+  EXPECT_EQ(ChartOps(stats().Image[7]->Drawing()).CountText(1).text, "40000");
+}
+
 using SampleTable = MainWindowTest;
 
 TEST_F(SampleTable, EveryNumberIsListedThoughAllWereDrawnOftenerThanTheChartShows) {

@@ -66,14 +66,14 @@ TEST(StartupStatistics, AZeroDivisorDropsItsTermInsteadOfDividing) {
   EXPECT_DOUBLE_EQ(YipScoreOf(0, 4, 10, 0), 0.0);
 }
 
-TEST(StartupStatistics, DrawCountLeavesOutRecordsMarked55AndKeeps16Bits) {
+TEST(StartupStatistics, DrawCountLeavesOutRecordsMarked55AndHoldsLongHistories) {
   const std::vector<DrawNumbers> draws = {
       {55, 1, 2, 3, 4, 5}, {1, 2, 3, 4, 5, 6}, {0, 0, 0, 0, 0, 0}, {55, 0, 0, 0, 0, 0}};
   EXPECT_EQ(CountRealDraws(draws), 2.0);  // an empty R1 reads 0 and counts
   EXPECT_EQ(CountRealDraws({}), 0.0);
   EXPECT_EQ(DrawCountOf(3622), 3622);
-  EXPECT_EQ(DrawCountOf(40000), -25536);
-  EXPECT_EQ(DrawCountOf(100000), -31072);
+  EXPECT_EQ(DrawCountOf(40000), 40000);
+  EXPECT_EQ(DrawCountOf(2580000), 2580000);
 }
 
 TEST(StartupStatistics, DrawsSinceSeenCountsRecordsAfterTheLatestHolding) {
@@ -111,8 +111,8 @@ TEST(StartupStatistics, FrequenciesCountFieldsNotRecords) {
 
 ByNumber Frequencies(std::initializer_list<std::pair<int, int>> set, int others) {
   ByNumber frequency{};
-  for (int n = 1; n <= kNumbers; ++n) frequency[n] = static_cast<std::int16_t>(others);
-  for (auto [n, count] : set) frequency[n] = static_cast<std::int16_t>(count);
+  for (int n = 1; n <= kNumbers; ++n) frequency[n] = others;
+  for (auto [n, count] : set) frequency[n] = count;
   return frequency;
 }
 
@@ -144,6 +144,23 @@ TEST(FrequencyOrder, EveryNumberIsListedHoweverOftenDrawn) {
 
   const auto equal = FrequencyOrder(Frequencies({}, 9), false);
   for (int r = 0; r < 49; ++r) EXPECT_EQ(equal[r].number, r + 1);
+}
+
+// A number drawn in every one of 40,000 draws: no count wraps where 16 bits would.
+TEST(StartupStatistics, CountsPastSixteenBitsHoldTheirTrueValue) {
+  const std::vector<DrawNumbers> draws(40000, DrawNumbers{1, 2, 3, 4, 5, 6});
+  ByNumber frequency{};
+  CountFrequencies(draws, frequency);
+  EXPECT_EQ(frequency[1], 40000);
+  EXPECT_EQ(FrequencyOrder(frequency, true)[0], (ListEntry{1, 40000}));
+  EXPECT_EQ(FrequencyOrder(frequency, false)[48], (ListEntry{6, 40000}));
+  ByPlace companions{}, months{};
+  for (const DrawNumbers& draw : draws) {
+    CountCompanions(draw, companions);
+    CountMonthNumbers(draw, months);
+  }
+  EXPECT_EQ(companions[5], 40000);
+  EXPECT_EQ(months[5], 40000);
 }
 
 TEST(CompanionCounts, ARecordAddsOncePerNumberItHolds) {

@@ -60,6 +60,7 @@ void WriteTable(const std::string& path, const std::vector<Field>& fields, const
   Require(PX_create_fp(doc, pxFields, static_cast<int>(fields.size()), file.Stream(), options.fileType) == 0,
           "create " + path);
   if (options.maxTableSize > 0) doc->px_head->px_maxtablesize = options.maxTableSize;
+  if (options.codePage > 0) doc->px_head->px_doscodepage = options.codePage;
   if (options.keyFields > 0) Require(PX_set_value(doc, "numprimkeys", options.keyFields) == 0, "key");
   std::vector<char> record(PX_get_recordsize(doc));
   for (const Row& row : rows) {

@@ -21,6 +21,7 @@ struct Options {
   int keyFields = 0;     // > 0: a keyed table
   int maxTableSize = 0;  // block size in KiB; 0 leaves pxlib's choice
   int fileType = 2;      // pxlib's pxfFileTyp... code; 2: a table without a key
+  int codePage = 0;      // the header's code page; 0 leaves pxlib's choice
 };
 
 void WriteTable(const std::string& path, const std::vector<Field>& fields, const std::vector<Row>& rows,

@@ -160,13 +160,13 @@ TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
     const char* name;
     Reply reply;
     std::chrono::milliseconds total;
-    int64_t minSpeed;
-    std::string message;  // a part of it
+    int64_t minSpeedBytes;  // in 300 ms
+    std::string message;    // a part of it
   } cases[] = {
       {"body dripped", {unannounced, Reply::kClose, "7", 20}, std::chrono::milliseconds(400), 0, "tamamlamadı"},
       {"header lines dripped", {"HTTP/1.1 200 OK\r\n", Reply::kClose, "X-Drip: 1\r\n", 20},
        std::chrono::milliseconds(400), 0, "tamamlamadı"},
-      {"body below the least speed", {unannounced, Reply::kClose, "7", 20}, std::chrono::milliseconds(0), 1000,
+      {"body below the least speed", {unannounced, Reply::kClose, "7", 20}, std::chrono::milliseconds(0), 300,
        "yavaş"},
       {"header lines without end", {"HTTP/1.1 200 OK\r\n", Reply::kClose, "X-Flood: 1\r\n"},
        std::chrono::milliseconds(0), 0, "başlığı"},
@@ -175,7 +175,7 @@ TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
     HttpServer server({c.reply});
     TIdHTTP http;
     http.TotalTimeout = c.total;
-    http.MinSpeed = c.minSpeed;
+    http.MinSpeedBytes = c.minSpeedBytes;
     http.MinSpeedWindow = std::chrono::milliseconds(300);
     Recorder rec(http);
     try {
@@ -187,6 +187,24 @@ TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
     if (!rec.events.empty()) {
       EXPECT_NE(rec.events.back().kind, 'e') << c.name;
     }
+  }
+}
+
+// The least speed holds in every window of the request: a body in pieces well inside each window
+// arrives whole, a gap longer than a window ends it however much came before.
+TEST(IdHttp, LeastSpeedHoldsInEveryWindow) {
+  const std::string body(1200, 'x');
+  HttpServer steady({{"HTTP/1.1 200 OK\r\nContent-Length: 1200\r\n\r\n" + body, Reply::kClose, "", 150, 100}});
+  HttpServer gap({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, Reply::kClose, body, 700}});
+  TIdHTTP http;
+  http.MinSpeedBytes = 100;
+  http.MinSpeedWindow = std::chrono::milliseconds(400);
+  EXPECT_EQ(http.Get(steady.Url("/veri/sayisal1.txt")), body);
+  try {
+    http.Get(gap.Url("/veri/sayisal1.txt"));
+    ADD_FAILURE() << "no exception";
+  } catch (const EIdReadTimeout& e) {
+    EXPECT_NE(std::string(e.what()).find("saniyede 100 bayttan az"), std::string::npos) << e.what();
   }
 }
 
