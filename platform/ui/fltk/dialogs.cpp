@@ -70,18 +70,30 @@ class HeldKeysIgnored {
   static int Filter(void* event, void*) {
     auto* e = static_cast<XEvent*>(event);
     if ((e->type != KeyPress && e->type != KeyRelease) || e->xkey.send_event || guards_.empty()) return 0;
-    return guards_.back()->Swallows(e->xkey.keycode);
+    return guards_.back()->Swallows(e->xkey);
   }
-  bool Swallows(unsigned code) {
+  // Told by the events in the order they came, not by the keys' state at the server: a program
+  // running behind the server would take a repeat it has yet to read for a new press.
+  bool Swallows(const XKeyEvent& key) {
+    const unsigned code = key.keycode;
     if (!IsDown(held_, code)) return false;
-    char now[32];
-    XQueryKeymap(fl_display, now);
-    if (!IsDown(now, code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
-    return true;  // a repeat of the old press, or its release
+    if (key.type == KeyRelease) {
+      released_ = {code, key.time};
+      return true;
+    }
+    // X repeats a held key as a release and a press of the same moment. Any other press is a new
+    // one, also when the old release went to a window that was not yet ours.
+    if (released_.code == code && key.time - released_.time <= 1) return true;
+    held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));
+    return false;
   }
   static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
 
   char held_[32] = {};
+  struct {
+    unsigned code = 0;
+    Time time = 0;
+  } released_;  // the last release of a held key
   static inline std::vector<HeldKeysIgnored*> guards_;  // nested dialogs: the newest decides
 };
 
