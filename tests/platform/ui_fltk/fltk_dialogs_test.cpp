@@ -78,8 +78,8 @@ TEST_F(FltkDialogTest, EveryMessageBoxAppearsAfterOneAnsweredBySentKeys) {
   };
   for (int i = 1; i <= 3; ++i) {
     ClickAt(form, 70, 25);
-    EXPECT_TRUE(Eventually([&] { return answered == i; }, 5)) << "message box " << i;
-    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }, 5));
+    EXPECT_TRUE(Eventually([&] { return answered == i; })) << "message box " << i;
+    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }));
   }
 }
 
@@ -125,10 +125,10 @@ TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
     XFlush(x);
   };
   ClickAt(form, 70, 25);
-  ASSERT_TRUE(Eventually([&] { return answered == 1; }, 5));
+  ASSERT_TRUE(Eventually([&] { return answered == 1; }));
   ticks = 0;
   ClickAt(form, 70, 25);
-  EXPECT_TRUE(Eventually([&] { return answered == 2; }, 10));
+  EXPECT_TRUE(Eventually([&] { return answered == 2; }));
   EXPECT_TRUE(stayedWhileHeld) << "the box was answered by the held Enter, or never came";
   EXPECT_TRUE(stayedWhenLetGo) << "the box was answered by letting go of Enter";
 }
@@ -199,7 +199,7 @@ class FltkFileDialogTest : public FltkDialogTest {
     XTestFakeMotionEvent(x, -1, rootX, rootY, delayMs);
     XTestFakeButtonEvent(x, 1, True, 0);
     XTestFakeButtonEvent(x, 1, False, 0);
-    XFlush(x);
+    Delivered();
   }
   // The texts of the message boxes that opened while `action` ran, one line each.
   template <class F>
@@ -343,7 +343,7 @@ TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
       XGetWMNormalHints(x, dialog, &hints, &supplied);
       resizable = !(hints.flags & PMaxSize) || hints.max_width > hints.min_width;
       XResizeWindow(x, dialog, 800, 600);
-      XFlush(x);
+      Delivered();
     }
     if (tick == 6) ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
   });
