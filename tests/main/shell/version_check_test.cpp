@@ -104,7 +104,9 @@ TEST_F(ShellTest, ASilentServerIsGivenUpSoon) {
   Serve({{"", Reply::kStall}, {"", Reply::kStall}});
   const auto start = std::chrono::steady_clock::now();
   ui->Advance(1000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * kVersionStallLimit);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, kVersionStallLimit);
+  EXPECT_LT(waited, kVersionStallLimit + kLoadedMachineLag);
   EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
 }
 
@@ -119,7 +121,9 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
     WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] { ++answeredWhilePending; });
     const auto start = std::chrono::steady_clock::now();
     ui->Advance(1000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionTimeLimit + std::chrono::seconds(1));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, kVersionTimeLimit);
+    EXPECT_LT(waited, kVersionTimeLimit + kLoadedMachineLag);
     EXPECT_EQ(status->Caption, want.caption);
     EXPECT_EQ(status->Color, want.background);
   }
@@ -132,17 +136,18 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
 TEST_F(ShellTest, WhileTheRequestIsPendingTheWindowsAnswerAndClosingEndsIt) {
   Serve({{"", Reply::kStall}});
   TLabel* status = form().Label[1799];
+  std::chrono::steady_clock::time_point closed;
   WhenReady([&] { return form().IdHTTP1->Busy(); }, [&] {
     Click(form().Button[8]);  // "Hakkında"
     EXPECT_TRUE(Form4->Visible);
     ui->Advance(1000);  // the next tick, due meanwhile
     EXPECT_EQ(VersionFetchCount, 1);
     EXPECT_EQ(status->Caption, "_");
+    closed = std::chrono::steady_clock::now();
     ui->CloseByUser(Form1);
   });
-  const auto start = std::chrono::steady_clock::now();
   ui->Advance(1000);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionStallLimit);
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, kVersionStallLimit);
   EXPECT_TRUE(Form4->Visible);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(status->Caption, "_");
