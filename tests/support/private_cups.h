@@ -162,9 +162,10 @@ Allow all
     return std::filesystem::exists(listing) && std::filesystem::file_size(listing) == 0;
   }
 
-  // A server's start and a job through its filters take seconds on a busy machine.
+  // A server's start and a job through its filters take seconds, and on a loaded machine half a
+  // minute and more.
   static bool WaitUntil(const std::function<bool()>& done) {
-    return WaitFor(done, std::chrono::seconds(60), std::chrono::milliseconds(100));
+    return WaitFor(done, 3 * kPatience, std::chrono::milliseconds(100));
   }
 
   // Output goes to `output` (or the log folder), never to the test's own.

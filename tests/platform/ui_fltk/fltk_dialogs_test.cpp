@@ -201,23 +201,27 @@ class FltkFileDialogTest : public FltkDialogTest {
     XTestFakeButtonEvent(x, 1, False, 0);
     Delivered();
   }
-  // The texts of the message boxes that opened while `action` ran, one line each.
+  // The texts of the message boxes that opened while `action` ran, one line each. Each is read as
+  // the program hears that it is on screen, before any key can have answered it.
   template <class F>
   std::string MessagesDuring(F action) {
     std::string seen;
-    const Fl_Window* last = nullptr;
-    TTimer timer(Application);
-    timer.Interval = 50;
-    timer.OnTimer = [&](TObject*) {
-      Fl_Window* modal = Fl::modal();
-      if (!modal || modal == last || !modal->label() || std::string(modal->label()) == "Dosya") return;
-      last = modal;
-      for (int i = 0; i < modal->children(); ++i)
-        if (const char* text = modal->child(i)->label()) seen += std::string(text) + " ";
-      seen += "\n";
-    };
+    Fl::add_system_handler(NoteMessageBox, &seen);
     action();
+    Fl::remove_system_handler(NoteMessageBox);
     return seen;
+  }
+  static int NoteMessageBox(void* event, void* seen) {
+    const auto* e = static_cast<XEvent*>(event);
+    Fl_Window* modal = Fl::modal();
+    if (e->type != MapNotify || !modal || !modal->shown() || fl_xid(modal) != e->xmap.window || !modal->label() ||
+        std::string(modal->label()) == "Dosya")
+      return 0;
+    auto& text = *static_cast<std::string*>(seen);
+    for (int i = 0; i < modal->children(); ++i)
+      if (const char* label = modal->child(i)->label()) text += std::string(label) + " ";
+    text += "\n";
+    return 0;
   }
 
   TempDir dir;
