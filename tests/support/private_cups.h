@@ -239,9 +239,12 @@ Allow all
     return connected;
   }
 
-  // A server's start and a job through its filters take seconds on a busy machine.
+  bool NoJobsLeft() const { return Jobs().empty() && std::filesystem::exists(Path("jobs.txt")); }
+
+  // A server's start and a job through its filters take seconds, and on a loaded machine half a
+  // minute and more.
   static bool WaitUntil(const std::function<bool()>& done) {
-    return WaitFor(done, std::chrono::seconds(60), std::chrono::milliseconds(100));
+    return WaitFor(done, 3 * kPatience, std::chrono::milliseconds(100));
   }
 
   // Output goes to `output` (or the log folder), never to the test's own.

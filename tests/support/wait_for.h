@@ -7,10 +7,18 @@
 #include <string>
 #include <thread>
 
-// Polls every `every` (10 ms) for up to `limit` (10 s).
-inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10),
+// How long a test waits for what it expects before it calls it missing: far beyond what a
+// loaded machine takes, so that only a fault waits this long.
+constexpr std::chrono::seconds kPatience{60};
+// What a loaded machine may add to a time the program keeps itself (a request's time limit): a
+// test that bounds such a time from above allows this much more.
+constexpr std::chrono::seconds kLoadedMachineLag{20};
+
+// Polls every `every` (10 ms) for up to `limit`.
+inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience,
                     std::chrono::milliseconds every = std::chrono::milliseconds(10)) {
-  for (auto waited = std::chrono::milliseconds(0); waited < limit; waited += every) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
     if (done()) return true;
     std::this_thread::sleep_for(every);
   }

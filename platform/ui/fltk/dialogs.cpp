@@ -115,7 +115,7 @@ class DialogKeys {
       return true;
     }
     if (e.type != KeyPress && e.type != KeyRelease) return false;
-    if (!e.xkey.send_event && IsHeld(e.xkey.keycode)) return true;  // wherever its release goes
+    if (!e.xkey.send_event && IsHeld(e.xkey)) return true;  // wherever its release goes
     if (BlockedByDialog(e.xkey.window)) return true;
     if (e.type == KeyPress) {
       pressed_ = {e.xkey.window, e.xkey.keycode, e.xkey.send_event != 0};
@@ -129,10 +129,20 @@ class DialogKeys {
     Fl_Window* modal = Fl::modal();
     return modal && !Fl::grab() && modal->shown() && window != fl_xid(modal) && fl_find(window);
   }
-  bool IsHeld(unsigned code) {
+  // Told by the events in the order they came, not by the keys' state at the server: a program
+  // running behind the server would take a repeat it has yet to read for a new press.
+  bool IsHeld(const XKeyEvent& key) {
+    const unsigned code = key.keycode;
     if (!IsDown(held_, code)) return false;
-    if (!IsDown(Keymap().data(), code)) held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));  // let go at last
-    return true;  // a repeat of the old press, or its release
+    if (key.type == KeyRelease) {
+      released_ = {code, key.time};
+      return true;
+    }
+    // X repeats a held key as a release and a press of the same moment. Any other press is a new
+    // one, also when the old release went to a window that was not yet ours.
+    if (released_.code == code && key.time - released_.time <= 1) return true;
+    held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));
+    return false;
   }
   static std::array<char, 32> Keymap() {
     std::array<char, 32> keys{};
@@ -145,6 +155,10 @@ class DialogKeys {
   KeyPressed closing_;  // the key that closed it, while it waits for it to be let go
   static inline KeyPressed pressed_;  // the last key pressed in one of our windows and not let go yet
   static inline std::vector<DialogKeys*> guards_;  // nested dialogs: the newest decides
+  struct {
+    unsigned code = 0;
+    Time time = 0;
+  } released_;  // the last release of a held key
 };
 
 std::string Title() {

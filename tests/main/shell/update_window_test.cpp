@@ -7,6 +7,7 @@
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "tests/main/shell/killed_update.h"
+#include "main/update_server.h"
 #include "tests/main/shell/shell_fixture.h"
 #include "tests/support/file_size_limit.h"
 
@@ -565,17 +566,19 @@ TEST_P(ClosedWhilePending, StopsTheCheckAndKeepsTheOldTable) {
   Serve(replies);
   ui->QueueAnswer(mrYes);
   bool secondCheck = false;
+  std::chrono::steady_clock::time_point closed;
   WhenReady([&] { return server->Requests().size() == c.pendingRequest; }, [&] {
     Click(form().Button[5]);  // "Güncelle" and "Güncellemeyi Başlat" once more
     Click(Form3->Button1);
     Form3->Button1Click(nullptr);
     secondCheck = server->Requests().size() != c.pendingRequest || !ui->Messages().empty();
+    closed = std::chrono::steady_clock::now();
     ui->CloseByUser(c.mainWindow ? static_cast<TForm*>(Form1) : Form3);
   });
-  const auto start = std::chrono::steady_clock::now();
   StartCheck();
 
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Sooner than the shortest of the limits that would end the request otherwise.
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, kVersionStallLimit);
   EXPECT_FALSE(secondCheck);
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(server->Requests().size(), c.pendingRequest);

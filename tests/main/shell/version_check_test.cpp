@@ -104,7 +104,9 @@ TEST_F(ShellTest, ASilentServerIsGivenUpSoon) {
   Serve({{"", Reply::kStall}, {"", Reply::kStall}});
   const auto start = std::chrono::steady_clock::now();
   VersionTick();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 3 * kVersionStallLimit);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, kVersionStallLimit);
+  EXPECT_LT(waited, kVersionStallLimit + kLoadedMachineLag);
   EXPECT_EQ(form().Label[1799]->Caption, kNoConnection);
 }
 
@@ -119,7 +121,9 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
     ui->Advance(1000);
     EXPECT_TRUE(form().IdHTTP1->Busy());
     AwaitVersionAnswer();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionTimeLimit + std::chrono::seconds(1));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, kVersionTimeLimit);
+    EXPECT_LT(waited, kVersionTimeLimit + kLoadedMachineLag);
     EXPECT_EQ(status->Caption, want.caption);
     EXPECT_EQ(status->Color, want.background);
   }

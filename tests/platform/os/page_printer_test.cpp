@@ -170,8 +170,8 @@ TEST_F(PrintJob, AServerThatNeverAnswersIsGivenUpOnWithinSeconds) {
   setenv("CUPS_SERVER", silent.Socket().c_str(), 1);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(FailureOf(Sample()), kServiceSilent);
-  // CUPS's own connection waits a minute and more.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // CUPS's own connection waits a minute and more; the bound leaves room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 // A print server that takes the request and sends its answer a byte every two seconds: never

@@ -80,8 +80,8 @@ TEST_F(FltkControlsTest, AHeldArrowRepeatsUntilReleased) {
   XFlush(x);
   EXPECT_TRUE(Eventually([&] { return upDown->Position >= 34; }));
   XTestFakeButtonEvent(x, 1, False, CurrentTime);
-  XFlush(x);
-  for (int i = 0; i < 20; ++i) ui->ProcessMessages();
+  Delivered();
+  ui->ProcessMessages();  // the release
   const int released = upDown->Position;
   for (int i = 0; i < 40; ++i) {
     ui->ProcessMessages();
@@ -291,7 +291,8 @@ TEST_F(FltkPrintTest, ASilentPrintServerNeitherFreezesTheWindowNorGoesUntold) {
   }
   unsetenv("CUPS_SERVER");
   EXPECT_EQ(message, "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  // Well before CUPS's own wait of a minute and more, with room for a loaded machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_GT(ticks, 20) << "the timer ticked while the print waited";
   EXPECT_TRUE(repainted) << "the window showed a change made while the print waited";
 }

@@ -159,8 +159,8 @@ TEST_F(FltkDialogTest, EveryMessageBoxAppearsAfterOneAnsweredBySentKeys) {
   };
   for (int i = 1; i <= 3; ++i) {
     ClickAt(form, 70, 25);
-    EXPECT_TRUE(Eventually([&] { return answered == i; }, 5)) << "message box " << i;
-    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }, 5));
+    EXPECT_TRUE(Eventually([&] { return answered == i; })) << "message box " << i;
+    ASSERT_TRUE(Eventually([&] { return !TopLevelNamed(program_invocation_short_name); }));
   }
 }
 
@@ -206,10 +206,10 @@ TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
     XFlush(x);
   };
   ClickAt(form, 70, 25);
-  ASSERT_TRUE(Eventually([&] { return answered == 1; }, 5));
+  ASSERT_TRUE(Eventually([&] { return answered == 1; }));
   ticks = 0;
   ClickAt(form, 70, 25);
-  EXPECT_TRUE(Eventually([&] { return answered == 2; }, 10));
+  EXPECT_TRUE(Eventually([&] { return answered == 2; }));
   EXPECT_TRUE(stayedWhileHeld) << "the box was answered by the held Enter, or never came";
   EXPECT_TRUE(stayedWhenLetGo) << "the box was answered by letting go of Enter";
 }
@@ -280,25 +280,29 @@ class FltkFileDialogTest : public FltkDialogTest {
     XTestFakeMotionEvent(x, -1, rootX, rootY, delayMs);
     XTestFakeButtonEvent(x, 1, True, 0);
     XTestFakeButtonEvent(x, 1, False, 0);
-    XFlush(x);
+    Delivered();
   }
-  // The texts of the message boxes that opened while `action` ran, one line each.
+  // The texts of the message boxes that opened while `action` ran, one line each. Each is read as
+  // the program hears that it is on screen, before any key can have answered it.
   template <class F>
   std::string MessagesDuring(F action) {
     std::string seen;
-    const Fl_Window* last = nullptr;
-    TTimer timer(Application);
-    timer.Interval = 50;
-    timer.OnTimer = [&](TObject*) {
-      Fl_Window* modal = Fl::modal();
-      if (!modal || modal == last || !modal->label() || std::string(modal->label()) == "Dosya") return;
-      last = modal;
-      for (int i = 0; i < modal->children(); ++i)
-        if (const char* text = modal->child(i)->label()) seen += std::string(text) + " ";
-      seen += "\n";
-    };
+    Fl::add_system_handler(NoteMessageBox, &seen);
     action();
+    Fl::remove_system_handler(NoteMessageBox);
     return seen;
+  }
+  static int NoteMessageBox(void* event, void* seen) {
+    const auto* e = static_cast<XEvent*>(event);
+    Fl_Window* modal = Fl::modal();
+    if (e->type != MapNotify || !modal || !modal->shown() || fl_xid(modal) != e->xmap.window || !modal->label() ||
+        std::string(modal->label()) == "Dosya")
+      return 0;
+    auto& text = *static_cast<std::string*>(seen);
+    for (int i = 0; i < modal->children(); ++i)
+      if (const char* label = modal->child(i)->label()) text += std::string(label) + " ";
+    text += "\n";
+    return 0;
   }
 
   TempDir dir;
@@ -551,7 +555,7 @@ TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
       XGetWMNormalHints(x, dialog, &hints, &supplied);
       resizable = !(hints.flags & PMaxSize) || hints.max_width > hints.min_width;
       XResizeWindow(x, dialog, 800, 600);
-      XFlush(x);
+      Delivered();
     }
     if (tick == 6) ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
   });

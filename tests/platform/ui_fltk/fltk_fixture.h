@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/vcl.h"
+#include "tests/support/wait_for.h"
 
 // Xlib names a type `Screen`, as the widget model does its screen object.
 #define Screen XlibScreen
@@ -23,6 +25,7 @@
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <FL/x.H>
 #undef Screen
 
 // X requests about windows that may go meanwhile (a message box closing): their errors are
@@ -114,14 +117,16 @@ class FltkTest : public ::testing::Test {
     return control;
   }
 
-  // Runs the event loop until `done` holds, for at most `seconds`.
+  // Runs the event loop until `done` holds, for at most `seconds`; with the default only a fault
+  // makes it give up.
   template <class F>
-  bool Eventually(F done, int seconds = 2) {
-    for (int i = 0; i < seconds * 200; ++i) {
+  bool Eventually(F done, int seconds = static_cast<int>(kPatience.count())) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    do {
       ui->ProcessMessages();
       if (done()) return true;
       usleep(5000);
-    }
+    } while (std::chrono::steady_clock::now() < end);
     return false;
   }
 
@@ -146,7 +151,7 @@ class FltkTest : public ::testing::Test {
     XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
     XTestFakeButtonEvent(x, button, True, CurrentTime);
     XTestFakeButtonEvent(x, button, False, CurrentTime);
-    XFlush(x);
+    Delivered();
   }
 
   // What a window manager sends for the title bar's close box.
@@ -167,7 +172,13 @@ class FltkTest : public ::testing::Test {
     KeyCode code = XKeysymToKeycode(x, key);
     XTestFakeKeyEvent(x, code, True, CurrentTime);
     XTestFakeKeyEvent(x, code, False, CurrentTime);
-    XFlush(x);
+    Delivered();
+  }
+  // Returns once the server has made the events asked of it and the program has read them: its
+  // loop's next turn handles them, before one of its timers ticks again, however slow the machine.
+  void Delivered() {
+    XSync(x, False);
+    if (fl_display) XSync(fl_display, False);
   }
   // Types UTF-8 text key by key, with Shift where the keyboard map puts the character there.
   void TypeText(const std::string& utf8) {
@@ -210,7 +221,7 @@ class FltkTest : public ::testing::Test {
     TTimer timer(Application);
     timer.Interval = 250;
     std::size_t next = 0;
-    int idle = 0;
+    auto typed = std::chrono::steady_clock::now();
     timer.OnTimer = [&](TObject*) {
       Window dialogWindow = TopLevelNamed(title.c_str());
       if (!dialogWindow) return;
@@ -221,9 +232,11 @@ class FltkTest : public ::testing::Test {
         if (XGetWindowAttributes(x, dialogWindow, &a)) XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
       }
       if (next >= steps.size()) {
-        if (++idle > 8) PressKey(XK_Escape);  // a dialog that stays fails the test, not the run
+        // A dialog that stays fails the test, not the run.
+        if (std::chrono::steady_clock::now() - typed > kPatience) PressKey(XK_Escape);
         return;
       }
+      typed = std::chrono::steady_clock::now();
       std::string text = steps[next++];
       if (text == "\x1b") return PressKey(XK_Escape);
       if (!text.empty() && text[0] == '\b') {

@@ -73,7 +73,7 @@ class Stacking : public FltkTest {
   }
   void Map(TForm* form) {
     form->Show();
-    ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); }, 10)) << form->Caption.get();
+    ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); })) << form->Caption.get();
   }
   // Where no other window of the tests lies.
   void ClickMain() { ClickAt(main, 380, 280); }
@@ -99,7 +99,7 @@ class Stacking : public FltkTest {
     ClickAt(control->ParentForm(), left + control->Width / 2, top + control->Height / 2);
   }
   bool TopmostIs(const std::string& name) {
-    if (Eventually([&] { return wm->NameOf(wm->Topmost()) == name; }, 10)) return true;
+    if (Eventually([&] { return wm->NameOf(wm->Topmost()) == name; })) return true;
     std::string stack;
     for (Window window : wm->Stacking()) stack += " " + wm->NameOf(window);
     ADD_FAILURE() << "bottom to top:" << stack;
@@ -118,7 +118,7 @@ class Stacking : public FltkTest {
       int revert = 0;
       XGetInputFocus(x, &focus, &revert);
       return focus != None && focus == ManagedNamed(name);
-    }, 5);
+    });
   }
   // As the close button of its title bar does.
   void CloseByWindowManager(TForm* form) {
@@ -150,15 +150,16 @@ class Stacking : public FltkTest {
   Seen Open(TForm* form, const std::string& title, std::function<void()> open, bool byClick = true) {
     Seen seen;
     bool looked = false, closed = false;
-    int ticks = 0;
+    int escapes = 0;
+    const auto giveUp = std::chrono::steady_clock::now() + kPatience;
     TTimer timer(Application);
     timer.Interval = 100;
     timer.OnTimer = [&](TObject*) {
-      if (looked && ++ticks > 60 && HideModalWindow()) return;  // one that takes no keys
+      if (looked && ++escapes > 60 && HideModalWindow()) return;  // one that takes no keys
       if (looked) return PressKey(XK_Escape);  // again until it goes
       bool mapped = false;
       for (Window window : wm->Stacking()) mapped = mapped || (wm->NameOf(window) == title && Viewable(window));
-      if (!mapped && ++ticks < 30) return;  // not yet come
+      if (!mapped && std::chrono::steady_clock::now() < giveUp) return;  // not yet come
       const Window top = TopmostMapped();
       seen.topmost = wm->NameOf(top);
       looked = true;
@@ -192,7 +193,7 @@ class Stacking : public FltkTest {
       Press(button);
     else
       later.Enabled = true;
-    EXPECT_TRUE(Eventually([&] { return closed; }, 15)) << "the dialog did not close";
+    EXPECT_TRUE(Eventually([&] { return closed; })) << "the dialog did not close";
     return seen;
   }
 
@@ -238,7 +239,7 @@ TEST_P(StackingUnder, AnOwnedFormClosedAndOpenedAgainIsOwnedAgainAndComesOutInFr
       EXPECT_EQ(owner, WindowOf(main)) << "show " << show;
       EXPECT_TRUE(HasFocus(form->Caption.get())) << "show " << show;
       CloseByWindowManager(form);
-      ASSERT_TRUE(Eventually([&] { return !form->Visible; }, 5));
+      ASSERT_TRUE(Eventually([&] { return !form->Visible; }));
       ClickMain();
       ASSERT_TRUE(TopmostIs("main"));
     }
@@ -337,9 +338,9 @@ TEST_F(Stacking, AWindowOfOneSizeOffersNoMaximiseAndASizeableOneStaysSizeable) {
       about->SetClientSize(220, 130);
       update->SetClientSize(320, 90);
     }
-    EXPECT_TRUE(Eventually([&] { return !offers(about, "MAXIMIZE_VERT") && !offers(about, "RESIZE"); }, 3))
+    EXPECT_TRUE(Eventually([&] { return !offers(about, "MAXIMIZE_VERT") && !offers(about, "RESIZE"); }))
         << allowed(about);
-    EXPECT_TRUE(Eventually([&] { return offers(update, "MAXIMIZE_VERT") && offers(update, "RESIZE"); }, 3))
+    EXPECT_TRUE(Eventually([&] { return offers(update, "MAXIMIZE_VERT") && offers(update, "RESIZE"); }))
         << allowed(update);
   }
 }
@@ -393,7 +394,7 @@ TEST_F(Stacking, AStartedProgramGetsTheClickInItsStartupIdAndEndsTheStartup) {
   };
   Press(startProgram);
   ASSERT_TRUE(TopmostIs("started"));
-  EXPECT_TRUE(Eventually(read, 5));
+  EXPECT_TRUE(Eventually(read));
   const Window started = ManagedNamed("started");
   auto property = [&](const char* name, Atom type, int format) {
     std::string value;
@@ -463,7 +464,7 @@ TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
   side->Hide();
   XIconifyWindow(x, WindowOf(main), DefaultScreen(x));
   XFlush(x);
-  ASSERT_TRUE(Eventually([&] { return !Viewable(WindowOf(main)); }, 10));
+  ASSERT_TRUE(Eventually([&] { return !Viewable(WindowOf(main)); }));
   Seen seen = Open(main, "Bilgi", [] { MessageDlg("Bilgi verildi.", mtInformation, mbOK); }, false);
   EXPECT_EQ(seen.topmost, "Bilgi");
 }
@@ -474,7 +475,7 @@ TEST_F(Stacking, AMessageBoxGivenWhileTheMainWindowIsIconifiedIsShown) {
 TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
   HttpServer server({{"", Reply::kStall}});
   TIdHTTP http;
-  http.ReadTimeout = std::chrono::seconds(30);  // the test cancels it; a loaded machine may be slow to get there
+  http.ReadTimeout = 3 * kPatience;  // the test cancels it, after waits of its own
   bool looked = false, ended = false, cancelled = false;
   Seen seen;
   const aside::Pump loop = aside::SetPump({});
@@ -500,7 +501,7 @@ TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
     }
     ended = true;
   };
-  EXPECT_TRUE(Eventually([&] { return ended; }, 40));
+  EXPECT_TRUE(Eventually([&] { return ended; }));
   EXPECT_TRUE(cancelled);
   aside::SetPump(loop);
   EXPECT_TRUE(looked);

@@ -11,8 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/wait_for.h"
 
 #define Screen XlibScreen
 #include <X11/Xatom.h>
@@ -44,8 +45,7 @@ class WindowManager {
       pid_ = -1;
       return false;
     }
-    for (int i = 0; i < 500 && !Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (Running() && Manages()) return true;
+    if (WaitFor([&] { return Running(); }) && Manages()) return true;
     Stop();
     return false;
   }
@@ -94,16 +94,17 @@ class WindowManager {
   // is lost. So a probe window is mapped, again each half second, until it is managed.
   bool Manages() const {
     Window probe = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 10, 10, 0, 0, 0);
-    bool managed = false;
-    for (int i = 0; i < 200 && !managed; ++i) {
-      if (i % 50 == 0) {
+    auto mapped = std::chrono::steady_clock::time_point{};
+    const bool managed = WaitFor([&] {
+      if (std::chrono::steady_clock::now() - mapped > std::chrono::milliseconds(500)) {
         XUnmapWindow(x_, probe);
         XMapWindow(x_, probe);
         XFlush(x_);
+        mapped = std::chrono::steady_clock::now();
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      for (Window window : Stacking()) managed = managed || window == probe;
-    }
+      const std::vector<Window> windows = Stacking();
+      return std::find(windows.begin(), windows.end(), probe) != windows.end();
+    });
     XDestroyWindow(x_, probe);
     XSync(x_, False);
     return managed;
