@@ -152,16 +152,7 @@ TEST_F(FltkWindowTest, ScrollPositionsBeyondTheContentsAreBroughtBack) {
 TEST_F(FltkWindowTest, TheCloseBoxHidesAFormThatIsNotTheMainForm) {
   ShowAndWait(form);
   ASSERT_NE(Application->MainForm(), form);
-  // What a window manager sends for the title bar's close box.
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = WindowOf(form);
-  event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x, WindowOf(form), False, NoEventMask, &event);
-  XFlush(x);
+  SendClose(form);
   EXPECT_TRUE(Eventually([&] { return !form->Visible; }));
 }
 
