@@ -576,17 +576,33 @@ struct IppDeleter {
 };
 using Ipp = std::unique_ptr<ipp_t, IppDeleter>;
 
+bool IsClass(const cups_dest_t* dest) {
+  const char* type = cupsGetOption("printer-type", dest->num_options, dest->options);
+  return type && (std::atoi(type) & CUPS_PRINTER_CLASS);
+}
+
+// One attribute of a printer or a job as the server holds it now; no answer is an empty response.
+Ipp Ask(const PrintServer& server, ipp_op_t operation, const std::string& printerUri, int job, const char* attribute) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
+  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
+  return Ipp(cupsDoRequest(server.Http(), request, "/"));
+}
+
+int EnumIn(const Ipp& response, const char* name) {
+  ipp_attribute_t* attribute = response ? ippFindAttribute(response.get(), name, IPP_TAG_ENUM) : nullptr;
+  return attribute ? ippGetInteger(attribute, 0) : 0;
+}
+
 // The first printer of a class (empty for a printer): the one whose paper its jobs print on. CUPS
 // hands the class's jobs to whichever member is free; with members of different paper the first
 // one's is as good a guess as any.
 std::string FirstMember(const PrintServer& server, const cups_dest_t* dest) {
-  const char* type = cupsGetOption("printer-type", dest->num_options, dest->options);
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
-  if (!type || !(std::strtol(type, nullptr, 10) & CUPS_PRINTER_CLASS) || !uri) return {};
-  ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "member-names");
-  const Ipp answer(cupsDoRequest(server.Http(), request, "/"));
+  if (!IsClass(dest) || !uri) return {};
+  const Ipp answer = Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, "member-names");
   if (!answer || cupsLastError() > IPP_STATUS_OK_CONFLICTING) server.Fail(dest->name);
   ipp_attribute_t* names = ippFindAttribute(answer.get(), "member-names", IPP_TAG_NAME);
   const char* first = names ? ippGetString(names, 0, nullptr) : nullptr;
@@ -710,27 +726,6 @@ namespace {
 bool IsStopped(const cups_dest_t* dest) {
   const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
   return state && std::atoi(state) == IPP_PSTATE_STOPPED;
-}
-
-bool IsClass(const cups_dest_t* dest) {
-  const char* type = cupsGetOption("printer-type", dest->num_options, dest->options);
-  return type && (std::atoi(type) & CUPS_PRINTER_CLASS);
-}
-
-
-// One attribute of a printer or a job as the server holds it now; no answer is an empty response.
-Ipp Ask(const PrintServer& server, ipp_op_t operation, const std::string& printerUri, int job, const char* attribute) {
-  ipp_t* request = ippNewRequest(operation);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
-  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
-  return Ipp(cupsDoRequest(server.Http(), request, "/"));
-}
-
-int EnumIn(const Ipp& response, const char* name) {
-  ipp_attribute_t* attribute = response ? ippFindAttribute(response.get(), name, IPP_TAG_ENUM) : nullptr;
-  return attribute ? ippGetInteger(attribute, 0) : 0;
 }
 
 // A class prints on whichever of its printers is free; with every one stopped, none ever is.

@@ -24,6 +24,16 @@
 
 namespace {
 
+// However a test ends, the key it holds is let go: no key is left down for the tests after it.
+struct KeyLetGo {
+  Display* x;
+  KeyCode key;
+  ~KeyLetGo() {
+    XTestFakeKeyEvent(x, key, False, CurrentTime);
+    XFlush(x);
+  }
+};
+
 // The dialogs run their own loop; the program's timers still tick in it, and one of them
 // presses a key as the user would, again and again until the dialog is gone.
 class FltkDialogTest : public FltkTest {
@@ -177,14 +187,7 @@ TEST_F(FltkDialogTest, AMessageBoxIsNotAnsweredByAnEnterHeldSinceBeforeItCame) {
   };
   ShowAndWait(form);
   const KeyCode enter = XKeysymToKeycode(x, XK_Return);
-  struct Released {
-    Display* x;
-    KeyCode key;
-    ~Released() {
-      XTestFakeKeyEvent(x, key, False, CurrentTime);
-      XFlush(x);
-    }
-  } released{x, enter};
+  const KeyLetGo released{x, enter};
   // A timer of the program's ticks in the boxes' own loops: it presses Enter into the first box,
   // then watches the second one while Enter repeats, lets Enter go, and presses it once more.
   const std::string title = program_invocation_short_name;
@@ -407,14 +410,7 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
   if (tool < 0) GTEST_SKIP() << "needs xdotool";
   while (!Ended(tool)) usleep(10000);
   const KeyCode enter = XKeysymToKeycode(x, XK_Return);
-  struct Released {  // whatever happens, no key is left down for the tests after this one
-    Display* x;
-    KeyCode key;
-    ~Released() {
-      XTestFakeKeyEvent(x, key, False, CurrentTime);
-      XFlush(x);
-    }
-  } released{x, enter};
+  const KeyLetGo released{x, enter};
   auto focused = [&](Window window) {
     Window focus = None;
     int revert = 0;
