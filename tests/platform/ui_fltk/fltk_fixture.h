@@ -250,26 +250,13 @@ class FltkTest : public ::testing::Test {
   }
 
   // A mapped top-level window of the display whose title is `name`.
-  Window TopLevelNamed(const char* name) {
-    Window root, parent, *children = nullptr, found = 0;
-    unsigned count = 0;
-    XErrorsDropped quiet(x);
-    if (!XQueryTree(x, DefaultRootWindow(x), &root, &parent, &children, &count)) return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* title = nullptr;
-      XWindowAttributes a;
-      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
-          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
-        found = children[i];
-      if (title) XFree(title);
-    }
-    if (children) XFree(children);
-    return found;
-  }
+  Window TopLevelNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 0); }
 
   // A mapped window of a program titled `name`, inside a window manager's frame or not.
-  Window ClientNamed(const char* name, Window parent = None, int depth = 0) {
-    if (parent == None) parent = DefaultRootWindow(x);
+  Window ClientNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 2); }
+
+  // A mapped window titled `name` among `parent`'s children and, `levels` deep, theirs.
+  Window WindowNamed(const char* name, Window parent, int levels) {
     Window root, up, *children = nullptr, found = None;
     unsigned count = 0;
     XErrorsDropped quiet(x);
@@ -281,7 +268,7 @@ class FltkTest : public ::testing::Test {
           XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
         found = children[i];
       if (title) XFree(title);
-      if (!found && depth < 2) found = ClientNamed(name, children[i], depth + 1);
+      if (!found && levels > 0) found = WindowNamed(name, children[i], levels - 1);
     }
     if (children) XFree(children);
     return found;
