@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -59,6 +60,7 @@ class PrivateCups {
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
     // Anyone on the socket may do anything: the server lives only as long as the test.
     Write("etc/cupsd.conf", "Listen " + Socket() + "\nListen " + TcpServer() + "\n" + R"(LogLevel info
+PreserveJobFiles Yes
 Browsing No
 WebInterface No
 DefaultAuthType None
@@ -176,6 +178,37 @@ Allow all
     const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
     cupsFreeJobs(count, jobs);
     return count;
+  }
+
+  // The newest job the server was given: its queue, the paper it named ("media"), and its document
+  // as it was sent.
+  struct Job {
+    std::string printer, media, document;
+  };
+  Job LastJob() const {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    Job last;
+    int id = 0;
+    for (int i = 0; i < count; ++i)
+      if (jobs[i].id > id) {
+        id = jobs[i].id;
+        last.printer = jobs[i].dest;
+      }
+    cupsFreeJobs(count, jobs);
+    if (id == 0) return last;
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "media");
+    ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    if (ipp_attribute_t* media = answer ? ippFindAttribute(answer, "media", IPP_TAG_ZERO) : nullptr)
+      last.media = ippGetString(media, 0, nullptr);
+    ippDelete(answer);
+    char document[32];
+    std::snprintf(document, sizeof document, "spool/d%05d-001", id);
+    last.document = dir_.Read(document);
+    return last;
   }
 
   // The jobs not yet done, as `lpstat -o` lists them ("PDF-3 root 1024 ..."), one a line.

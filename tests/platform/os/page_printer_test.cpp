@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/sysutils/aside.h"
+#include "platform/os/print/paper.h"
 #include "tests/support/cutting_relay.h"
 #include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
@@ -46,8 +46,11 @@ TEST(PagePrinter, ThePictureSitsAtThePrintableCornerOnePixelPerInchFraction) {
   };
   const Case cases[] = {
       {96, PageGeometry::A4(), {2.25, 0, 0, 1.5, 0, 841.8898 - 1.5}, "a pixel is 0.75 pt at 96 dpi"},
-      {96, {612, 792, 18, 36, {}}, {2.25, 0, 0, 1.5, 18, 792 - 36 - 1.5}, "margins move it in from the corner"},
-      {72, {612, 792, 0, 0, {}}, {3, 0, 0, 2, 0, 790}, "a pixel is a point at 72 dpi"},
+      {96,
+       {.width = 612, .height = 792, .printableLeft = 18, .printableTop = 36},
+       {2.25, 0, 0, 1.5, 18, 792 - 36 - 1.5},
+       "margins move it in from the corner"},
+      {72, {.width = 612, .height = 792}, {3, 0, 0, 2, 0, 790}, "a pixel is a point at 72 dpi"},
   };
   for (const Case& c : cases) {
     const PdfPageContents page = ReadPdfPage(PdfPage(Sample(), c.pixelsPerInch, c.page));
@@ -87,22 +90,17 @@ TEST(PaperNames, PpdLegacyAndPwgNamesGiveTheirSize) {
       {"custom_150x200mm_150x200mm", "custom_150x200mm_150x200mm", 425.1969, 566.9291},
   };
   for (const Case& c : cases) {
-    const std::optional<PageGeometry> paper = PaperOfName(c.name);
+    const std::optional<print::Paper> paper = print::PaperNamed(c.name);
     ASSERT_TRUE(paper) << c.name;
-    EXPECT_EQ(paper->media, c.media) << c.name;
-    EXPECT_NEAR(paper->width, c.width, 1e-3) << c.name;
-    EXPECT_NEAR(paper->height, c.height, 1e-3) << c.name;
+    EXPECT_EQ(paper->name, c.media) << c.name;
+    EXPECT_NEAR(print::Points(paper->width), c.width, 1e-3) << c.name;
+    EXPECT_NEAR(print::Points(paper->length), c.height, 1e-3) << c.name;
   }
-  EXPECT_FALSE(PaperOfName("Tray1")) << "a tray names no size";
-  EXPECT_FALSE(PaperOfName(""));
+  EXPECT_FALSE(print::PaperNamed("Tray1")) << "a tray names no size";
+  EXPECT_FALSE(print::PaperNamed(""));
 }
 
 void Print(const RgbImage& image) { PrintImage(image, 96, "Kupon"); }
-// On a thread of its own, as a print runs: CUPS keeps what it read of the environment ($HOME,
-// $CUPS_SERVER) per thread, so each asks afresh.
-PrintTarget Target() {
-  return aside::Run([] { return DefaultPrintTarget(); });
-}
 
 // The message of the print's failure; empty when it printed.
 std::string FailureOf(const RgbImage& image) {
@@ -289,9 +287,9 @@ TEST_F(PrintThroughCups, TheMarksLandFromThePrintableCornerOnTheQueuesOwnPaper) 
     std::vector<std::string> settings{"-p", "PDF"};
     settings.insert(settings.end(), c.settings.begin(), c.settings.end());
     ASSERT_EQ(Lpadmin(settings), 0) << name;
-    EXPECT_EQ(Target().page.media, c.media) << name;
     // The queue prints to the sheet's edge: its printable corner is the sheet's corner.
     ExpectMarks(PrintedPage(name), c.width, c.height, 0, 0, name);
+    EXPECT_EQ(cups->LastJob().media, c.media) << name;
   }
 }
 
@@ -303,22 +301,21 @@ TEST_F(PrintThroughCups, ThePrinterIsTheOneCupsItselfWouldUse) {
     const char* lpoptions;
     const char* variable;
     const char* printer;
+    int width, height;  // that queue's own paper: A4 or Letter
   };
   const Case cases[] = {
-      {"the server's default", "", nullptr, "PDF"},
-      {"the user's lpoptions default", "Default Mektup\n", nullptr, "Mektup"},
-      {"$PRINTER over lpoptions", "Default PDF\n", "PRINTER", "Mektup"},
-      {"$LPDEST over lpoptions", "Default PDF\n", "LPDEST", "Mektup"},
+      {"the server's default", "", nullptr, "PDF", 794, 1123},
+      {"the user's lpoptions default", "Default Mektup\n", nullptr, "Mektup", 816, 1056},
+      {"$PRINTER over lpoptions", "Default PDF\n", "PRINTER", "Mektup", 816, 1056},
+      {"$LPDEST over lpoptions", "Default PDF\n", "LPDEST", "Mektup", 816, 1056},
   };
   for (const Case& c : cases) {
     home->Lpoptions(c.lpoptions);
     if (c.variable) setenv(c.variable, "Mektup", 1);
-    EXPECT_EQ(Target().printer, c.printer) << c.why;
+    ExpectMarks(PrintedPage(c.why), c.width, c.height, 0, 0, c.why);
+    EXPECT_EQ(cups->LastJob().printer, c.printer) << c.why;
     if (c.variable) unsetenv(c.variable);
   }
-  // The page goes there too, on that queue's own paper.
-  home->Lpoptions("Default Mektup\n");
-  ExpectMarks(PrintedPage("lpoptions"), 816, 1056, 0, 0, "the user's default prints on Letter");
 }
 
 // `lpoptions -p PDF -o media=...` (or PageSize): the user's paper wins over the queue's, in any
@@ -341,11 +338,13 @@ TEST_F(PrintThroughCups, TheUsersPaperWins) {
   };
   for (const Case& c : cases) {
     home->Lpoptions(std::string("Dest PDF ") + c.option + "\n");
-    const PageGeometry page = Target().page;
-    EXPECT_EQ(page.media, c.media) << c.option;
-    // The page is the queue's own sheet: the server centres a page of another size on it.
-    EXPECT_NEAR(page.width * 96 / 72, c.width, 1) << c.option;
     ExpectMarks(PrintedPage(c.option), c.width, c.height, 0, 0, c.option);
+    const PrivateCups::Job job = cups->LastJob();
+    EXPECT_EQ(job.media, c.media) << c.option;
+    // The page sent is the queue's own sheet: the server centres a page of another size on it.
+    const PdfPageContents sent = ReadPdfPage(job.document);
+    ASSERT_EQ(sent.mediaBox.size(), 4u) << c.option;
+    EXPECT_NEAR(sent.mediaBox[2] * 96 / 72, c.width, 0.5) << c.option;
   }
 }
 
@@ -364,11 +363,9 @@ TEST_F(PrintThroughCups, PaperCupsDoesNotKnowByNameKeepsItsSizeAndTheQueuesMargi
   };
   for (const Case& c : cases) {
     home->Lpoptions(c.lpoptions);
-    const PageGeometry page = Target().page;
-    EXPECT_EQ(page.media, c.media);
-    EXPECT_NEAR(page.printableLeft, 18, 0.1) << c.media;
-    EXPECT_NEAR(page.printableTop, 36, 0.1) << c.media;
+    // The printable corner 18 pt in and 36 pt down.
     ExpectMarks(PrintedPage(c.media), c.width, c.height, 24, 48, c.media);
+    EXPECT_EQ(cups->LastJob().media, c.media);
   }
 }
 
@@ -390,10 +387,13 @@ TEST_F(PrintThroughCups, ThePrintersOwnPaperIsPrintedOn) {
   ASSERT_EQ(Lpadmin({"-p", "Kupon", "-o", "PageSize=Kupon"}), 0);
   for (const Case& c : cases) {
     home->Lpoptions(c.lpoptions);
-    const PageGeometry page = Target().page;
-    EXPECT_EQ(page.media, c.media) << c.lpoptions;
-    EXPECT_NEAR(page.width, 232, 0.02) << c.lpoptions;
-    EXPECT_NEAR(page.height, 538, 0.02) << c.lpoptions;
+    ExpectMarks(PrintedPage(c.lpoptions), 309, 717, 0, 0, c.lpoptions);
+    const PrivateCups::Job job = cups->LastJob();
+    EXPECT_EQ(job.media, c.media) << c.lpoptions;
+    const PdfPageContents sent = ReadPdfPage(job.document);
+    ASSERT_EQ(sent.mediaBox.size(), 4u) << c.lpoptions;
+    EXPECT_NEAR(sent.mediaBox[2], 232, 0.02) << c.lpoptions;
+    EXPECT_NEAR(sent.mediaBox[3], 538, 0.02) << c.lpoptions;
   }
   ASSERT_EQ(Lpadmin({"-p", "Kupon", "-o", "PageSize=A4"}), 0);
   home->Lpoptions("Default Kupon PageSize=Kupon\n");
@@ -412,7 +412,8 @@ TEST_F(PrintThroughCups, APaperTheQueueDoesNotKnowIsNamedToTheUser) {
   }
   EXPECT_EQ(cups->JobsGiven(), 0);
   home->Lpoptions("Default Kupon media=Tray1\n");
-  EXPECT_EQ(Target().page.media, "iso_a4_210x297mm");
+  ExpectMarks(PrintedPage("media=Tray1"), 794, 1123, 0, 0, "the queue's own A4");
+  EXPECT_EQ(cups->LastJob().media, "iso_a4_210x297mm");
 }
 
 // A class prints on the paper of its printer, with that printer's margins, as its jobs come out
@@ -430,19 +431,17 @@ TEST_F(PrintThroughCups, AClassPrintsOnThePaperOfItsPrinter) {
   };
   for (const Case& c : cases) {
     c.choose();
-    const PrintTarget target = Target();
-    EXPECT_EQ(target.printer, "Sinif") << c.why;
-    EXPECT_EQ(target.page.media, "oe_letter_8.5x11in") << c.why;
-    EXPECT_NEAR(target.page.printableLeft, 18, 0.1) << c.why;
-    EXPECT_NEAR(target.page.printableTop, 36, 0.1) << c.why;
     ExpectMarks(PrintedPage(c.why), 816, 1056, 24, 48, c.why);
+    const PrivateCups::Job job = cups->LastJob();
+    EXPECT_EQ(job.printer, "Sinif") << c.why;
+    EXPECT_EQ(job.media, "oe_letter_8.5x11in") << c.why;
     Lpadmin({"-d", "PDF"});
     unsetenv("PRINTER");
   }
   ASSERT_EQ(Lpadmin({"-p", "Sinif", "-o", "media-default=na_legal_8.5x14in"}), 0);
   setenv("PRINTER", "Sinif", 1);
-  EXPECT_EQ(Target().page.media, "na_legal_8.5x14in");
   ExpectMarks(PrintedPage("the class's default"), 816, 1344, 0, 0, "the class's default paper");
+  EXPECT_EQ(cups->LastJob().media, "na_legal_8.5x14in");
 }
 
 // The picture is placed to the pixel: queue defaults that would put two pages on a sheet or turn

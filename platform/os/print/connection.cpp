@@ -1,0 +1,140 @@
+#include "connection.h"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "message.h"
+#include "page.h"
+
+namespace os::print {
+namespace {
+
+constexpr const char* kServiceDown =
+    "Yazdırma hizmetine ulaşılamadı. Yazdırma hizmetini (CUPS) başlatıp yeniden deneyin.";
+constexpr const char* kServiceSilent =
+    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+constexpr const char* kServiceLost =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. "
+    "Sayfa basılmadı: biraz bekleyip yeniden deneyin.";
+constexpr const char* kLoginAsked =
+    "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
+    "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";
+constexpr const char* kNoPrinter =
+    "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
+
+std::string TooSlow() {
+  return "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPrintLimit).count()) +
+         " saniyede gönderilemedi. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+}
+
+std::string NotAccepting(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı şu an iş kabul etmiyor. Başka bir yazıcı seçin ya da bu yazıcıyı " +
+         "yeniden iş alır duruma getirin.";
+}
+
+}  // namespace
+
+void PrintWatch::Enforce() {
+  if (!Ended()) return;
+  std::atomic_ref<int>(connectCancel_).store(1);
+  std::lock_guard lock(mutex_);
+  // Read while CUPS may be connecting anew on the print thread: the number it has just given up
+  // is the one its next socket takes (nothing else in the programs opens sockets during a print),
+  // so whichever is read, this print's connection is the one shut.
+  if (http_)
+    if (const int fd = httpGetFd(http_); fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+WatchThread::WatchThread(PrintWatch& watch)
+    : thread_([&watch](std::stop_token stop) {
+        for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(20))) watch.Enforce();
+      }) {}
+
+PrintServer::PrintServer(PrintWatch& watch) : watch_(watch) {
+  http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ConnectMs(),
+                       watch.ConnectCancel());
+  if (!http_) {
+    Check();
+    throw PrintError(WithDetail(kServiceDown, cupsLastErrorString()));
+  }
+  httpSetTimeout(http_, kSilenceSeconds, &PrintServer::GiveUp, this);
+  cupsSetPasswordCB2(&PrintServer::DeclinePassword, this);  // CUPS keeps it per thread
+  watch_.Watch(http_);
+}
+
+PrintServer::~PrintServer() {
+  watch_.Watch(nullptr);
+  httpClose(http_);
+  cupsSetPasswordCB2(&PrintServer::DeclinePassword, nullptr);
+}
+
+void PrintServer::Check() const {
+  if (watch_.Cancelled()) throw PrintCancelled();
+  if (silent_) throw PrintError(kServiceSilent);
+  if (watch_.TimeUp()) throw PrintError(TooSlow());
+}
+
+void PrintServer::Fail(const std::string& printer) const {
+  Check();
+  const std::string detail = cupsLastErrorString();
+  if (loginAsked_) throw PrintError(WithDetail(kLoginAsked, detail));
+  if (Lost()) throw PrintError(WithDetail(kServiceLost, LostDetail()));
+  switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+      throw PrintError(WithDetail(kNoPrinter, detail));
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+      throw PrintError(WithDetail(NotAccepting(printer), detail));
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+      throw PrintError(WithDetail(kServiceDown, detail));
+    default:
+      throw PrintError(WithDetail("Yazdırılamadı.", detail));
+  }
+}
+
+int PrintServer::ConnectMs() const {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(watch_.Deadline() - Clock::now());
+  return static_cast<int>(std::clamp<long long>(left.count(), 1, kConnectMs));
+}
+
+// The connection broke, or carried no answer one could read, under the request.
+bool PrintServer::Lost() const { return httpGetStatus(http_) == HTTP_STATUS_ERROR || httpError(http_) != 0; }
+
+// What broke it: CUPS's words when they tell (they may still be the last request's
+// "successful-ok", or "Success"), else the connection's.
+std::string PrintServer::LostDetail() const {
+  const std::string words = cupsLastErrorString();
+  if (cupsLastError() > IPP_STATUS_OK_CONFLICTING && words != "Success") return words;
+  const int error = httpError(http_);
+  return error ? std::strerror(error) : "";
+}
+
+// CUPS asks after each silent wait whether to wait on; a print ended by its watch is not silent.
+int PrintServer::GiveUp(http_t*, void* self) {
+  auto& server = *static_cast<PrintServer*>(self);
+  if (!server.watch_.Ended()) server.silent_ = true;
+  return 0;
+}
+
+const char* PrintServer::DeclinePassword(const char*, http_t*, const char*, const char*, void* self) {
+  if (self) static_cast<PrintServer*>(self)->loginAsked_ = true;
+  return nullptr;
+}
+
+Ipp Ask(const PrintServer& server, ipp_op_t operation, const std::string& printerUri, int job, const char* attribute) {
+  ipp_t* request = ippNewRequest(operation);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printerUri.c_str());
+  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, attribute);
+  return Ipp(cupsDoRequest(server.Http(), request, "/"));
+}
+
+int EnumIn(const Ipp& response, const char* name) {
+  ipp_attribute_t* attribute = response ? ippFindAttribute(response.get(), name, IPP_TAG_ENUM) : nullptr;
+  return attribute ? ippGetInteger(attribute, 0) : 0;
+}
+
+}  // namespace os::print

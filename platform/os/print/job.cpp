@@ -1,0 +1,105 @@
+#include "job.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "destination.h"
+
+namespace os::print {
+namespace {
+
+std::string PrinterPaused(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
+         "başlatılınca basılacak.";
+}
+
+std::string JobHeld(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest " +
+         "bırakılınca basılacak.";
+}
+
+std::string ClassPaused(const std::string& printerClass) {
+  return "\"" + printerClass + "\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında " +
+         "bekliyor; içlerinden biri yeniden başlatılınca basılacak.";
+}
+
+// The printer's state as the destination lists it.
+bool InStoppedState(const cups_dest_t* dest) {
+  const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+  return state && std::atoi(state) == IPP_PSTATE_STOPPED;
+}
+
+// A class prints on whichever of its printers is free; with every one stopped, none ever is.
+bool EveryMemberInStoppedState(const PrintServer& server, const std::string& classUri) {
+  const Ipp members = Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, classUri, 0, "member-uris");
+  ipp_attribute_t* uris = members ? ippFindAttribute(members.get(), "member-uris", IPP_TAG_URI) : nullptr;
+  if (!uris) return false;
+  for (int i = 0; i < ippGetCount(uris); ++i) {
+    const std::string member = ippGetString(uris, i, nullptr);
+    if (EnumIn(Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, member, 0, "printer-state"), "printer-state") !=
+        IPP_PSTATE_STOPPED)
+      return false;
+  }
+  return true;
+}
+
+// A job made but not finished would wait in the queue for nothing. The print's own connection may
+// be broken or shut, so the job is cancelled on one of its own; a server starting again refuses
+// it for a moment. After the user's cancel only briefly: the window waits to close.
+void CancelUnfinishedJob(PrintWatch& watch, const Destination& to, int job) {
+  using namespace std::chrono_literals;
+  watch.StartCleanup(watch.Cancelled() ? 500ms : 3s);
+  while (!watch.TimeUp()) {
+    try {
+      PrintServer server(watch);
+      const ipp_status_t status = cupsCancelDestJob(server.Http(), to.dest.get(), job);
+      if (status <= IPP_STATUS_OK_CONFLICTING || httpGetStatus(server.Http()) != HTTP_STATUS_ERROR) return;
+    } catch (const PrintError&) {
+    }
+    std::this_thread::sleep_for(200ms);
+  }
+}
+
+}  // namespace
+
+void ReportHeldJob(const PrintServer& server, const Destination& to, int job) {
+  const cups_dest_t* dest = to.dest.get();
+  const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (uri && EnumIn(Ask(server, IPP_OP_GET_JOB_ATTRIBUTES, uri, job, "job-state"), "job-state") == IPP_JSTATE_HELD)
+    throw PrintError(JobHeld(to.printer));
+  if (InStoppedState(dest)) throw PrintError(PrinterPaused(to.printer));
+  if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri)) throw PrintError(ClassPaused(to.printer));
+}
+
+int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
+            const std::string& title) {
+  cups_dest_t* dest = to.dest.get();
+  cups_dinfo_t* info = to.info.get();
+  cups_option_t* options = nullptr;
+  int count = cupsAddOption("print-scaling", "none", 0, &options);  // one pixel, one pixel's size
+  // One page per sheet, upright, whatever the queue's defaults: the picture is placed to the pixel.
+  count = cupsAddOption("number-up", "1", count, &options);
+  count = cupsAddOption("orientation-requested", "3", count, &options);
+  if (!to.page.media.empty()) count = cupsAddOption("media", to.page.media.c_str(), count, &options);
+  int job = 0;
+  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, title.c_str(), count, options);
+  cupsFreeOptions(count, options);
+  if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.printer);
+  try {
+    // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
+    // answer's own is looked at too.
+    if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
+            HTTP_STATUS_CONTINUE ||
+        cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
+        cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
+        httpGetStatus(server.Http()) != HTTP_STATUS_OK)
+      server.Fail(to.printer);
+  } catch (...) {
+    CancelUnfinishedJob(watch, to, job);
+    throw;
+  }
+  return job;
+}
+
+}  // namespace os::print
