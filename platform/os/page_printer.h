@@ -17,10 +17,11 @@ namespace os {
 
 // Prints on the printer CUPS itself would use ($PRINTER or $LPDEST, the user's lpoptions default, the
 // server's default), on its paper: the user's chosen one (lpoptions' media or PageSize, named as
-// CUPS names papers or as the queue's PPD does) if any, else the queue's default, else A4 from the
-// corner; the size from the paper's name, the margins from the queue. For a class, the paper and
-// margins of the printer that prints its jobs: the class's own default paper, else that printer's.
-// A paper the user chose that the queue does not know throws PrintError.
+// CUPS names papers or as the queue's PPD does) if any, else the queue's default, else the first
+// paper the printer reports loaded; the size from the paper's name, the margins from the queue, and
+// the paper named in the job. For a class, the paper and margins of the printer that prints its
+// jobs: the class's own default paper, else that printer's. A paper the user chose that the queue
+// does not know, or a queue whose paper cannot be known, throws PrintError.
 // One page per sheet, upright and unscaled, whatever the queue's defaults
 // say; paper whose printable area would cut off some of the picture (white prints nothing, so only
 // the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,

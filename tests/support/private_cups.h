@@ -149,10 +149,11 @@ Allow all
     });
   }
 
-  // A copy for a slip printer: a paper of the driver's own, "Kupon" (232 x 538 pt, which CUPS lists
-  // as custom_81.84x189.79mm_81.84x189.79mm), a tray "Tray1", and no custom sizes.
-  std::string KuponPpd() const {
-    return PpdCopy("kupon.ppd", [inCustomSize = false](const std::string& line) mutable -> std::string {
+  // A copy for a slip printer: a paper of the driver's own, "Kupon" (by default 232 x 538 pt, which
+  // CUPS lists as custom_81.84x189.79mm_81.84x189.79mm), a tray "Tray1", and no custom sizes.
+  std::string KuponPpd(const std::string& size = "232 538") const {
+    const std::string name = "kupon-" + size.substr(0, size.find(' ')) + ".ppd";
+    return PpdCopy(name, [inCustomSize = false, size](const std::string& line) mutable -> std::string {
       if (line.starts_with("*CustomPageSize")) inCustomSize = true;
       if (inCustomSize) {
         inCustomSize = !line.starts_with("*End");
@@ -160,11 +161,11 @@ Allow all
       }
       for (const char* custom : {"*VariablePaperSize", "*MaxMedia", "*ParamCustomPageSize", "*NonUIOrderDependency"})
         if (line.starts_with(custom)) return {};
-      const std::string setup = "Kupon/Kupon Formu: \"<</PageSize[232 538]/ImagingBBox null>>setpagedevice\"\n";
+      const std::string setup = "Kupon/Kupon Formu: \"<</PageSize[" + size + "]/ImagingBBox null>>setpagedevice\"\n";
       if (line.starts_with("*PageSize A4/")) return "*PageSize " + setup + line;
       if (line.starts_with("*PageRegion A4/")) return "*PageRegion " + setup + line;
-      if (line.starts_with("*ImageableArea A4/")) return "*ImageableArea Kupon/Kupon Formu: \"0 0 232 538\"\n" + line;
-      if (line.starts_with("*PaperDimension A4/")) return "*PaperDimension Kupon/Kupon Formu: \"232 538\"\n" + line;
+      if (line.starts_with("*ImageableArea A4/")) return "*ImageableArea Kupon/Kupon Formu: \"0 0 " + size + "\"\n" + line;
+      if (line.starts_with("*PaperDimension A4/")) return "*PaperDimension Kupon/Kupon Formu: \"" + size + "\"\n" + line;
       if (line.starts_with("*CloseGroup: General"))
         return "*OpenUI *InputSlot/Media Source: PickOne\n*OrderDependency: 100 AnySetup *InputSlot\n"
                "*DefaultInputSlot: Tray1\n*InputSlot Tray1/Tray 1: \"\"\n*CloseUI: *InputSlot\n" + line;

@@ -28,7 +28,7 @@ struct RgbImage {
 
 // In points (1/72 inch), from the sheet's top-left corner; `media` is the paper's name as the job
 // gives it ("iso_a4_210x297mm", or the PPD's own "Kupon" for a size only the queue's driver knows),
-// sent with the job when known; `paperName` is the name the user knows it by ("A4", "Kupon").
+// sent with the job; `paperName` is the name the user knows it by ("A4", "Kupon").
 struct PageGeometry {
   double width = 0, height = 0;
   double printableLeft = 0, printableTop = 0;

@@ -10,7 +10,10 @@
 namespace os {
 
 PageGeometry PageGeometry::A4() {
-  return {.width = 210 * print::kPointsPerMm, .height = 297 * print::kPointsPerMm, .paperName = "A4"};
+  return {.width = 210 * print::kPointsPerMm,
+          .height = 297 * print::kPointsPerMm,
+          .media = "iso_a4_210x297mm",
+          .paperName = "A4"};
 }
 
 namespace print {

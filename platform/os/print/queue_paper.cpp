@@ -3,6 +3,7 @@
 #include <cups/ppd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string_view>
@@ -25,17 +26,23 @@ Margins WidestMargins(http_t* http, const Queue& queue) {
           widest("media-bottom-margin")};
 }
 
+// The queue's entry for paper of this size, if it lists one. The list is built first: asked before
+// it, CUPS "finds" any size of no standard name (a fresh process was given a 17 x 11 in custom
+// entry for 140 x 180 mm).
+bool ListedSize(http_t* http, const Queue& queue, const Paper& paper, cups_size_t& size) {
+  cupsGetDestMediaCount(http, queue.dest, queue.info, CUPS_MEDIA_FLAGS_DEFAULT);
+  return cupsGetDestMediaBySize(http, queue.dest, queue.info, paper.width, paper.length, CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size);
+}
+
 // The paper as the queue prints on it: its size and margins from the queue's entry for the size
 // its name gives (a driver's A5 may be 421 pt wide, not 419.5: the page must be the sheet, or the
 // server centres it), else that size with the widest margins the queue knows. The queue is never
 // asked by name: CUPS's answer to a name it parses itself can come from a buffer that building its
 // paper list overwrote (a fresh process was told "custom_17x11in" for Letter).
 PageGeometry OnQueue(http_t* http, const Queue& queue, Paper paper) {
-  cupsGetDestMediaCount(http, queue.dest, queue.info, CUPS_MEDIA_FLAGS_DEFAULT);  // builds the list first
   cups_size_t size{};
-  if (!cupsGetDestMediaBySize(http, queue.dest, queue.info, paper.width, paper.length, CUPS_MEDIA_FLAGS_DEFAULT,
-                              &size))
-    return OnSheet(paper, WidestMargins(http, queue));
+  if (!ListedSize(http, queue, paper, size)) return OnSheet(paper, WidestMargins(http, queue));
   paper.width = size.width;
   paper.length = size.length;
   return OnSheet(paper, {size.left, size.top, size.right, size.bottom});
@@ -66,8 +73,9 @@ std::optional<PageGeometry> ReadMediaCol(ipp_attribute_t* mediaCol) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 
-// The queue's PPD, read only when the user names a paper CUPS does not know: the driver's own sizes
-// ("Kupon") and its trays and media types are named there alone. A driverless queue has none.
+// The queue's PPD, read once when first asked: the driver's own sizes ("Kupon", and the names the
+// queue shows for the others) and its trays and media types are named there alone. A driverless
+// queue has none.
 class QueuePpd {
  public:
   QueuePpd(const PrintServer& server, const Queue& queue) : server_(server), queue_(queue) {}
@@ -141,6 +149,21 @@ bool NamesTrayOrType(http_t* http, const Queue& queue, QueuePpd& ppd, const std:
   return false;
 }
 
+// The name the queue shows for the page's size ("Kupon"), as its PPD lists it: the page's own name
+// when the PPD lists the size under it too ("Letter", not its "AnsiA"); empty when it lists none
+// of that size.
+std::string PpdName(ppd_file_t* ppd, const PageGeometry& page) {
+  constexpr double kSlack = 0.5;  // points: sizes listed in hundredths of a millimetre
+  std::string first;
+  for (int i = 0; ppd && i < ppd->num_sizes; ++i) {
+    const ppd_size_t& size = ppd->sizes[i];
+    if (std::abs(size.width - page.width) >= kSlack || std::abs(size.length - page.height) >= kSlack) continue;
+    if (SameText(size.name, page.paperName)) return page.paperName;
+    if (first.empty()) first = size.name;
+  }
+  return first;
+}
+
 #pragma GCC diagnostic pop
 
 std::string UnknownPaper(const std::string& paper, const std::string& printer) {
@@ -154,9 +177,7 @@ std::string UnknownPaper(const std::string& paper, const std::string& printer) {
 bool QueueTakes(http_t* http, const Queue& queue, const Paper& paper) {
   ipp_attribute_t* supported = cupsFindDestSupported(http, queue.dest, queue.info, "media");
   cups_size_t size{};
-  if (!supported || cupsGetDestMediaBySize(http, queue.dest, queue.info, paper.width, paper.length,
-                                           CUPS_MEDIA_FLAGS_DEFAULT, &size))
-    return true;
+  if (!supported || ListedSize(http, queue, paper, size)) return true;
   std::optional<Paper> smallest, largest;
   for (int i = 0; i < ippGetCount(supported); ++i) {
     const std::string_view name = ippGetString(supported, i, nullptr);
@@ -185,34 +206,55 @@ std::optional<PageGeometry> UsersPaper(const PrintServer& server, const Queue& q
   return std::nullopt;
 }
 
+std::string PaperNotKnown(const std::string& printer) {
+  return "\"" + printer + "\" yazıcısının hangi kâğıda bastığı bilinmiyor; sayfa yazdırılmadı. Yazıcı " +
+         "ayarlarından bu yazıcı için bir kâğıt seçin.";
+}
+
 const char* DefaultMedia(http_t* http, const Queue& queue) {
   ipp_attribute_t* media = cupsFindDestDefault(http, queue.dest, queue.info, "media");
   return media ? ippGetString(media, 0, nullptr) : nullptr;
+}
+
+// The paper the queue prints on when the job names none: its default, else the first the printer
+// reports loaded; none when it reports neither (a driverless queue's default may be "unknown").
+std::optional<PageGeometry> QueuesPaper(http_t* http, const Queue& destination, const Queue& printer) {
+  for (const Queue& queue : {destination, printer})
+    if (auto paper = PaperInMediaValue(DefaultMedia(http, queue))) return OnQueue(http, printer, *paper);
+  if (auto page = ReadMediaCol(cupsFindDestDefault(http, printer.dest, printer.info, "media-col"))) return page;
+  if (ipp_attribute_t* ready = cupsFindDestReady(http, printer.dest, printer.info, "media"))
+    for (int i = 0; i < ippGetCount(ready); ++i)
+      if (const char* name = ippGetString(ready, i, nullptr))
+        if (auto paper = PaperNamed(name)) return OnQueue(http, printer, *paper);
+  return std::nullopt;
 }
 
 }  // namespace
 
 // The user's choice for the destination (lpoptions' PageSize, which the queue's driver puts before
 // any media, or media), else the destination's media-default, else the printer's, else its
-// media-col-default (a queue may leave media-default empty), else A4 from the corner.
-// cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever the
-// queue holds.
+// media-col-default (a queue may leave media-default empty), else its media-ready. A queue whose
+// paper cannot be known at all is not printed on: the page would land on a sheet it was not laid
+// out for. cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever
+// the queue holds.
 PageGeometry DestinationPage(const PrintServer& server, const Destination& to, const Queue& printer) {
   http_t* http = server.Http();
   cups_dest_t* dest = to.dest.get();
   const Queue destination{dest, to.info.get()};
   QueuePpd ppd(server, printer);
+  std::optional<PageGeometry> page;
   for (const std::string_view option : {"PageSize", "media"}) {
     const char* value = cupsGetOption(option.data(), dest->num_options, dest->options);
     // The destination's options hold its media-default too: only a paper the user named is held to.
     const char* byQueue = option == "media" ? DefaultMedia(http, destination) : nullptr;
-    if (value && !(byQueue && std::string_view(byQueue) == value))
-      if (auto page = UsersPaper(server, printer, ppd, to.printer, value)) return *page;
+    if (!page && value && !(byQueue && std::string_view(byQueue) == value))
+      page = UsersPaper(server, printer, ppd, to.printer, value);
   }
-  for (const Queue& queue : {destination, printer})
-    if (auto paper = PaperInMediaValue(DefaultMedia(http, queue))) return OnQueue(http, printer, *paper);
-  if (auto page = ReadMediaCol(cupsFindDestDefault(http, printer.dest, printer.info, "media-col"))) return *page;
-  return PageGeometry::A4();
+  if (!page) page = QueuesPaper(http, destination, printer);
+  if (!page) throw PrintError(PaperNotKnown(to.printer));
+  // Told by the name the queue shows the user.
+  if (std::string name = PpdName(ppd.Get(), *page); !name.empty()) page->paperName = std::move(name);
+  return *page;
 }
 
 }  // namespace os::print

@@ -281,6 +281,8 @@ TEST_F(PrintThroughCups, TheMarksLandFromThePrintableCornerOnTheQueuesOwnPaper) 
       {{"-o", "PageSize=Letter"}, "na_letter_8.5x11in", 816, 1056},
       {{"-o", "PageSize=A4", "-o", "media-default=na_letter_8.5x11in"}, "na_letter_8.5x11in", 816, 1056},
       {{"-R", "media-default", "-o", "PageSize=Letter"}, "na_letter_8.5x11in", 816, 1056},
+      // As a driverless queue may report it: the paper is then the queue's media-col-default.
+      {{"-o", "PageSize=A4", "-o", "media-default=unknown"}, "iso_a4_210x297mm", 794, 1123},
   };
   for (const Case& c : cases) {
     const std::string name = c.settings.back();
@@ -404,9 +406,18 @@ TEST_F(PrintThroughCups, ThePrintersOwnPaperIsPrintedOn) {
 // size the printer has not. A tray in the media value names no paper, and the queue's own is used.
 TEST_F(PrintThroughCups, APaperTheQueueDoesNotKnowIsNamedToTheUser) {
   cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
-  for (const std::string paper : {"Kupn", "A6"}) {
-    home->Lpoptions("Default Kupon PageSize=" + paper + "\n");
-    EXPECT_EQ(FailureOf(MarkedPicture()), "\"Kupon\" yazıcısı seçilen \"" + paper +
+  struct Case {
+    const char* option;
+    std::string paper;
+  };
+  // A size of no standard name must not pass for one the queue lists.
+  const Case cases[] = {{"PageSize", "Kupn"},
+                        {"PageSize", "A6"},
+                        {"media", "custom_140x180mm_140x180mm"},
+                        {"PageSize", "Custom.140x180mm"}};
+  for (const Case& c : cases) {
+    home->Lpoptions(std::string("Default Kupon ") + c.option + "=" + c.paper + "\n");
+    EXPECT_EQ(FailureOf(MarkedPicture()), "\"Kupon\" yazıcısı seçilen \"" + c.paper +
                                               "\" kâğıdını tanımıyor; sayfa yazdırılmadı. Yazıcı ayarlarından bu "
                                               "yazıcının tanıdığı bir kâğıt seçin.");
   }
@@ -455,12 +466,51 @@ TEST_F(PrintThroughCups, QueueDefaultsNeitherShrinkNorTurnThePage) {
   }
 }
 
+// A PDF queue's PPD whose default names a size it does not define; `onlyKupon` leaves it the one
+// size "Kupon" (232 x 538 pt) and nothing the server could report as loaded.
+std::string UndefinedDefaultPpd(PrivateCups& cups, bool onlyKupon) {
+  return cups.PpdCopy(onlyKupon ? "undefined-kupon.ppd" : "undefined.ppd", [=](const std::string& line) -> std::string {
+    for (const std::string key : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+      if (line.starts_with("*Default" + key + ":")) return "*Default" + key + ": Yok";
+      if (!onlyKupon || !line.starts_with("*" + key + " ")) continue;
+      if (!line.starts_with("*" + key + " A4/")) return {};
+      if (key == "ImageableArea") return "*ImageableArea Kupon/Kupon Formu: \"0 0 232 538\"";
+      if (key == "PaperDimension") return "*PaperDimension Kupon/Kupon Formu: \"232 538\"";
+      return "*" + key + " Kupon/Kupon Formu: \"<</PageSize[232 538]/ImagingBBox null>>setpagedevice\"";
+    }
+    return line;
+  });
+}
+
+// A queue whose default paper is unknown ("unknown" to CUPS) prints on the first paper the printer
+// reports loaded, named in the job; one that reports none is not printed on until the user chooses
+// a paper: the page would come out on a sheet it was not laid out for.
+TEST_F(PrintThroughCups, AQueueWhosePaperIsUnknownPrintsOnlyOnAPaperItNames) {
+  cups->AddQueue("Belirsiz", {"-P", UndefinedDefaultPpd(*cups, false)});
+  cups->AddQueue("Yalniz", {"-P", UndefinedDefaultPpd(*cups, true)});
+  home->Lpoptions("Default Belirsiz\n");
+  ExpectMarks(PrintedPage("media-ready"), 1123, 1587, 0, 0, "the first loaded paper, A3");
+  EXPECT_EQ(cups->LastJob().media, "iso_a3_297x420mm");
+
+  home->Lpoptions("Default Yalniz\n");
+  const int given = cups->JobsGiven();
+  EXPECT_EQ(FailureOf(MarkedPicture()),
+            "\"Yalniz\" yazıcısının hangi kâğıda bastığı bilinmiyor; sayfa yazdırılmadı. Yazıcı ayarlarından bu "
+            "yazıcı için bir kâğıt seçin.");
+  EXPECT_EQ(cups->JobsGiven(), given);
+  home->Lpoptions("Default Yalniz PageSize=Kupon\n");
+  ExpectMarks(PrintedPage("the user's paper"), 309, 717, 0, 0, "the paper the user chose");
+  EXPECT_EQ(cups->LastJob().media, "Kupon");
+}
+
 // Paper whose printable area would cut off some of the picture: nothing prints, and the user hears
 // which paper and how much of the page it lacks. White beyond the paper counts for nothing (the
 // picture of the cases above is wider than some of their sheets).
 TEST_F(PrintThroughCups, PaperThatWouldCutThePictureIsNamedAndNothingPrints) {
   cups->AddQueue("Kupon", {"-P", cups->KuponPpd()});
   cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
+  // A driver's own 100 x 200 mm paper, which CUPS lists as om_small-photo_100x200mm.
+  cups->AddQueue("Fis", {"-P", cups->KuponPpd("283.46 566.93"), "-o", "PageSize=Kupon"});
   const auto cut = [](const std::string& paper, const std::string& lost) {
     return "Sayfa " + paper + " sığmıyor; yazdırılmadı. Daha büyük bir kâğıt seçin ya da basılacak olanı sol üst "
            "köşeye yaklaştırın.\nAyrıntı: Basılacak olanın " + lost + " yazıcının basabildiği alanın dışında kalıyor.";
@@ -475,6 +525,8 @@ TEST_F(PrintThroughCups, PaperThatWouldCutThePictureIsNamedAndNothingPrints) {
       {"Default PDF media=A6\n", {400, 600},
        cut("\"A6\" kâğıdına (105 × 148 mm)", "sağdan 3 mm'si ve alttan 12 mm'si")},
       {"Default Kupon PageSize=Kupon\n", {320, 90}, cut("\"Kupon\" kâğıdına (81,8 × 189,8 mm)", "sağdan 5 mm'si")},
+      // The queue's own paper, by the name the queue shows.
+      {"Default Fis\n", {400, 90}, cut("\"Kupon\" kâğıdına (100 × 200 mm)", "sağdan 8 mm'si")},
       // On the sheet, but in the printer's margin.
       {"Default Kenar\n", {770, 90}, cut("\"Letter\" kâğıdına (215,9 × 279,4 mm)", "sağdan 3 mm'si")},
   };
