@@ -252,8 +252,15 @@ PageGeometry DestinationPage(const PrintServer& server, const Destination& to, c
   }
   if (!page) page = QueuesPaper(http, destination, printer);
   if (!page) throw PrintError(PaperNotKnown(to.printer));
-  // Told by the name the queue shows the user.
-  if (std::string name = PpdName(ppd.Get(), *page); !name.empty()) page->paperName = std::move(name);
+  // Told by the name the queue shows the user; a PPD the server will not give leaves the name as
+  // it is, not the print undone.
+  ppd_file_t* file = nullptr;
+  try {
+    file = ppd.Get();
+  } catch (const PrintError&) {
+    server.Check();
+  }
+  if (std::string name = PpdName(file, *page); !name.empty()) page->paperName = std::move(name);
   return *page;
 }
 
