@@ -165,6 +165,22 @@ TEST_F(FltkTest, ImagesShowTheirPictureAndNothingBeforeIt) {
   EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFFFFFF));
 }
 
+// A bar of 40,000 pixels from y 90 upwards runs to the picture's top, and nothing of it shows
+// below its foot: X would wrap its far end round to y 25,626.
+TEST_F(FltkTest, ABarFarTallerThanThePictureEndsAtItsTop) {
+  auto* form = NewForm(300, 200);
+  auto* image = Add<TImage>(form, 10, 10, 200, 150);
+  TCanvas* canvas = image->Canvas;
+  canvas->Pen->Color = clBlue;
+  canvas->Pen->Width = 3;
+  canvas->MoveTo(50, 90);
+  canvas->LineTo(50, 90 - 40000);
+  ShowAndWait(form);
+  EXPECT_TRUE(ShowsColour(form, 10 + 50, 10 + 1, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, 10 + 50, 10 + 89, 0x0000FF));
+  EXPECT_EQ(PixelAt(form, 10 + 50, 10 + 120), 0xFFFFFFu);
+}
+
 }  // namespace
 
 namespace {
