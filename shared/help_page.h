@@ -4,5 +4,5 @@
 #include <string>
 
 // Hands `path` to the desktop; when nothing shows it, the user is told why and where the page is,
-// to open it by hand.
+// to open it by hand. Asked again for the same page before that is settled, it does nothing.
 void OpenHelpPage(const std::string& path);

@@ -10,13 +10,17 @@
 
 namespace {
 
-// The window system would clip anything else; a maximised window reports its frame on top of a
-// client area as large as the screen, so that much is still accepted. Worked out in 64 bits, as a
-// stored size near the most negative int would wrap around when the frame is taken off.
-bool FitsScreen(const TForm& window, WindowSize size) {
+enum class StoredFit { kUnusable, kFits, kLargerThanTheScreen };
+
+// The window system would clip anything larger than the screen; a maximised window reports its
+// frame on top of a client area as large as the screen, so that much still fits. Worked out in
+// 64 bits, as a stored size near the most negative int would wrap around when the frame is taken off.
+StoredFit FitOf(const TForm& window, WindowSize size) {
   const std::int64_t clientWidth = std::int64_t{size.width} - window.FrameWidth();
   const std::int64_t clientHeight = std::int64_t{size.height} - window.FrameHeight();
-  return clientWidth > 0 && clientHeight > 0 && clientWidth <= Screen->Width() && clientHeight <= Screen->Height();
+  if (clientWidth <= 0 || clientHeight <= 0) return StoredFit::kUnusable;
+  if (clientWidth > Screen->Width() || clientHeight > Screen->Height()) return StoredFit::kLargerThanTheScreen;
+  return StoredFit::kFits;
 }
 
 }  // namespace
@@ -37,11 +41,14 @@ std::optional<WindowSize> DecodeWindowSize(std::string_view bytes) {
 
 void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight) {
   const std::optional<WindowSize> stored = DecodeWindowSize(os::ReadFileHead(path, kWindowSizeBytes).bytes);
-  if (!stored || !FitsScreen(window, *stored)) {
+  const StoredFit fit = stored ? FitOf(window, *stored) : StoredFit::kUnusable;
+  if (fit != StoredFit::kFits) {
     const bool cut = window.Height > Screen->Height() || window.Width > Screen->Width();
     window.Height = std::min<int>(window.Height, Screen->Height());
     window.Width = std::min<int>(window.Width, Screen->Width());
-    if (cut) window.SetSizeCutToScreen(true);
+    // A size too large for this screen is the user's for a larger one: the size shown instead is
+    // this screen's, not one to write over it.
+    if (cut || fit == StoredFit::kLargerThanTheScreen) window.SetSizeCutToScreen(true);
     return;
   }
   savedWidth = stored->width;

@@ -21,9 +21,11 @@ std::string EncodeWindowSize(WindowSize size);
 std::optional<WindowSize> DecodeWindowSize(std::string_view bytes);
 
 // Gives `window` the stored size (height first, then width) and keeps it in the saved pair. A file
-// that is missing or short, or a size whose client area would be empty or larger than the screen,
-// leaves the window at its design size cut to the screen and the saved pair as it was, so the
-// next tick writes a good file (unless the cut made it: see SaveWindowSize).
+// that is missing or short, or a size whose client area would be empty, leaves the window at its
+// design size cut to the screen and the saved pair as it was, so the next tick writes a good file
+// (unless the cut made it: see SaveWindowSize). A size larger than the screen, given on a larger
+// one, leaves the window at that design size too, but as the screen's choice: the file keeps the
+// user's size until the user resizes the window here.
 void ReadWindowSize(const std::string& path, TForm& window, std::int32_t& savedWidth, std::int32_t& savedHeight);
 
 // Writes the window's size when it differs from the saved pair. The pair follows only a write that

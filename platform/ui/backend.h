@@ -28,6 +28,9 @@ class UiBackend {
   // A control that is a CanvasPaintedControl (grids, data-aware texts) is painted by replaying
   // its PaintNow(), which may run the program's drawing handlers.
   virtual void ControlChanged(TControl* control) = 0;
+  // The form is being destroyed, before its controls: it leaves every window list now, while it
+  // is still a form (a control's own report comes when only its TControl part is left).
+  virtual void FormDestroyed(TForm* form) = 0;
   // The control is being destroyed: drop everything that refers to it. A parent's children
   // are destroyed (and reported) before the parent.
   virtual void ControlDestroyed(TControl* control) = 0;

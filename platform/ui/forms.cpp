@@ -46,6 +46,7 @@ TForm::TForm(TComponent* AOwner) : TScrollingWinControl(AOwner) {
 }
 
 TForm::~TForm() {
+  if (UiBackend* backend = Backend()) backend->FormDestroyed(this);
   if (Application) Application->FormDestroyed(this);
 }
 

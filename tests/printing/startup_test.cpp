@@ -108,6 +108,20 @@ TEST_F(StartUp, WindowSizeIsRestoredAndWrittenOnlyAfterAChange) {
   EXPECT_EQ(home.Read("zuvmar2.dll"), EncodeWindowSize({800, 500}));
 }
 
+// Given on a larger screen than this 1280 x 1024 one: kept for that screen until a resize here.
+TEST_F(StartUp, ALargerScreensWindowSizeIsKeptUntilAResize) {
+  home.Write("zuvmar2.dll", EncodeWindowSize({2000, 1500}));
+  Start();
+  EXPECT_EQ(form().Width, 1026);
+  EXPECT_EQ(form().Height, 662);
+  ui->Advance(4000);
+  EXPECT_EQ(home.Read("zuvmar2.dll"), EncodeWindowSize({2000, 1500}));
+
+  DispatchResize(Form1, 800 - form().FrameWidth(), 500 - form().FrameHeight());
+  ui->Advance(2000);
+  EXPECT_EQ(home.Read("zuvmar2.dll"), EncodeWindowSize({800, 500}));
+}
+
 TEST_F(StartUp, TheDotPitchWindowIsHiddenUntilAskedFor) {
   Start();
   EXPECT_FALSE(Form2->Visible);

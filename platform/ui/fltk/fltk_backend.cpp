@@ -208,14 +208,20 @@ void FltkBackend::HideForm(TForm* form) {
 
 void FltkBackend::ControlChanged(TControl* control) { impl_->changed.insert(control); }
 
-void FltkBackend::ControlDestroyed(TControl* control) {
-  if (FormWindow* window = impl_->WindowOf(control)) {
-    impl_->windows.erase(control);
+// The window goes before the form's controls do: nothing it does on the way (hiding, focus
+// moving) may reach a form that is half destroyed.
+void FltkBackend::FormDestroyed(TForm* form) {
+  std::erase(impl_->stack, form);
+  if (FormWindow* window = impl_->WindowOf(form)) {
+    impl_->windows.erase(form);
     impl_->live.erase(window);
     window->Detach();
     window->hide();
     Fl::delete_widget(window);  // it may be inside its own event handler right now
   }
+}
+
+void FltkBackend::ControlDestroyed(TControl* control) {
   // Only addresses from here on: the control is half destroyed.
   if (auto* peer = dynamic_cast<PaintedPeer*>(control->peer.get()); peer && impl_->live.count(peer->window))
     peer->window->DamageRect(peer->painted);

@@ -18,6 +18,7 @@ class FltkBackend final : public UiBackend {
   void ShowForm(TForm* form) override;
   void HideForm(TForm* form) override;
   void ControlChanged(TControl* control) override;
+  void FormDestroyed(TForm* form) override;
   void ControlDestroyed(TControl* control) override;
 
   void ProcessMessages() override;

@@ -366,6 +366,9 @@ void ControlPainter::DrawText(const TControl& control, const std::string& text, 
     rows.push_back({x, w});
     extent = extent.Union({x, top + lineHeight * static_cast<int>(i), w + 1, lineHeight + 1});
   }
+  // Text wholly out of sight is not drawn: far enough away, its position would wrap round in X's
+  // 16-bit coordinates and bring it back into sight.
+  if (extent.Intersect(visible).Empty()) return;
   // Text that stays inside its box needs no clip region: the common case, and the cheap one.
   ClipTo clip(extent, visible);
   auto drawAll = [&](int dx, int dy) {

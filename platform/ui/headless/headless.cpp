@@ -119,10 +119,13 @@ void HeadlessBackend::ControlChanged(TControl* control) {
   dirty_.insert(control);
 }
 
-void HeadlessBackend::ControlDestroyed(TControl* control) {
-  dirty_.erase(control);
-  if (auto* form = dynamic_cast<TForm*>(control)) RemoveFromStack(form);
+void HeadlessBackend::FormDestroyed(TForm* form) {
+  RemoveFromStack(form);
+  // A form made later at the same address is a new window, never shown.
+  std::erase_if(showCounts_, [&](const auto& entry) { return entry.first == form; });
 }
+
+void HeadlessBackend::ControlDestroyed(TControl* control) { dirty_.erase(control); }
 
 void HeadlessBackend::Flush() {
   if (dirty_.empty()) return;

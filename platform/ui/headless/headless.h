@@ -103,6 +103,7 @@ class HeadlessBackend : public UiBackend {
   void ShowForm(TForm* form) override;
   void HideForm(TForm* form) override;
   void ControlChanged(TControl* control) override;
+  void FormDestroyed(TForm* form) override;
   void ControlDestroyed(TControl* control) override;
   void ProcessMessages() override;
   // Runs posted work or the `done` of ended work aside; else, while work aside is pending, waits

@@ -138,4 +138,30 @@ TEST_F(OutsidePrograms, HelpThatCannotOpenSaysWhyAndWhereThePageIs) {
                                                       "Yardım sayfası bulunamadı:\n" + install.Path("help.html")}));
 }
 
+// A double click on "Yardım": the button takes the second press as a second click, and the loop
+// runs it while xdg-open decides. That click asks for the page already being opened: one xdg-open,
+// one message. Once the first is settled, the next click asks anew.
+TEST_F(OutsidePrograms, DoubleClickedHelpAsksTheDesktopOnceAndSaysSoOnce) {
+  WriteScript(install.Path("bin/xdg-open"),
+              "echo run >> \"$DUREVIRORE_HOME/runs\"\n"
+              "while [ ! -e \"$DUREVIRORE_HOME/go\" ]; do sleep 0.02; done; exit 3");
+  install.Write("help.html", "<html></html>");
+  int x = 0, y = 0;
+  form().Button[9]->PositionInForm(x, y);
+  x += 10;
+  y += 5;
+  ui->Post([&] {
+    ui->PressAt(Form1, x, y);  // within the double-click time: the fake clock stands still
+    install.Write("go", "");
+  });
+  ui->PressAt(Form1, x, y);
+  EXPECT_EQ(ReadBytes(install.Path("runs")), "run\n");
+  EXPECT_EQ(ui->Messages().size(), 1u);
+
+  ui->Advance(kDoubleClickMs + 1);
+  ui->PressAt(Form1, x, y);
+  EXPECT_EQ(ReadBytes(install.Path("runs")), "run\nrun\n");
+  EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
 }  // namespace

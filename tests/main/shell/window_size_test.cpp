@@ -113,9 +113,41 @@ INSTANTIATE_TEST_SUITE_P(Shell, UnusableSizeFile,
                                            BadFile{"ZeroWidth", Record(0, 800)},
                                            BadFile{"Negative", Record(1200, -800)},
                                            BadFile{"FrameOnly", Record(8, 34)},
-                                           BadFile{"NearTheMostNegative", std::string("\x01\0\0\x80\x01\0\0\x80", 8)},
-                                           BadFile{"WiderThanTheScreen", Record(5000, 800)},
-                                           BadFile{"TallerThanTheScreen", Record(1000, 1024 + 40)}),
+                                           BadFile{"NearTheMostNegative", std::string("\x01\0\0\x80\x01\0\0\x80", 8)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A size the user gave on a larger screen than this 1280 x 1024 one, for both windows: each opens
+// at its design size, and its file keeps the user's size for the larger screen until the user
+// resizes that window here.
+class LargerScreensSize : public StoredSize, public ::testing::WithParamInterface<BadFile> {
+  void PrepareInstall() override {
+    stored = GetParam().bytes;
+    StoredSize::PrepareInstall();
+    install.Write("zuvmar4.dll", *stored);
+  }
+};
+
+TEST_P(LargerScreensSize, IsKeptUntilTheUserResizesTheWindow) {
+  EXPECT_EQ(form().Width, 1009);
+  EXPECT_EQ(form().Height, 655);
+  EXPECT_EQ(Form2->Width, 1091);
+  EXPECT_EQ(Form2->Height, 662);
+  ui->Advance(6000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), *GetParam().bytes);
+  EXPECT_EQ(install.Read("zuvmar4.dll"), *GetParam().bytes);
+  ResizeTo(Form1, 1100, 700);
+  ui->Advance(3000);
+  EXPECT_EQ(install.Read("zuvmar1.dll"), Record(1100, 700));
+  EXPECT_EQ(install.Read("zuvmar4.dll"), *GetParam().bytes);
+  ResizeTo(Form2, 1000, 650);
+  ui->Advance(3000);
+  EXPECT_EQ(install.Read("zuvmar4.dll"), Record(1000, 650));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, LargerScreensSize,
+                         ::testing::Values(BadFile{"LargerBothWays", Record(2000, 1500)},
+                                           BadFile{"Wider", Record(5000, 800)},
+                                           BadFile{"Taller", Record(1000, 1024 + 40)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A maximised window reports its frame around a client area as large as the screen.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -162,6 +163,41 @@ TEST(WindowSizeRuns, ASizeCutToASmallScreenIsNotTheNextRunsSize) {
   ASSERT_NE(large.MainWindow(width, height), None);
   EXPECT_EQ(width, 1009 - 8);  // the designed outer size less the frame
   EXPECT_EQ(height, 655 - 34);
+}
+
+// The window-size record: width and height as little-endian 32-bit integers.
+std::string SizeRecord(std::uint32_t width, std::uint32_t height) {
+  std::string bytes;
+  for (std::uint32_t value : {width, height})
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+  return bytes;
+}
+
+// A size the user gave on a 2560 x 1600 screen outlives a run on a 1280 x 1024 one, where the
+// window opens at its designed size: back on the large screen it opens at the user's size.
+TEST(WindowSizeRuns, ALargerScreensSizeOutlivesARunOnASmallerOne) {
+  TempInstall install;
+  install.CopySampleTable();
+  install.Write("zuvmar1.dll", SizeRecord(2000, 1500));
+  {
+    OwnXServer smaller(1280, 1024);
+    ASSERT_TRUE(smaller.Ready());
+    MainProgram program(smaller);
+    int width = 0, height = 0;
+    ASSERT_NE(smaller.MainWindow(width, height), None);
+    EXPECT_EQ(width, 1009 - 8);
+    EXPECT_EQ(height, 655 - 34);
+    // Two ticks of the size timer; a busier machine that ticks later only hides a fault, never makes one.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+  }
+  EXPECT_EQ(install.Read("zuvmar1.dll"), SizeRecord(2000, 1500));
+  OwnXServer large(2560, 1600);
+  ASSERT_TRUE(large.Ready());
+  MainProgram program(large);
+  int width = 0, height = 0;
+  ASSERT_NE(large.MainWindow(width, height), None);
+  EXPECT_EQ(width, 2000 - 8);
+  EXPECT_EQ(height, 1500 - 34);
 }
 
 }  // namespace

@@ -40,6 +40,20 @@ TEST_F(Forms, ShowingAnotherFormActivatesItHidingItActivatesTheOneBelow) {
   EXPECT_EQ(ui.ShownForms(), (std::vector<TForm*>{main, other}));
 }
 
+// A form destroyed while shown leaves the windows at once: the window hidden next hands the
+// activation to the one below, never to the form that is gone.
+TEST_F(Forms, ADestroyedFormLeavesTheWindowsAndIsNeverActivated) {
+  main->Show();
+  other->Show();
+  delete other;
+  EXPECT_EQ(ui.ShownForms(), std::vector<TForm*>{main});
+  TForm* last = NewForm();
+  last->Show();
+  last->Hide();
+  EXPECT_TRUE(main->Active());
+  EXPECT_EQ(log, (std::vector<std::string>{"main", "other", "main"}));
+}
+
 TEST_F(Forms, CloseHidesOtherFormsAndEndsTheProgramForTheMainForm) {
   TForm* first = nullptr;
   Application->CreateForm(first);

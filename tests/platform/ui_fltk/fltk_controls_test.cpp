@@ -165,6 +165,41 @@ TEST_F(FltkTest, ImagesShowTheirPictureAndNothingBeforeIt) {
   EXPECT_TRUE(ShowsColour(form, 10 + 25, 10 + 25, 0xFFFFFF));
 }
 
+// A bar of 40,000 pixels from y 90 upwards runs to the picture's top, and nothing of it shows
+// below its foot: X would wrap its far end round to y 25,626.
+TEST_F(FltkTest, ABarFarTallerThanThePictureEndsAtItsTop) {
+  auto* form = NewForm(300, 200);
+  auto* image = Add<TImage>(form, 10, 10, 200, 150);
+  TCanvas* canvas = image->Canvas;
+  canvas->Pen->Color = clBlue;
+  canvas->Pen->Width = 3;
+  canvas->MoveTo(50, 90);
+  canvas->LineTo(50, 90 - 40000);
+  ShowAndWait(form);
+  EXPECT_TRUE(ShowsColour(form, 10 + 50, 10 + 1, 0x0000FF));
+  EXPECT_TRUE(ShowsColour(form, 10 + 50, 10 + 89, 0x0000FF));
+  EXPECT_EQ(PixelAt(form, 10 + 50, 10 + 120), 0xFFFFFFu);
+}
+
+// A label's caption centred 65,536 pixels down its height is far out of sight; X, counting in
+// 16 bits, would draw it at the label's top.
+TEST_F(FltkTest, ACaptionFarDownAHugeLabelStaysOutOfSight) {
+  auto* form = NewForm(300, 200);
+  auto* label = Add<TLabel>(form, 10, 10, 200, 2 * 65536 + 40);
+  label->AutoSize = false;
+  label->Layout = tlCenter;
+  label->Alignment = taCenter;
+  label->Color = clWhite;
+  label->Font->Height = -30;
+  label->Caption = "WWWW";
+  ShowAndWait(form);
+  ASSERT_TRUE(ShowsColour(form, 10 + 5, 10 + 5, 0xFFFFFF));
+  int inked = 0;
+  for (int y = 10; y < 10 + 60; y += 2)
+    for (int x = 10 + 50; x < 10 + 150; x += 2) inked += PixelAt(form, x, y) != 0xFFFFFF;
+  EXPECT_EQ(inked, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -91,6 +91,20 @@ TEST_F(FltkWindowTest, AHandlerMayDeleteTheFormItWasClickedOn) {
   for (int i = 0; i < 10; ++i) ui->ProcessMessages();
 }
 
+// A form destroyed while shown leaves the window stack with its window: the window hidden next
+// hands the activation to the one below, never to the form that is gone.
+TEST_F(FltkWindowTest, ADestroyedFormIsNeverActivatedAgain) {
+  ShowAndWait(form);
+  TForm* doomed = NewForm(200, 100);
+  ShowAndWait(doomed);
+  delete doomed;
+  EXPECT_EQ(ui->WindowId(doomed), 0u);  // only its address is asked after
+  TForm* last = NewForm(200, 100);
+  ShowAndWait(last);
+  last->Hide();
+  EXPECT_EQ(Application->ActiveForm(), form);
+}
+
 TEST_F(FltkWindowTest, LabelsShowTheirColourAndDisabledOnesKeepIt) {
   ShowAndWait(form);
   EXPECT_TRUE(ShowsColour(form, 10 + 24 + 2, 10 + 20 + 2, 0xFDCEF4));
