@@ -168,7 +168,8 @@ void TControl::PropertyChanged(const void* property) {
                               property == &Width || property == &Height;
   if (concernsParent && Parent.get()) NotifyChanged(Parent.get());
   Changed(property);
-  if ((property == &Visible && !Visible) || (property == &Enabled && !Enabled))
+  // Only windowed controls hold the focus, or hold the control that has it.
+  if (((property == &Visible && !Visible) || (property == &Enabled && !Enabled)) && IsWindowed())
     if (TForm* form = Parent.get() ? ParentForm() : nullptr) form->FocusLeaving(this);
 }
 

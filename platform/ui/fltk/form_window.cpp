@@ -321,6 +321,9 @@ Fl_Scrollbar* FormWindow::MakeBar(TScrollingWinControl* control, bool horizontal
   bar->type(horizontal ? FL_HORIZONTAL : FL_VERTICAL);
   bar->linesize(16);
   bar->clear_visible();
+  // The keys stay with the window, which hands them to the focused control: a bar clicked would
+  // take the arrow and page keys for itself.
+  bar->clear_visible_focus();
   bar->callback(OnBar, this);
   // The form's own bars lie above everything; a scroll box's are clipped to the form's view.
   if (control == form_) {

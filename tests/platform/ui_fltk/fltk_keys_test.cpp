@@ -25,6 +25,10 @@ class FltkKeysTest : public FltkTest {
   // A window with the keyboard: without a window manager, the one under the pointer has it.
   void ShowWithKeyboard(TForm* form) {
     ShowAndWait(form);
+    GiveKeyboard(form);
+  }
+  // What a window manager does for the window below a dialog that closed.
+  void GiveKeyboard(TForm* form) {
     XSetInputFocus(x, WindowOf(form), RevertToPointerRoot, CurrentTime);
     int rootX = 0, rootY = 0;
     Window child;
@@ -96,6 +100,28 @@ TEST_F(FltkKeysTest, AKeyHeldWhileAWindowOpensPressesNothingInIt) {
   ASSERT_TRUE(Eventually([&] { return pressedInSecond > 0; }));
   EXPECT_EQ(pressedInSecond, 1);
   EXPECT_EQ(opened, 1);
+}
+
+TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain) {
+  TForm* form = NewForm(300, 120);
+  auto* dialog = new TSaveDialog(form);
+  dialog->Title = "Kayıt Penceresi";
+  int opened = 0;
+  TButton* save = Add<TButton>(form, 10, 10, 100, 25);
+  save->OnClick = [&](TObject*) {
+    ++opened;
+    dialog->Execute();
+  };
+  ShowWithKeyboard(form);
+  for (KeySym key : {XK_Return, XK_space, XK_Return}) {
+    GiveKeyboard(form);
+    const int before = opened;
+    AnswerFileDialog("Kayıt Penceresi", {"\x1b"}, [&] {
+      PressKey(key);
+      return Eventually([&] { return opened > before && !Fl::modal(); });
+    });
+    ASSERT_EQ(opened, before + 1) << "key " << std::hex << key;
+  }
 }
 
 }  // namespace
