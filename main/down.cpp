@@ -88,6 +88,10 @@ void TForm3::CreateControls() {
   Button2->OnClick = [this](TObject* s) { Button2Click(s); };
   Button3 = NewButton(this, "Button3", 576, 75, "Hayır", false);
   Button3->OnClick = [this](TObject* s) { Button3Click(s); };
+  Button1->TabOrder = 0;
+  ProgressBar1->TabOrder = 1;
+  Button2->TabOrder = 2;
+  Button3->TabOrder = 3;
 
   Label1 = NewLabel(this, "Label1", "Arial", TURKISH_CHARSET);
   Label1->AutoSize = false;

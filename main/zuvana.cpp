@@ -141,6 +141,7 @@ void TForm1::CreateRandomSwitches() {
     TCheckBox* box = NewNumbered<TCheckBox>(CheckBox, "CheckBox", c + 1, panel, 2, 20 + 22 * c, 65, 17);
     box->Caption = kColumnCaptions[c];
     box->Checked = true;  // before OnClick is bound: loading fires nothing
+    box->TabOrder = c;
     SetFont(box, "Tahoma", -9, clRed);
   }
 }

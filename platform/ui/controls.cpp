@@ -56,14 +56,17 @@ void TComponent::RemoveComponent(TComponent* component) { EraseFromBack(componen
 
 ParentProperty& ParentProperty::operator=(TWinControl* parent) {
   if (parent == parent_ || parent == self_) return *this;
+  auto* windowed = dynamic_cast<TWinControl*>(self_);
   if (TWinControl* old = parent_) {
     EraseFromBack(old->controls_, self_);
+    if (windowed) EraseFromBack(old->tabList_, windowed);
     parent_ = nullptr;
     if (!old->destroying_) NotifyChanged(old);
   }
   parent_ = parent;
   if (parent_) {
     parent_->controls_.push_back(self_);
+    if (windowed) parent_->tabList_.push_back(windowed);
     self_->ParentFontChanged();
     self_->ParentColorChanged();
     NotifyChanged(parent_);
@@ -165,6 +168,9 @@ void TControl::PropertyChanged(const void* property) {
                               property == &Width || property == &Height;
   if (concernsParent && Parent.get()) NotifyChanged(Parent.get());
   Changed(property);
+  // Only windowed controls hold the focus, or hold the control that has it.
+  if (((property == &Visible && !Visible) || (property == &Enabled && !Enabled)) && IsWindowed())
+    if (TForm* form = Parent.get() ? ParentForm() : nullptr) form->FocusLeaving(this);
 }
 
 void TControl::ParentFontChanged() {
@@ -190,6 +196,34 @@ TWinControl::~TWinControl() {
   destroying_ = true;
   while (!controls_.empty()) delete controls_.back();  // each leaves the list itself
   if (TForm* form = ParentForm(); form && form->activeControl_ == this) form->activeControl_ = nullptr;
+  if (TWinControl* parent = Parent) EraseFromBack(parent->tabList_, this);
+  if (Application) Application->ControlGone(this);
+}
+
+int TWinControl::GetTabOrder() const {
+  TWinControl* parent = Parent;
+  if (!parent) return -1;
+  const auto& tabs = parent->tabList_;
+  return static_cast<int>(std::find(tabs.begin(), tabs.end(), this) - tabs.begin());
+}
+
+void TWinControl::SetTabOrder(int order) {
+  TWinControl* parent = Parent;
+  if (!parent) return;
+  auto& tabs = parent->tabList_;
+  tabs.erase(std::find(tabs.begin(), tabs.end(), this));
+  order = std::clamp(order, 0, static_cast<int>(tabs.size()));
+  tabs.insert(tabs.begin() + order, this);
+}
+
+bool TWinControl::CanFocus() const {
+  const TControl* control = this;
+  for (;;) {
+    if (!control->Visible || !control->Enabled) return false;
+    TWinControl* parent = control->Parent;
+    if (!parent) return dynamic_cast<const TForm*>(control) != nullptr;
+    control = parent;
+  }
 }
 
 bool TWinControl::Focused() const {
@@ -296,13 +330,30 @@ void TCheckBox::Changed(const void* property) {
 TRadioButton::TRadioButton(TComponent* AOwner) : TWinControl(AOwner) {
   Width.SetQuietly(113);
   Height.SetQuietly(17);
-  TabStop = true;
 }
 
 void TRadioButton::Click() { Checked = true; }
 
+bool TRadioButton::KeyDown(TVirtualKey Key, TShiftState) {
+  const bool forward = Key == VK_RIGHT || Key == VK_DOWN;
+  if (!forward && Key != VK_LEFT && Key != VK_UP) return false;
+  TWinControl* parent = Parent;
+  if (!parent) return true;
+  std::vector<TRadioButton*> group;
+  for (TWinControl* control : parent->TabList())
+    if (auto* radio = dynamic_cast<TRadioButton*>(control); radio && (radio == this || radio->CanFocus()))
+      group.push_back(radio);
+  const auto at = std::find(group.begin(), group.end(), this) - group.begin();
+  const auto count = static_cast<std::ptrdiff_t>(group.size());
+  TRadioButton* next = group[(at + (forward ? 1 : count - 1)) % count];
+  next->SetFocus();
+  next->Click();
+  return true;
+}
+
 void TRadioButton::Changed(const void* property) {
   TWinControl::Changed(property);
+  if (property == &Checked) TabStop = Checked;
   if (property != &Checked || !Checked) return;
   if (TWinControl* parent = Parent) {
     // A copy: nothing fires while the others turn off, but the list must not move under us.
@@ -490,6 +541,37 @@ void TPageControl::MouseClick(int X, int Y) {
   if (pages_[index] == active_) return;
   SetActivePage(pages_[index]);
   if (OnChange) OnChange(this);
+}
+
+void TPageControl::SelectNextPage(bool forward, bool wrap) {
+  const int count = PageCount();
+  if (count == 0) return;
+  const int at = ActivePageIndex;
+  int next = at < 0 ? 0 : at + (forward ? 1 : -1);
+  if (wrap)
+    next = (next + count) % count;
+  else
+    next = std::clamp(next, 0, count - 1);
+  if (at >= 0 && next == at) return;
+  TForm* form = ParentForm();
+  TWinControl* focused = form ? form->ActiveControl() : nullptr;
+  for (TControl* c = focused; c && at >= 0; c = c->Parent.get())
+    if (c == pages_[at]) {
+      SetFocus();
+      break;
+    }
+  SetActivePage(pages_[next]);
+  if (OnChange) OnChange(this);
+}
+
+bool TPageControl::KeyDown(TVirtualKey Key, TShiftState) {
+  switch (Key) {
+    case VK_LEFT:
+    case VK_UP: SelectNextPage(false, false); return true;
+    case VK_RIGHT:
+    case VK_DOWN: SelectNextPage(true, false); return true;
+    default: return false;
+  }
 }
 
 void TPageControl::Changed(const void* property) {

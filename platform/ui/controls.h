@@ -20,6 +20,15 @@ class TObject {
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The keys the controls answer, under the class library's virtual-key numbers; any other key
+// is VK_NONE to them.
+enum TVirtualKey : int {
+  VK_NONE = 0, VK_TAB = 9, VK_RETURN = 13, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35,
+  VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
+};
+enum TShiftStateBit : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;  // a set of TShiftStateBit
+
 // Owns the components created with it as owner and deletes them with itself.
 class TComponent : public TObject {
  public:
@@ -170,6 +179,10 @@ class TGraphicControl : public TControl {
 };
 
 class TWinControl : public TControl {
+  // Declared before the property that names them.
+  int GetTabOrder() const;
+  void SetTabOrder(int order);
+
  public:
   explicit TWinControl(TComponent* AOwner);
   ~TWinControl() override;
@@ -178,13 +191,26 @@ class TWinControl : public TControl {
   int ControlCount() const { return static_cast<int>(controls_.size()); }
   TControl* Controls(int index) const { return controls_.at(index); }
   const std::vector<TControl*>& ChildList() const { return controls_; }
-  // Tab stops take the focus, first in creation order, when their form becomes active.
+  // Tab and Shift+Tab stop at it; the first one takes the focus when its form first becomes active.
   bool TabStop = false;
+  // Place among the parent's windowed controls for Tab, from 0; a control joins at the end.
+  // Setting it moves the control there and the ones between by one; -1 without a parent.
+  Computed<TWinControl, int, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder> TabOrder{this};
+  // The windowed children in tab order.
+  const std::vector<TWinControl*>& TabList() const { return tabList_; }
   // It has the keyboard focus: it is its form's active control and the form is the active one.
   bool Focused() const;
   void SetFocus();
+  // It and every parent up to its form are visible and enabled: it may have the focus.
+  bool CanFocus() const;
   // A press on it moves the focus to it, tab stop or not (buttons, boxes, grids).
   virtual bool TakesFocusOnPress() const { return false; }
+  // While it has the focus, Space (when let go) clicks it, and Enter too where PressedByEnter.
+  virtual bool PressedBySpace() const { return false; }
+  virtual bool PressedByEnter() const { return false; }
+  // A key pressed (or repeating) while it has the focus, other than Tab, Space and Enter; true
+  // when the control used it. Runs inside the event's handler.
+  virtual bool KeyDown(TVirtualKey /*Key*/, TShiftState /*Shift*/) { return false; }
 
   // Scroll offset of the client area (scroll boxes and auto-scrolling forms); 0 elsewhere.
   virtual int ScrollX() const { return 0; }
@@ -203,6 +229,7 @@ class TWinControl : public TControl {
   friend class ParentProperty;
   friend class TControl;
   std::vector<TControl*> controls_;
+  std::vector<TWinControl*> tabList_;
   bool destroying_ = false;  // children leaving now need not tell us
 };
 
@@ -237,6 +264,8 @@ class TButton : public TWinControl {
   ControlKind Kind() const override { return ControlKind::kButton; }
   bool RepeatPressIsClick() const override { return true; }
   bool TakesFocusOnPress() const override { return true; }
+  bool PressedBySpace() const override { return true; }
+  bool PressedByEnter() const override { return true; }
 };
 
 class TSpeedButton : public TGraphicControl {
@@ -256,6 +285,7 @@ class TCheckBox : public TWinControl {
   void Click() override;  // the user's click: toggles Checked
   bool RepeatPressIsClick() const override { return true; }
   bool TakesFocusOnPress() const override { return true; }
+  bool PressedBySpace() const override { return true; }
 
  protected:
   void Changed(const void* property) override;
@@ -266,11 +296,16 @@ class TRadioButton : public TWinControl {
   explicit TRadioButton(TComponent* AOwner);
   ControlKind Kind() const override { return ControlKind::kRadioButton; }
   // Turning it on clears the other radio buttons of the parent and then fires OnClick, from code
-  // as from a click; turning it off, or setting the value it has, fires nothing.
+  // as from a click; turning it off, or setting the value it has, fires nothing. Only the
+  // selected button of a group is a tab stop: Tab enters the group there.
   Prop<bool> Checked{this, false};
   void Click() override;  // the user's click: selects it, and does nothing when it is selected
   bool RepeatPressIsClick() const override { return true; }
   bool TakesFocusOnPress() const override { return true; }
+  bool PressedBySpace() const override { return true; }
+  // The arrows move the focus and the selection to the next or previous button of the group
+  // (the radio buttons of the parent, in tab order, round the end), as a click would.
+  bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
 
  protected:
   void Changed(const void* property) override;
@@ -358,6 +393,12 @@ class TPageControl : public TWinControl {
 
   // A click on a tab makes its page active; elsewhere it is the page control's own click.
   void MouseClick(int X, int Y) override;
+  // The user turns to the next or previous page, as by its tab: round the end when `wrap`
+  // (Ctrl+Tab), else not past either end (the arrow keys on the tabs). The focus, when it was
+  // on the page that goes, comes to the page control.
+  void SelectNextPage(bool forward, bool wrap);
+  bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
+  bool TakesFocusOnPress() const override { return true; }
   bool RepeatPressIsClick() const override { return true; }
   // The tabs in page order, in the control's own coordinates, laid out from the captions'
   // widths in the control's font.

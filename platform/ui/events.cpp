@@ -1,6 +1,7 @@
 #include "platform/ui/events.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/ui/backend.h"
 #include "platform/ui/canvas.h"
@@ -134,4 +135,78 @@ void DispatchScroll(TScrollingWinControl* control, int x, int y) {
   control->HorzScrollBar->Position.SetQuietly(x);
   control->VertScrollBar->Position.SetQuietly(y);
   if (UiBackend* backend = Backend()) backend->ControlChanged(control);
+}
+
+namespace {
+
+// The page control Ctrl+Tab turns: the one holding the focus, else the form's only one showing.
+TPageControl* PagesToTurn(TForm* form, TWinControl* focused) {
+  for (TControl* c = focused; c; c = c->Parent.get())
+    if (auto* pages = dynamic_cast<TPageControl*>(c)) return pages;
+  TPageControl* only = nullptr;
+  std::vector<TWinControl*> open{form};
+  while (!open.empty()) {
+    TWinControl* parent = open.back();
+    open.pop_back();
+    for (TWinControl* control : parent->TabList()) {
+      if (!control->CanFocus()) continue;
+      if (auto* pages = dynamic_cast<TPageControl*>(control)) {
+        if (only) return nullptr;
+        only = pages;
+      }
+      open.push_back(control);
+    }
+  }
+  return only;
+}
+
+void PressKey(TForm* form, TVirtualKey key, TShiftState shift, bool repeat) {
+  TWinControl* focused = form->ActiveControl();
+  if (focused && !focused->CanFocus()) focused = nullptr;  // no key reaches a hidden or disabled control
+  if (shift & ssAlt) return;
+  if (key == VK_TAB) {
+    if (!(shift & ssCtrl)) {
+      form->SelectNext(!(shift & ssShift));
+    } else if (TPageControl* pages = PagesToTurn(form, focused)) {
+      pages->SelectNextPage(!(shift & ssShift), true);
+    }
+    return;
+  }
+  if (!focused || (shift & ssCtrl)) return;
+  if (key == VK_RETURN) {
+    if (!repeat && focused->PressedByEnter()) focused->Click();
+    return;
+  }
+  if (key == VK_SPACE) {
+    if (!repeat && focused->PressedBySpace()) focused->Invalidate();  // drawn pushed in while held
+    return;
+  }
+  if (key != VK_NONE) focused->KeyDown(key, shift);
+}
+
+void ReleaseKey(TForm* form, TVirtualKey key) {
+  const TApplication::HeldKey held = Application->TakeKeyDown(key);
+  if (key != VK_SPACE || held.form != form || !held.control) return;
+  held.control->Invalidate();
+  TWinControl* focused = form->ActiveControl();
+  if (!TakesInput(form) || focused != held.control || !focused->CanFocus() || !focused->PressedBySpace()) return;
+  Application->HandleEvent([&] { focused->Click(); });
+}
+
+}  // namespace
+
+void DispatchKey(TForm* form, TVirtualKey key, TShiftState shift, KeyAction action) {
+  if (action == KeyAction::kRelease) {
+    if (form) ReleaseKey(form, key);
+    return;
+  }
+  if (!TakesInput(form)) return;
+  if (action == KeyAction::kPress) {
+    Application->NoteKeyDown({key, form, form->ActiveControl()});
+    form->NoteKeyboardUsed();
+  } else {
+    const TApplication::HeldKey* held = Application->FindHeldKey(key);
+    if (!held || held->form != form) return;
+  }
+  Application->HandleEvent([&] { PressKey(form, key, shift, action == KeyAction::kRepeat); });
 }

@@ -35,3 +35,13 @@ void DispatchResize(TForm* form, int clientWidth, int clientHeight);
 void DispatchScreenFit(TForm* form, int clientWidth, int clientHeight);
 // The user scrolled a scroll box or an auto-scrolling form.
 void DispatchScroll(TScrollingWinControl* control, int x, int y);
+
+// A key of the active form's window went down, repeats while held, or was let go. The backend
+// tells a repeat (the key held, not pressed anew) from a press. Keys go to the form's focused
+// control while it can take them: Tab and Shift+Tab move the focus, Ctrl+Tab and
+// Ctrl+Shift+Tab turn the page control holding the focus (else the form's only page control),
+// Enter presses a focused button, Space clicks the focused control it was pressed on when let
+// go there, other keys go to the control's KeyDown. A key repeats, or is let go, to any effect
+// only in the form it went down in: one held across a window's show does nothing in it.
+enum class KeyAction { kPress, kRepeat, kRelease };
+void DispatchKey(TForm* form, TVirtualKey key, TShiftState shift, KeyAction action);

@@ -101,29 +101,86 @@ void TForm::Print(const std::function<void()>& pictureTaken) {
   backend->PrintForm(this, pictureTaken);
 }
 
-void TForm::SetActiveControl(TWinControl* control) {
-  if (control == activeControl_) return;
-  if (activeControl_) activeControl_->Invalidate();
-  activeControl_ = control;
-  if (control) control->Invalidate();
-}
-
 namespace {
 
-TWinControl* FirstTabStop(TWinControl* parent) {
-  for (TControl* child : parent->ChildList()) {
-    if (!child->IsWindowed() || !child->Visible || !child->Enabled) continue;
-    auto* control = static_cast<TWinControl*>(child);
-    if (control->TabStop) return control;
-    if (TWinControl* inner = FirstTabStop(control)) return inner;
+// Every windowed control of `parent`, in the order Tab walks them.
+void CollectInTabOrder(const TWinControl* parent, std::vector<TWinControl*>& out) {
+  for (TWinControl* control : parent->TabList()) {
+    out.push_back(control);
+    CollectInTabOrder(control, out);
+  }
+}
+
+// The tab stop that can take the focus next after `from` (before it, going back), round the
+// end; from a control not in the list, the first (or last). nullptr when there is none.
+TWinControl* NextTabStop(const TForm* form, const TWinControl* from, bool forward) {
+  std::vector<TWinControl*> all;
+  CollectInTabOrder(form, all);
+  const int n = static_cast<int>(all.size());
+  const auto it = std::find(all.begin(), all.end(), from);
+  const int start = it != all.end() ? static_cast<int>(it - all.begin()) : (forward ? -1 : n);
+  for (int step = 1; step <= n; ++step) {
+    const int i = ((forward ? start + step : start - step) % n + n) % n;
+    if (all[i]->TabStop && all[i]->CanFocus()) return all[i];
   }
   return nullptr;
 }
 
+// Scrolls the scroll box `area` so that `control`, somewhere inside it, shows whole, or at
+// least its top-left corner.
+void ScrollInView(TScrollBox* area, const TControl* control) {
+  int x = 0, y = 0;
+  for (const TControl* c = control; c && c != area; c = c->Parent.get()) {
+    x += c->Left;
+    y += c->Top;
+    if (TWinControl* parent = c->Parent; parent && parent != area) {
+      x -= parent->ScrollX();
+      y -= parent->ScrollY();
+    }
+  }
+  const int border = area->BorderStyle != bsNone ? 2 * 2 : 0;
+  auto scroll = [](TControlScrollBar* bar, int start, int size, int view) {
+    if (!bar->Visible) return;
+    int position = bar->Position;
+    if (start + size > position + view) position = start + size - view;
+    if (start < position) position = start;
+    bar->Position = std::max(0, position);
+  };
+  if (!area->AutoScroll && area->VertScrollBar->Range == 0 && area->HorzScrollBar->Range == 0) return;
+  scroll(area->HorzScrollBar, x, control->Width, area->ClientWidth() - border);
+  scroll(area->VertScrollBar, y, control->Height, area->ClientHeight() - border);
+}
+
 }  // namespace
 
+void TForm::SetActiveControl(TWinControl* control) {
+  if (control == activeControl_) return;
+  if (activeControl_) activeControl_->Invalidate();
+  activeControl_ = control;
+  if (!control) return;
+  control->Invalidate();
+  for (TWinControl* parent = control->Parent; parent; parent = parent->Parent)
+    if (auto* box = dynamic_cast<TScrollBox*>(parent)) ScrollInView(box, control);
+}
+
 void TForm::FocusFirst() {
-  if (!activeControl_) SetActiveControl(FirstTabStop(this));
+  if (!activeControl_) SetActiveControl(NextTabStop(this, nullptr, true));
+}
+
+void TForm::SelectNext(bool forward) { SetActiveControl(NextTabStop(this, activeControl_, forward)); }
+
+void TForm::FocusLeaving(TControl* control) {
+  for (const TControl* c = activeControl_; c; c = c->Parent.get()) {
+    if (c != control) continue;
+    SetActiveControl(NextTabStop(this, activeControl_, true));
+    return;
+  }
+}
+
+void TForm::NoteKeyboardUsed() {
+  if (keyboardUsed_) return;
+  keyboardUsed_ = true;
+  if (activeControl_) activeControl_->Invalidate();
 }
 
 void TForm::CenterOnDesktop() {
@@ -197,6 +254,38 @@ void TApplication::FormAdded(TForm* form) { forms_.push_back(form); }
 void TApplication::FormCreated(TForm* form) {
   if (!mainForm_) mainForm_ = form;
   form->DoCreate();
+}
+
+void TApplication::NoteKeyDown(const HeldKey& held) {
+  TakeKeyDown(held.key);
+  heldKeys_.push_back(held);
+}
+
+TApplication::HeldKey TApplication::TakeKeyDown(TVirtualKey key) {
+  auto it = std::find_if(heldKeys_.begin(), heldKeys_.end(), [&](const HeldKey& h) { return h.key == key; });
+  if (it == heldKeys_.end()) return {};
+  const HeldKey held = *it;
+  heldKeys_.erase(it);
+  return held;
+}
+
+const TApplication::HeldKey* TApplication::FindHeldKey(TVirtualKey key) const {
+  for (const HeldKey& held : heldKeys_)
+    if (held.key == key) return &held;
+  return nullptr;
+}
+
+TWinControl* TApplication::HeldBySpace() const {
+  const HeldKey* held = FindHeldKey(VK_SPACE);
+  if (!held || !held->control || !held->form || held->form->ActiveControl() != held->control) return nullptr;
+  return held->control->PressedBySpace() ? held->control : nullptr;
+}
+
+void TApplication::ControlGone(const TWinControl* control) {
+  for (HeldKey& held : heldKeys_) {
+    if (held.control == control) held.control = nullptr;
+    if (held.form == control) held.form = nullptr;
+  }
 }
 
 void TApplication::FormDestroyed(TForm* form) {

@@ -53,11 +53,23 @@ class TForm : public TScrollingWinControl {
   void Print(const std::function<void()>& pictureTaken = {});
 
   // The control with the focus while the form is active; nullptr for none. Setting it repaints
-  // the control losing and the one taking the focus.
+  // the control losing and the one taking the focus, and scrolls the scroll boxes holding it
+  // so that it shows whole where it can (the form itself stays where the user scrolled it).
   TWinControl* ActiveControl() const { return activeControl_; }
   void SetActiveControl(TWinControl* control);
   // The form became active: without an active control the first tab stop takes the focus.
   void FocusFirst();
+  // Tab and Shift+Tab: the focus goes to the next (or previous) tab stop that can take it, in
+  // tab order (each parent's windowed controls in their TabOrder, a container's own controls
+  // right after it), round the end; from no focus, to the first (or last).
+  void SelectNext(bool forward);
+  // `control` is being hidden or disabled: when it holds the focus, the focus goes on to the
+  // next tab stop after it, or to none.
+  void FocusLeaving(TControl* control);
+  // Focus marks show from the first key the user presses in the form, as on the desktop the
+  // program was written for.
+  bool ShowsFocusMarks() const { return keyboardUsed_; }
+  void NoteKeyboardUsed();
 
   // Whether the size is one cut to fit a screen smaller than the size asked for: the screen's
   // choice, not one to keep for the next run. A cut sets it (DispatchScreenFit, or the program's
@@ -79,6 +91,7 @@ class TForm : public TScrollingWinControl {
   void HideWindow();
   friend class TWinControl;
   bool shownOnce_ = false;
+  bool keyboardUsed_ = false;
   TWinControl* activeControl_ = nullptr;
   bool created_ = false;
   bool sizeCutToScreen_ = false;
@@ -157,6 +170,20 @@ class TApplication : public TComponent {
   };
   const Press& LastPress() const { return lastPress_; }
   void NotePress(const Press& press) { lastPress_ = press; }
+  // A key that went down and is not let go yet: the form it went down in and the control that
+  // had the focus then (events.cpp decides by it what a repeat and a release may do).
+  struct HeldKey {
+    TVirtualKey key = VK_NONE;
+    const TForm* form = nullptr;
+    TWinControl* control = nullptr;  // compared, or repainted while it lives
+  };
+  void NoteKeyDown(const HeldKey& held);
+  // Forgets the key and tells where it went down ({} when it was not seen going down).
+  HeldKey TakeKeyDown(TVirtualKey key);
+  const HeldKey* FindHeldKey(TVirtualKey key) const;
+  // The control a held Space will click when let go (drawn pushed in meanwhile), or nullptr.
+  TWinControl* HeldBySpace() const;
+  void ControlGone(const TWinControl* control);  // every windowed control's destructor
 
  private:
   void FormCreated(TForm* form);
@@ -165,6 +192,7 @@ class TApplication : public TComponent {
   std::vector<TForm*> forms_;
   std::vector<TTimer*> timers_;
   Press lastPress_;
+  std::vector<HeldKey> heldKeys_;
   friend class TForm;
   bool printing_ = false;
   bool terminated_ = false;

@@ -164,6 +164,25 @@ void TCustomGrid::MouseClick(int X, int Y) {
   Click();
 }
 
+bool TCustomGrid::KeyDown(TVirtualKey Key, TShiftState) {
+  const int rows = RowCount();
+  const int current = CurrentRow();
+  int row = current;
+  switch (Key) {
+    case VK_UP: row = current - 1; break;
+    case VK_DOWN: row = current + 1; break;
+    case VK_PRIOR: row = current - VisibleRowCount(); break;
+    case VK_NEXT: row = current + VisibleRowCount(); break;
+    case VK_HOME: row = 0; break;
+    case VK_END: row = rows - 1; break;
+    default: return false;
+  }
+  if (rows == 0) return true;
+  row = std::clamp(row, 0, rows - 1);
+  if (row != current) MoveToRow(row);
+  return true;
+}
+
 void TCustomGrid::Changed(const void* property) {
   TScrollingWinControl::Changed(property);
   if (property == Font) {

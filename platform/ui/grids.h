@@ -109,6 +109,9 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
 
   void MouseClick(int X, int Y) override;
   bool TakesFocusOnPress() const override { return true; }
+  // Up and Down move the current row by one, Page Up and Page Down by a screenful, Home and End
+  // to the first and last row, as a click on a row does.
+  bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
 
  protected:
   // The data behind the grid.

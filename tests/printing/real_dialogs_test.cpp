@@ -38,4 +38,40 @@ TEST_F(RealSettingsDialogs, TheTypedNameIsTheFileSavedAndOpened) {
   EXPECT_EQ(Form1->OpenDialog1->FileName, home.Path("diğer/Çizgi.prt"));
 }
 
+// The printing window worked from the keyboard alone, through real key events.
+using RealPrintingKeys = RealSettingsDialogs;
+
+TEST_F(RealPrintingKeys, ArrowsChooseTheCouponCtrlTabTurnsThePagesAndEnterSaves) {
+  namespace fs = std::filesystem;
+  XSetInputFocus(x, WindowOf(Form1), RevertToPointerRoot, CurrentTime);
+  int rootX = 0, rootY = 0;
+  Window child;
+  XTranslateCoordinates(x, WindowOf(Form1), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
+  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+  Delivered();
+  ASSERT_TRUE(Eventually([] { return Form1->Active(); }));
+
+  for (int i = 0; i < 6; ++i) PressKey(XK_Tab);
+  ASSERT_TRUE(Eventually([] { return Form1->RadioButton[21]->Focused(); }));
+  PressKey(XK_Down);
+  ASSERT_TRUE(Eventually([] { return Form1->RadioButton[1]->Checked.get(); }));
+  EXPECT_EQ(Form1->Panel[5]->Caption, "1. Kupon");
+
+  const KeyCode control = XKeysymToKeycode(x, XK_Control_L);
+  XTestFakeKeyEvent(x, control, True, CurrentTime);
+  PressKey(XK_Tab);
+  XTestFakeKeyEvent(x, control, False, CurrentTime);
+  Delivered();
+  ASSERT_TRUE(Eventually([] { return Form1->PageControl1->ActivePage == Form1->TabSheet[2]; }));
+
+  // From the coupon on past the page control and the coupon page's check box, round to "Farklı Kaydet".
+  for (int i = 0; i < 6; ++i) PressKey(XK_Tab);
+  ASSERT_TRUE(Eventually([] { return Form1->Button[4]->Focused(); }));
+  AnswerFileDialog("Kayıt Penceresi", {"tuşlarla"}, [&] {
+    PressKey(XK_Return);
+    return Eventually([&] { return fs::exists(home.Path("yazici/tuşlarla.prt")); });
+  });
+  EXPECT_TRUE(fs::exists(home.Path("yazici/tuşlarla.prt")));
+}
+
 }  // namespace

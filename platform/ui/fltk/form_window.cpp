@@ -21,6 +21,45 @@ constexpr int kWheelStep = 48;
 constexpr double kRepeatDelay = 0.4;  // an arrow held this long starts repeating ...
 constexpr double kRepeatInterval = 0.05;  // ... this often
 
+// The last key let go in one of our windows, as the server sent it: X repeats a held key as a
+// release and a press of the same moment, which FLTK hands on as one more key press.
+struct {
+  unsigned code = 0;
+  Time time = 0;
+} lastRelease;
+
+int NoteKeyRelease(void* event, void*) {
+  const auto* e = static_cast<const XEvent*>(event);
+  if (e->type == KeyRelease) lastRelease = {e->xkey.keycode, e->xkey.time};
+  return 0;
+}
+
+// Whether the key press being handled repeats a key held down rather than pressing it anew.
+bool IsRepeat() {
+  if (!fl_xevent) return false;
+  if (fl_xevent->type == KeyRelease) return true;  // FLTK hands on the press that followed it
+  return fl_xevent->type == KeyPress && !fl_xevent->xkey.send_event && fl_xevent->xkey.keycode == lastRelease.code &&
+         fl_xevent->xkey.time == lastRelease.time;
+}
+
+TVirtualKey VirtualKey(int key) {
+  switch (key) {
+    case FL_Tab: return VK_TAB;
+    case FL_Enter:
+    case FL_KP_Enter: return VK_RETURN;
+    case ' ': return VK_SPACE;
+    case FL_Page_Up: return VK_PRIOR;
+    case FL_Page_Down: return VK_NEXT;
+    case FL_End: return VK_END;
+    case FL_Home: return VK_HOME;
+    case FL_Left: return VK_LEFT;
+    case FL_Up: return VK_UP;
+    case FL_Right: return VK_RIGHT;
+    case FL_Down: return VK_DOWN;
+    default: return VK_NONE;
+  }
+}
+
 int ClientW(const TForm* form) { return std::max(1, form->ClientWidth()); }
 int ClientH(const TForm* form) { return std::max(1, form->ClientHeight()); }
 bool Sizeable(const TForm* form) { return form->BorderStyle == bsSizeable || form->BorderStyle == bsSizeToolWin; }
@@ -42,6 +81,11 @@ FormWindow::FormWindow(TForm* form, FltkBackend::Impl& backend)
   end();
   resizable(nullptr);  // the model places everything; FLTK must not scale the bars
   callback(OnClose, this);
+  static const bool watchingReleases = [] {
+    Fl::add_system_handler(NoteKeyRelease, nullptr);
+    return true;
+  }();
+  (void)watchingReleases;
   if (form->BorderStyle == bsNone) border(0);
   if (Sizeable(form)) size_range(kMinWidth, kMinHeight);
   SyncFromModel();
@@ -277,6 +321,9 @@ Fl_Scrollbar* FormWindow::MakeBar(TScrollingWinControl* control, bool horizontal
   bar->type(horizontal ? FL_HORIZONTAL : FL_VERTICAL);
   bar->linesize(16);
   bar->clear_visible();
+  // The keys stay with the window, which hands them to the focused control: a bar clicked would
+  // take the arrow and page keys for itself.
+  bar->clear_visible_focus();
   bar->callback(OnBar, this);
   // The form's own bars lie above everything; a scroll box's are clipped to the form's view.
   if (control == form_) {
@@ -430,8 +477,10 @@ void FormWindow::draw() {
   Rect view = ViewRect(form_, {0, 0, w(), h()});
   painter_.FillRect(view, form_->Color);
   looks_ = {form_->Color, form_->ScrollX(), form_->ScrollY()};
-  PaintState state{pressedInside_ ? pressed_ : nullptr, pressX_, pressY_, backend_.animationFrame};
+  const TControl* held = pressedInside_ ? pressed_ : Application->HeldBySpace();
+  PaintState state{held, pressX_, pressY_, backend_.animationFrame};
   PaintChildren(view, state);
+  PaintFocusMark();
   // The square between two bars.
   for (const auto& [key, info] : scroll_) {
     if (!info.seen || !info.layout.horizontal || !info.layout.vertical) continue;
@@ -471,6 +520,50 @@ void FormWindow::RenderClientArea(int& width, int& height, std::vector<unsigned 
   recordPeers_ = true;
   fl_end_offscreen();
   fl_delete_offscreen(pixmap);
+}
+
+void FormWindow::PaintFocusMark() {
+  TWinControl* focused = form_->ActiveControl();
+  if (!form_->ShowsFocusMarks() || !focused || !focused->Focused() || !focused->CanFocus()) return;
+  const Rect visible = VisibleRect(focused);
+  if (visible.Empty() || !fl_not_clipped(visible.x, visible.y, visible.w, visible.h)) return;
+  int x = 0, y = 0;
+  focused->PositionInForm(x, y);
+  const Rect bounds{x, y, focused->Width, focused->Height};
+  // Round the caption beside a box or a round button, as the desktop draws it.
+  auto aroundCaption = [&](int textLeft) {
+    const TextSize text = Backend()->MeasureText(*focused->Font, focused->Caption);
+    const int height = std::min(bounds.h, text.height + 2);
+    return Rect{bounds.x + textLeft - 2, bounds.y + (bounds.h - height) / 2, text.width + 4, height};
+  };
+  Rect mark;
+  switch (focused->Kind()) {
+    case ControlKind::kButton: mark = bounds.Inset(3); break;
+    case ControlKind::kCheckBox: mark = aroundCaption(13 + 4); break;
+    case ControlKind::kRadioButton: mark = aroundCaption(12 + 5); break;
+    case ControlKind::kPageControl: {
+      auto* pages = static_cast<TPageControl*>(focused);
+      const TRect tab = pages->TabRect(pages->ActivePageIndex);
+      if (tab.IsEmpty()) return;
+      mark = Rect{bounds.x + tab.Left, bounds.y + tab.Top, tab.Width(), tab.Height()}.Inset(2);
+      break;
+    }
+    default: return;
+  }
+  mark = mark.Intersect(bounds);
+  if (mark.w < 2 || mark.h < 2) return;
+  fl_push_clip(visible.x, visible.y, visible.w, visible.h);
+  fl_color(FL_BLACK);
+  // Every other pixel, also round the corners.
+  for (int i = 0; i < mark.w; i += 2) {
+    fl_point(mark.x + i, mark.y);
+    fl_point(mark.x + i, mark.Bottom() - 1);
+  }
+  for (int j = 0; j < mark.h; j += 2) {
+    fl_point(mark.x, mark.y + j);
+    fl_point(mark.Right() - 1, mark.y + j);
+  }
+  fl_pop_clip();
 }
 
 // Hidden controls are visited too, so that their recorded places stay true.
@@ -604,8 +697,28 @@ int FormWindow::HandleWheel() {
   return 1;
 }
 
+int FormWindow::HandleKey(int event) {
+  const TVirtualKey key = VirtualKey(Fl::event_key());
+  if (!form_ || key == VK_NONE) return 0;
+  const int state = Fl::event_state();
+  const TShiftState shift = ((state & FL_SHIFT) ? ssShift : 0) | ((state & FL_CTRL) ? ssCtrl : 0) |
+                            ((state & FL_ALT) ? ssAlt : 0);
+  KeyAction action = KeyAction::kRelease;
+  if (event != FL_KEYUP) action = IsRepeat() ? KeyAction::kRepeat : KeyAction::kPress;
+  DispatchKey(form_, key, shift, action);
+  return 1;
+}
+
 int FormWindow::handle(int event) {
   switch (event) {
+    case FL_KEYDOWN:
+    case FL_KEYUP:
+      if (HandleKey(event)) return 1;
+      break;
+    case FL_SHORTCUT:
+      // A key that reached no widget with the focus: the window's own when it went down here.
+      if (fl_xevent && fl_xevent->xany.window == fl_xid(this) && HandleKey(FL_KEYDOWN)) return 1;
+      break;
     case FL_PUSH:
       if (Fl_Double_Window::handle(event)) return 1;  // a scroll bar took it
       return HandlePush();

@@ -116,6 +116,10 @@ class FormWindow : public Fl_Double_Window {
   int PressUpDown(TUpDown* upDown, int x, int y);
   void RepeatUpDown();
   int HandleWheel();
+  // A key of this window, into the model's key funnel; 0 for keys no control answers.
+  int HandleKey(int event);
+  // The dotted frame on the focused control, once the user has used the keyboard in the form.
+  void PaintFocusMark();
   void Activate();
   // Buttons and their kin look pressed while held: exactly the controls that take a quick
   // second press as a click.

@@ -102,6 +102,26 @@ void HeadlessBackend::DblClickAt(TForm* form, int x, int y) {
   PressAt(form, x, y);
 }
 
+void HeadlessBackend::Key(TVirtualKey key, TShiftState shift) {
+  KeyDown(key, shift);
+  KeyUp(key, shift);
+}
+
+void HeadlessBackend::KeyDown(TVirtualKey key, TShiftState shift) {
+  DispatchKey(Application->ActiveForm(), key, shift, KeyAction::kPress);
+  Flush();
+}
+
+void HeadlessBackend::KeyRepeat(TVirtualKey key, TShiftState shift) {
+  DispatchKey(Application->ActiveForm(), key, shift, KeyAction::kRepeat);
+  Flush();
+}
+
+void HeadlessBackend::KeyUp(TVirtualKey key, TShiftState shift) {
+  DispatchKey(Application->ActiveForm(), key, shift, KeyAction::kRelease);
+  Flush();
+}
+
 void HeadlessBackend::Activate(TForm* form) {
   DispatchActivate(form);
   Flush();

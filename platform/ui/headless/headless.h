@@ -73,6 +73,12 @@ class HeadlessBackend : public UiBackend {
   // second one within the double-click time is a double click where the control takes one.
   void PressAt(TForm* form, int x, int y);
   void DblClickAt(TForm* form, int x, int y);  // two presses at once
+  // Keys typed into the active form, as the keyboard sends them: a press and a release, or each
+  // on its own, and the repeats of a key held down.
+  void Key(TVirtualKey key, TShiftState shift = 0);
+  void KeyDown(TVirtualKey key, TShiftState shift = 0);
+  void KeyRepeat(TVirtualKey key, TShiftState shift = 0);
+  void KeyUp(TVirtualKey key, TShiftState shift = 0);
   void Activate(TForm* form);
   void CloseByUser(TForm* form);
   // Work for the event loop: runs on the next ProcessMessages or WaitForEvents.
