@@ -108,6 +108,29 @@ UpdateFailure InstallFailure(const std::string& installDir) {
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
 
+UpdateFailure LockWaitFailure(std::chrono::seconds waited) {
+  const long long seconds = waited.count();
+  const std::string howLong =
+      seconds >= 60 && seconds % 60 == 0 ? IntToStr(seconds / 60) + " dakikadır" : IntToStr(seconds) + " saniyedir";
+  return Told("Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " + howLong +
+              " bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.");
+}
+
+UpdateFailure LockFailure(const std::string& installDir, const std::string& detail) {
+  return Told("Kurulum klasöründe güncelleme kilidi alınamadı (" + installDir +
+                  "). Klasörün yazma iznini denetleyip tekrar deneyiniz.",
+              detail);
+}
+
+UpdateFailure NewerLiveTableFailure(int liveDraws, int stagedDraws) {
+  return Told("Kurulu çekiliş tablosu bu arada yenilenmiş (programın açık olan başka bir kopyası güncellemiş "
+              "olabilir): şimdi " +
+              IntToStr(liveDraws) + " çekiliş tutuyor, indirilen tablo ise " + IntToStr(stagedDraws) +
+              "; daha azı onun yerine konmaz. Yeni çekilişleri görmek için programı kapatıp tekrar açınız.");
+}
+
+UpdateFailure LiveFileFailure(const std::string& why) { return Told(why); }
+
 // The index files' checks name their file; whatever else is wrong is wrong in the table itself.
 UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir) {
   const std::string detail = WithoutFolder(fault, stagingDir);
