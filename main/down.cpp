@@ -283,17 +283,19 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
 // Another run installing: the window says so and answers while it waits, and closing it ends the
 // wait as it ends a request.
 InstallLock TForm3::WaitForInstallLock(const std::string& installDir) {
-  const std::string shown = Label1->Caption;
+  const std::string caption = Caption, shown = Label1->Caption;
   bool waited = false;
   InstallLock lock = ::WaitForInstallLock(
       installDir, InstallLockWait, [this] { return cancelled_; },
       [this, &waited] {
         waited = true;
-        Label1->Caption =
-            "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor. Lütfen "
-            "bekleyiniz...";
+        Caption = "Başka bir güncellemenin bitmesi bekleniyor.";
+        Label1->Caption = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
       });
-  if (waited) Label1->Caption = shown;
+  if (waited) {
+    Caption = caption;
+    Label1->Caption = shown;
+  }
   return lock;
 }
 

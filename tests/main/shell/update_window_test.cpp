@@ -698,13 +698,14 @@ class SecondRun : public UpdateWindow {
     ui->QueueAnswer(mrYes);
     WhenReady([&] { return Form3->Label1->Caption.get().find(kWaiting) != std::string::npos; },
               [&, whileWaiting] {
-                waitedVisibly = Form3->Visible && !Form1->Table1->Active();
+                waitedVisibly = Form3->Visible && !Form1->Table1->Active() &&
+                                Form3->Caption == "Başka bir güncellemenin bitmesi bekleniyor.";
                 whileWaiting();
               });
     StartCheck();
   }
 
-  const std::string kWaiting = "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor.";
+  const std::string kWaiting = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
   bool waitedVisibly = false;
 };
 
