@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "platform/net/idhttp.h"
-#include "platform/os/paths.h"
+#include "platform/db/table_path.h"
 #include "platform/sysutils/sysutils.h"
 #include "shared/draw_record.h"
 
@@ -19,10 +20,11 @@ UpdateFailure Told(std::string reason, std::string detail = {}) { return {std::m
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The live file an install would replace, found as the install finds it.
 std::int64_t LiveSize(const std::string& installDir, const char* name) {
-  const std::string path = os::FindFileNoCase(installDir, name);
+  const std::optional<std::string> path = paradox::FindTableFile(installDir, name);
   std::error_code ec;
-  const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+  const std::uintmax_t size = path ? std::filesystem::file_size(*path, ec) : 0;
   return ec ? 0 : static_cast<std::int64_t>(size);
 }
 

@@ -355,4 +355,44 @@ INSTANTIATE_TEST_SUITE_P(
                     "bağlantıları bir döngü oluşturuyor"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Two runs updating one after the other, both killed in their installs: the second finishes what
+// the first left before it backs up the live files, so whatever the second's kill leaves, the next
+// start finds the first's set or the second's whole, never the old files beside new ones.
+struct TwoKillsCase {
+  const char* name;
+  Stop second;       // where the second run is killed
+  bool endsSecond;   // ... leaving its own set to be finished
+  friend void PrintTo(const TwoKillsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TwoKilledRuns : public TableInstall, public ::testing::WithParamInterface<TwoKillsCase> {};
+
+TEST_P(TwoKilledRuns, LeaveOneSet) {
+  const StagedFiles first{{"sayisal.YG0", "1 YG0"}, {"sayisal.XG0", "1 XG0"}, {"sayisal.PX", "1 PX"},
+                          {"sayisal.DB", "1 DB"}};
+  const StagedFiles second{{"sayisal.YG0", "2 YG0"}, {"sayisal.XG0", "2 XG0"}, {"sayisal.PX", "2 PX"},
+                           {"sayisal.DB", "2 DB"}};
+  ASSERT_TRUE(::KilledInstall(install.Path(), first, InstallStep::kMoved, 2, true));
+  ASSERT_TRUE(::KilledInstall(install.Path(), second, GetParam().second.step, GetParam().second.count, true));
+
+  const InstallLock start = InstallLock::Try(install.Path());  // as the next start takes it
+  ASSERT_TRUE(start.Held());
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  const char* run = GetParam().endsSecond ? "2 " : "1 ";
+  const FileSet expected{{"sayisal.YG0", std::string(run) + "YG0"},
+                         {"sayisal.XG0", std::string(run) + "XG0"},
+                         {"sayisal.px", std::string(run) + "PX"},
+                         {"sayisal.DB", std::string(run) + "DB"}};
+  FileSet live = Live();
+  live.erase(kInstallLockName);  // left by the killed runs; the start's release removes it
+  EXPECT_EQ(live, expected);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, TwoKilledRuns,
+                         ::testing::Values(TwoKillsCase{"BeforeItsJournal", {InstallStep::kBackedUp, 0}, false},
+                                           TwoKillsCase{"AfterItsFirstMove", {InstallStep::kMoved, 1}, true},
+                                           TwoKillsCase{"AfterItsThirdMove", {InstallStep::kMoved, 3}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
