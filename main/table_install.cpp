@@ -231,6 +231,7 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
     // Data first on the disk, then the journal: a crash never leaves an empty file under a live name.
     if (!PlainName(name) || ::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !os::SyncToDisk(staged))
       return {SetState::kOldSet, "İndirilen dosya diske yazılamadı: " + staged};
+    Identify(m, st);
     const std::optional<std::string> live = paradox::FindTableFile(installDir, name);
     if (live) {
       m.target = fs::path(*live).filename().string();
@@ -240,8 +241,6 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
       if (!MakeBackup(replaced, stagingDir + "/" + m.backup))
         return {SetState::kOldSet, "Eski dosyanın yedeği alınamadı: " + replaced};
     }
-    if (::lstat(staged.c_str(), &st) != 0) return {SetState::kOldSet, "İndirilen dosya okunamadı: " + staged};
-    Identify(m, st);
     moves.push_back(std::move(m));
   }
   os::SyncToDisk(stagingDir);  // the backups' names before the journal that counts on them
