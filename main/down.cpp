@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "main/analiz.h"
+#include "main/install_lock.h"
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "main/update_failure.h"
@@ -222,21 +223,8 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   UpdateFailure failure;
   {
     StagedDrawTable staging(os::InstallDir());
-    std::vector<std::string> names;
-    for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
-    const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
     failure = DownloadTableFiles(staging);
-    if (!failure.Failed()) {
-      // The check reads the whole table, which takes seconds for the largest: it runs aside so the
-      // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
-      const std::string fault =
-          aside::Run([&dir = staging.Dir(), minimumDraws] { return StagedSetFault(dir, minimumDraws); });
-      // A close meanwhile is told below, once the staging folder is gone.
-      if (!cancelled_ && !fault.empty())
-        failure = BadSetFailure(fault, staging.Dir());
-      else if (!cancelled_ && !staging.ReplaceLive(names))
-        failure = InstallFailure(os::InstallDir());
-    }
+    if (!failure.Failed()) failure = InstallCheckedSet(staging, announcedDraws);
   }
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   const bool updated = !failure.Failed();
@@ -258,6 +246,61 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   table.First();
   while (!table.Eof()) table.Next();
   ShowRestartLayout();
+}
+
+// Under the install lock, from the check of the set to the end of its install: no other run
+// installs meanwhile, and the set is weighed against the live table as it is then, after what an
+// ended run left half done is finished or undone. A close meanwhile is told by the caller, once
+// the staging folder is gone; what this returns then is never shown.
+UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedDraws) {
+  const std::string installDir = os::InstallDir();
+  const InstallLock lock = WaitForInstallLock(installDir);
+  if (cancelled_) return {};
+  if (lock.state() == InstallLock::State::kBusy)
+    return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait));
+  if (!lock.Held()) return LockFailure(installDir, lock.Failure());
+  if (const std::string stuck = ClearEndedUpdates(installDir); !stuck.empty()) {
+    UpdateFailure failure = InstallFailure(installDir);
+    failure.detail = stuck;
+    return failure;
+  }
+  // The check reads the whole table, which takes seconds for the largest: it runs aside so the
+  // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
+  struct Weighed {
+    int liveDraws;
+    StagedVerdict staged;
+  };
+  const Weighed weighed = aside::Run([&installDir, &dir = staging.Dir(), announcedDraws] {
+    return Weighed{DrawCountOf(installDir), WeighStagedSet(dir, announcedDraws)};
+  });
+  if (cancelled_) return {};
+  if (!weighed.staged.fault.empty()) return BadSetFailure(weighed.staged.fault, staging.Dir());
+  if (weighed.staged.draws < weighed.liveDraws) return NewerLiveTableFailure(weighed.liveDraws, weighed.staged.draws);
+  std::vector<std::string> names;
+  for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
+  if (const std::string refused = LiveSetFault(installDir, staging.Dir(), names); !refused.empty())
+    return LiveFileFailure(refused);
+  if (!staging.ReplaceLive(names)) return InstallFailure(installDir);
+  return {};
+}
+
+// Another run installing: the window says so and answers while it waits, and closing it ends the
+// wait as it ends a request.
+InstallLock TForm3::WaitForInstallLock(const std::string& installDir) {
+  const std::string caption = Caption, shown = Label1->Caption;
+  bool waited = false;
+  InstallLock lock = ::WaitForInstallLock(
+      installDir, InstallLockWait, [this] { return cancelled_; },
+      [this, &waited] {
+        waited = true;
+        Caption = "Başka bir güncellemenin bitmesi bekleniyor.";
+        Label1->Caption = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
+      });
+  if (waited) {
+    Caption = caption;
+    Label1->Caption = shown;
+  }
+  return lock;
 }
 
 // Stops at the first file that does not arrive whole or finds no room.

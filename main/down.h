@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "main/install_lock.h"
 #include "main/program_state.h"
 #include "main/table_check.h"
 #include "main/update_failure.h"
@@ -33,6 +34,8 @@ class TForm3 : public TForm {
   std::string RestartProgram;
   // What a new set of table files may take, alone and together; tests make them small.
   DownloadLimits Limits;
+  // How long an update waits for another run's install to end; tests make it short.
+  std::chrono::steady_clock::duration InstallLockWait = kInstallLockWait;
 
   void FormActivate(TObject* Sender);
   void Button1Click(TObject* Sender);
@@ -53,6 +56,8 @@ class TForm3 : public TForm {
   void ReopenDrawTables();
   void DownloadUpdate(int announcedDraws);
   UpdateFailure DownloadTableFiles(StagedDrawTable& staging);
+  UpdateFailure InstallCheckedSet(StagedDrawTable& staging, int announcedDraws);
+  InstallLock WaitForInstallLock(const std::string& installDir);
   UpdateFailure DownloadTableFile(const StagedDrawTable& staging, std::size_t index);
   void ShowRestartLayout();
   void EndCancelledCheck();

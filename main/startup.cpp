@@ -4,6 +4,7 @@
 #include "main/bilgi.h"
 #include "main/down.h"
 #include "main/giris.h"
+#include "main/install_lock.h"
 #include "main/table_update.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
@@ -13,7 +14,15 @@ namespace {
 
 // Before any window opens the table: an update killed while it installed leaves the live files
 // mixed until this finishes or undoes it, and a killed download leaves its files to clear.
+// Another run installing meanwhile is waited for: its files move until it lets the lock go.
 void ClearEndedUpdatesOrStop() {
+  const InstallLock lock = WaitForInstallLock(os::InstallDir(), kInstallLockWait);
+  if (lock.state() == InstallLock::State::kBusy)
+    throw Exception(
+        "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " +
+        IntToStr(static_cast<long long>(kInstallLockWait.count() / 60)) +
+        " dakikadır bitirmedi; çekiliş dosyaları açılmadı. Onun işini bitirmesini bekleyip programı yeniden "
+        "başlatınız.");
   const std::string stuck = ClearEndedUpdates(os::InstallDir());
   if (!stuck.empty())
     throw Exception(

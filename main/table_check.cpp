@@ -200,3 +200,29 @@ std::string StagedSetFault(const std::string& dir, int minimumDraws) {
   }
   return {};
 }
+
+// The table stays open over the check, which then reads it from the same image.
+StagedVerdict WeighStagedSet(const std::string& dir, int minimumDraws) {
+  TTable table;
+  table.DatabaseName = dir;
+  table.TableName = kDrawTableFile;
+  try {
+    table.Open();
+  } catch (const std::exception&) {
+  }
+  StagedVerdict verdict{StagedSetFault(dir, minimumDraws), 0};
+  if (table.Active()) verdict.draws = table.RecordCount();
+  return verdict;
+}
+
+int DrawCountOf(const std::string& dir) {
+  TTable table;
+  table.DatabaseName = dir;
+  table.TableName = kDrawTableName;
+  try {
+    table.Open();
+  } catch (const std::exception&) {
+    return 0;
+  }
+  return table.RecordCount();
+}

@@ -45,3 +45,15 @@ DownloadRoom RoomFor(const std::string& dir, const std::string& localName, const
 // (ÇEKILIS) above the previous one by at most one a day since it; the primary index fits the table
 // and the secondary index files are well-formed.
 std::string StagedSetFault(const std::string& dir, int minimumDraws);
+
+// StagedSetFault's verdict on the set staged in `dir`, with the draws (records) its table holds:
+// 0 when it does not open.
+struct StagedVerdict {
+  std::string fault;
+  int draws = 0;
+};
+StagedVerdict WeighStagedSet(const std::string& dir, int minimumDraws);
+
+// The draws (records) of the draw table in the folder `dir`, found as the windows find it; 0 when
+// there is none or it does not open.
+int DrawCountOf(const std::string& dir);

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/os/paths.h"
+#include "platform/db/table_path.h"
 #include "platform/os/replace_file.h"
 
 namespace fs = std::filesystem;
@@ -45,13 +45,40 @@ void Identify(Move& m, const struct stat& st) {
   m.written = Nanoseconds(st.st_mtim);
 }
 
+// A live name that is a symbolic link is written through, as a save does: the file it leads to
+// is the one replaced, and the link stays.
+std::string ReplacedPath(const std::string& live) {
+  std::string replaced = os::ReplacedFile(live);
+  return replaced.empty() ? live : replaced;
+}
+
 struct Folders {
   const std::string& install;
   const std::string& staging;
   std::string Staged(const Move& m) const { return staging + "/" + m.staged; }
-  std::string Target(const Move& m) const { return install + "/" + m.target; }
+  std::string Target(const Move& m) const { return ReplacedPath(install + "/" + m.target); }
   std::string Backup(const Move& m) const { return staging + "/" + m.backup; }
 };
+
+std::string FolderOf(const std::string& path) { return fs::path(path).parent_path().string(); }
+
+// The new names on the disk, in the install folder and wherever a link led.
+void SyncTargetFolders(const Folders& at, const std::vector<Move>& moves) {
+  std::vector<std::string> folders{at.install};
+  for (const Move& m : moves) {
+    const std::string folder = FolderOf(at.Target(m));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) os::SyncToDisk(folder);
+}
+
+// The new file takes the old one's permissions, and its owner where this user may give it.
+void TakeProtection(const std::string& staged, const std::string& old) {
+  struct stat st {};
+  if (::stat(old.c_str(), &st) != 0) return;
+  [[maybe_unused]] const int owned = ::chown(staged.c_str(), st.st_uid, st.st_gid);
+  ::chmod(staged.c_str(), st.st_mode & 07777);
+}
 
 std::string JournalPath(const std::string& stagingDir) { return stagingDir + "/" + kJournalName; }
 
@@ -160,8 +187,42 @@ bool MoveBack(const Folders& at, const std::vector<Move>& moves, const InstallHo
 
 bool HasInstallJournal(const std::string& stagingDir) { return Exists(JournalPath(stagingDir)); }
 
+// The rule of a save, as far as a set install can keep it: a read-only file or folder is not
+// replaced, a link is written through; and the file it leads to must be on the staging folder's
+// disk, or the renames would not be atomic and the undo impossible.
+// A name the lookup finds no file for may still be a link that leads nowhere (yet): the new file
+// goes where it leads, as a save's would.
+std::string LiveFileFault(const std::string& installDir, const std::string& stagingDir, const std::string& name) {
+  const std::optional<std::string> found = paradox::FindTableFile(installDir, name);
+  const std::string live = found ? *found : installDir + "/" + name;
+  struct stat entry {};
+  if (!found && (::lstat(live.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))) return {};
+  const std::string replaced = os::ReplacedFile(live);
+  const std::string head = "Kurulu çekiliş dosyası " + fs::path(live).filename().string() + " değiştirilemiyor (";
+  if (replaced.empty())
+    return head + live + "): dosyanın bağlantıları bir döngü oluşturuyor. Bağlantıyı düzeltip tekrar deneyiniz.";
+  if (const std::string why = os::WhyNotReplaceable(replaced); !why.empty())
+    return head + replaced + "): " + why + " Yazma izni verip tekrar deneyiniz.";
+  struct stat folder {}, staging {};
+  if (::stat(FolderOf(replaced).c_str(), &folder) == 0 && ::stat(stagingDir.c_str(), &staging) == 0 &&
+      folder.st_dev != staging.st_dev)
+    return head + replaced +
+           "): bağlantının gösterdiği dosya başka bir diskte olduğundan güncelleme onu güvenle değiştiremez. "
+           "Dosyayı kurulum klasörünün diskine taşıyıp tekrar deneyiniz.";
+  return {};
+}
+
+std::string LiveSetFault(const std::string& installDir, const std::string& stagingDir,
+                         const std::vector<std::string>& names) {
+  for (const std::string& name : names)
+    if (std::string fault = LiveFileFault(installDir, stagingDir, name); !fault.empty()) return fault;
+  return {};
+}
+
 InstallResult InstallStagedSet(const std::string& installDir, const std::string& stagingDir,
                                const std::vector<std::string>& names, const InstallHook& hook) {
+  if (std::string refused = LiveSetFault(installDir, stagingDir, names); !refused.empty())
+    return {SetState::kOldSet, std::move(refused)};
   std::vector<Move> moves;
   for (const std::string& name : names) {
     Move m{name, name, {}};
@@ -171,12 +232,14 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
     if (!PlainName(name) || ::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !os::SyncToDisk(staged))
       return {SetState::kOldSet, "İndirilen dosya diske yazılamadı: " + staged};
     Identify(m, st);
-    const std::string live = os::FindFileNoCase(installDir, name);
-    if (!live.empty()) {
-      m.target = fs::path(live).filename().string();
+    const std::optional<std::string> live = paradox::FindTableFile(installDir, name);
+    if (live) {
+      m.target = fs::path(*live).filename().string();
       m.backup = kBackupPrefix + name;
-      if (!MakeBackup(live, stagingDir + "/" + m.backup))
-        return {SetState::kOldSet, "Eski dosyanın yedeği alınamadı: " + live};
+      const std::string replaced = ReplacedPath(*live);
+      TakeProtection(staged, replaced);
+      if (!MakeBackup(replaced, stagingDir + "/" + m.backup))
+        return {SetState::kOldSet, "Eski dosyanın yedeği alınamadı: " + replaced};
     }
     moves.push_back(std::move(m));
   }
@@ -206,7 +269,7 @@ InstallResult RecoverInstall(const std::string& installDir, const std::string& s
     std::string why;
     if (!MoveBack(at, moves, hook, why)) return {SetState::kStuck, why};
   }
-  os::SyncToDisk(installDir);  // the live names before the journal goes
+  SyncTargetFolders(at, moves);  // the live names before the journal goes
   if (::unlink(JournalPath(stagingDir).c_str()) == 0) os::SyncToDisk(stagingDir);
   Tell(hook, InstallStep::kJournalRemoved, 0);
   return result;

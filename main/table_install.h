@@ -32,8 +32,11 @@ struct InstallResult {
 };
 
 // Moves the files `names` of `stagingDir` over the live ones of the same names in `installDir`
-// (found without regard to case), or nowhere at all. The staging folder must be in `installDir`'s
-// file system.
+// (found by the lookup that opens the table, paradox::FindTableFile), or nowhere at all. The
+// staging folder must be in `installDir`'s file system. A live file is replaced as a save replaces
+// a file: a symbolic link is written through (the file it leads to gets the new contents, the
+// link stays) and the new file keeps the old one's permissions; a set with a file LiveSetFault
+// refuses is not installed at all. Run under the install lock (install_lock.h).
 InstallResult InstallStagedSet(const std::string& installDir, const std::string& stagingDir,
                                const std::vector<std::string>& names, const InstallHook& hook = {});
 
@@ -42,3 +45,10 @@ InstallResult RecoverInstall(const std::string& installDir, const std::string& s
                              const InstallHook& hook = {});
 
 bool HasInstallJournal(const std::string& stagingDir);
+
+// Why the live files of `names` in `installDir` must not be replaced by the set staged in
+// `stagingDir`, in the user's words, naming the first such file; empty when they may. Refused: a
+// read-only file, or one in a read-only folder; links that go round in a circle; a link to a file
+// on another disk than the staging folder's.
+std::string LiveSetFault(const std::string& installDir, const std::string& stagingDir,
+                         const std::vector<std::string>& names);

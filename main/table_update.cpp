@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "main/install_lock.h"
 #include "platform/os/replace_file.h"
 #include "shared/draw_record.h"
 
@@ -99,7 +100,7 @@ std::vector<std::string> StagingFolders(const std::string& installDir) {
 }  // namespace
 
 StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
-  if (!ClearEndedUpdates(installDir_).empty()) return;
+  if (!ClearEndedUpdatesIfFree(installDir_).empty()) return;
   std::string pattern = installDir_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
   if (!::mkdtemp(pattern.data())) return;
   lock_ = CreateMarker(pattern, installDir_);
@@ -119,6 +120,14 @@ StagedDrawTable::~StagedDrawTable() {
 bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
   if (!Ready()) return false;
   return InstallStagedSet(installDir_, dir_, names, onStep).state == SetState::kNewSet;
+}
+
+// Another run holding the install lock is installing or recovering: what ended runs left is its
+// to clear then, or this run's under the lock before its own install.
+std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
+  const InstallLock lock = InstallLock::Try(installDir);
+  if (lock.state() == InstallLock::State::kBusy) return {};
+  return ClearEndedUpdates(installDir);
 }
 
 // A run holds its folder's marker locked until it ends, also when it is killed: a marker that

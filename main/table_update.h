@@ -24,7 +24,7 @@ constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox
 // A folder without the marker is not the program's own.
 class StagedDrawTable {
  public:
-  // Clears what ended runs left (ClearEndedUpdates), then creates the staging folder inside
+  // Clears what ended runs left (ClearEndedUpdatesIfFree), then creates the staging folder inside
   // `installDir`; Ready() tells whether that worked. It does not when a half-done install of an
   // earlier run can be neither finished nor undone: a new one would bury it.
   explicit StagedDrawTable(std::string installDir);
@@ -53,4 +53,8 @@ class StagedDrawTable {
 // one of them left half done is first finished or undone, so the live files are one set again.
 // Folders of a run still going, and folders not the program's own, stay. Empty when all went
 // well, else why a half-done install is stuck; its folder then stays for the next attempt.
+// Run under the install lock (install_lock.h), so no other run moves files meanwhile.
 std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook = {});
+// The same, taking the install lock for it when no other run holds it; when one does, nothing is
+// cleared: that run clears under the lock before it installs.
+std::string ClearEndedUpdatesIfFree(const std::string& installDir);

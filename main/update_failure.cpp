@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 #include "platform/net/idhttp.h"
-#include "platform/os/paths.h"
+#include "platform/db/table_path.h"
 #include "platform/sysutils/sysutils.h"
 #include "shared/draw_record.h"
 
@@ -19,10 +20,11 @@ UpdateFailure Told(std::string reason, std::string detail = {}) { return {std::m
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// The live file an install would replace, found as the install finds it.
 std::int64_t LiveSize(const std::string& installDir, const char* name) {
-  const std::string path = os::FindFileNoCase(installDir, name);
+  const std::optional<std::string> path = paradox::FindTableFile(installDir, name);
   std::error_code ec;
-  const std::uintmax_t size = path.empty() ? 0 : std::filesystem::file_size(path, ec);
+  const std::uintmax_t size = path ? std::filesystem::file_size(*path, ec) : 0;
   return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
@@ -107,6 +109,29 @@ UpdateFailure InstallFailure(const std::string& installDir) {
   return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + installDir +
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
+
+UpdateFailure LockWaitFailure(std::chrono::seconds waited) {
+  const long long seconds = waited.count();
+  const std::string howLong =
+      seconds >= 60 && seconds % 60 == 0 ? IntToStr(seconds / 60) + " dakikadır" : IntToStr(seconds) + " saniyedir";
+  return Told("Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " + howLong +
+              " bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.");
+}
+
+UpdateFailure LockFailure(const std::string& installDir, const std::string& detail) {
+  return Told("Kurulum klasöründe güncelleme kilidi alınamadı (" + installDir +
+                  "). Klasörün yazma iznini denetleyip tekrar deneyiniz.",
+              detail);
+}
+
+UpdateFailure NewerLiveTableFailure(int liveDraws, int stagedDraws) {
+  return Told("Kurulu çekiliş tablosu bu arada yenilenmiş (programın açık olan başka bir kopyası güncellemiş "
+              "olabilir): şimdi " +
+              IntToStr(liveDraws) + " çekiliş tutuyor, indirilen tablo ise " + IntToStr(stagedDraws) +
+              "; daha azı onun yerine konmaz. Yeni çekilişleri görmek için programı kapatıp tekrar açınız.");
+}
+
+UpdateFailure LiveFileFailure(const std::string& why) { return Told(why); }
 
 // The index files' checks name their file; whatever else is wrong is wrong in the table itself.
 UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir) {

@@ -2,6 +2,7 @@
 // Why an update left the old draw table in place, in the user's words: the update window shows it
 // under the line that says so, with what the user can do about it and, after "Ayrıntı:", the
 // words of the HTTP client or of the table check.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -39,6 +40,15 @@ UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t receive
 // The staging folder could not be made, or the checked set could not take the live one's place.
 UpdateFailure StagingFailure(const std::string& installDir);
 UpdateFailure InstallFailure(const std::string& installDir);
+
+// Another run held the install lock for all the `waited` this run waited for it.
+UpdateFailure LockWaitFailure(std::chrono::seconds waited);
+// The install lock could not be made in `installDir`: the lock's words in `detail`.
+UpdateFailure LockFailure(const std::string& installDir, const std::string& detail);
+// The live table holds `liveDraws` now, more than the `stagedDraws` of the downloaded set.
+UpdateFailure NewerLiveTableFailure(int liveDraws, int stagedDraws);
+// A live file the install may not replace (LiveSetFault said `why`).
+UpdateFailure LiveFileFailure(const std::string& why);
 
 // The downloaded set staged in `stagingDir` did not pass StagedSetFault, which said `fault`.
 UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir);

@@ -8,8 +8,9 @@ namespace paradox {
 
 // `folder` may be empty (the current folder); a name without extension gets ".db".
 std::string TableFilePath(const std::string& folder, const std::string& tableName);
-// The existing file that TableFilePath names, matched without regard to case; an exact match
-// wins. nullopt when there is none.
+// The existing file that TableFilePath names, matched without regard to case: the one file every
+// place that names a table file (opening it, replacing it) means, however it spells the name
+// (os::FindFileNoCase). nullopt when there is none.
 std::optional<std::string> FindTableFile(const std::string& folder, const std::string& tableName);
 
 }  // namespace paradox

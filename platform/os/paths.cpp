@@ -61,8 +61,7 @@ std::string FindFileNoCase(const std::string& dir, const std::string& name) {
     std::error_code notFile;
     if (!it->is_regular_file(notFile)) continue;
     std::string entry = it->path().filename().string();
-    if (entry == name) return it->path().string();
-    if (SameText(entry, name) && (best.empty() || entry < best)) best = entry;
+    if (SameText(entry, name) && (best.empty() || entry < best)) best = std::move(entry);
   }
   return best.empty() ? std::string() : Join(dir, best);
 }

@@ -15,8 +15,9 @@ std::string InstallPath(const std::string& name);
 std::string ProgramDir();
 
 // The path of the file in `dir` (a regular file, or a link to one) whose name equals `name` without
-// regard to ASCII case, or empty. An exact match wins; among several others the smallest name
-// does, so the answer is stable.
+// regard to ASCII case, or empty. Among several (a copy from another system may bring "SAYISAL.DB"
+// beside "sayisal.DB") the smallest name wins, whatever the case `name` is asked in: every place
+// that looks a file up, in any spelling, finds the same one.
 std::string FindFileNoCase(const std::string& dir, const std::string& name);
 
 }  // namespace os

@@ -42,21 +42,6 @@ constexpr size_t kLongestTempBase = kLongestName - 1 - std::char_traits<char>::l
 // A save takes milliseconds; a temporary file this old was left by one that was killed.
 constexpr time_t kLeftoverAge = 60 * 60;
 
-// The file a save must change: a symbolic link is followed to the file it names, so the link stays
-// and its target gets the new contents. Empty when the links go round in a circle.
-std::string Resolved(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
-    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
-    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return {};
-    link.resize(static_cast<size_t>(n));
-    path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
-  }
-  return {};
-}
-
 constexpr const char* kReadOnlyFolder = "Klasör salt okunur olduğundan dosya güvenle değiştirilemez.";
 constexpr const char* kReadOnlyFile = "Dosya salt okunur; üzerine yazılamaz.";
 
@@ -76,10 +61,28 @@ std::string FailureText(int error, const char* otherwise) {
   }
 }
 
+}  // namespace
+
+// A symbolic link is followed to the file it names, so the link stays and its target gets the new
+// contents.
+std::string ReplacedFile(const std::string& target) {
+  std::string path = target;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return {};
+    link.resize(static_cast<size_t>(n));
+    path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+  }
+  return {};
+}
+
 // Why writing the file itself would fail, or empty: no write permission (also none for the
 // superuser, who would otherwise override a file or folder marked read-only), a read-only file
 // system, an immutable file. The new file is made beside the old one, so the folder must take it.
-std::string WhyNotWritable(const std::string& path) {
+std::string WhyNotReplaceable(const std::string& path) {
   struct stat folder {};
   if (::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && (folder.st_mode & 0222) == 0)
     return kReadOnlyFolder;
@@ -91,6 +94,8 @@ std::string WhyNotWritable(const std::string& path) {
   ::close(fd);
   return {};
 }
+
+namespace {
 
 std::string BaseName(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -189,8 +194,8 @@ class ReplacementFile::FdBuf : public std::streambuf {
 };
 
 ReplacementFile::ReplacementFile(std::string target)
-    : target_(std::move(target)), written_(Resolved(target_)), stream_(nullptr) {
-  failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotWritable(written_);
+    : target_(std::move(target)), written_(ReplacedFile(target_)), stream_(nullptr) {
+  failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotReplaceable(written_);
   if (failure_.empty()) {
     const std::string base = BaseName(written_);
     RemoveLeftovers(FolderOf(written_), [&base](std::string_view name) { return IsTempNameOf(name, base); });

@@ -6,8 +6,8 @@
 // in place (read-only) is not replaced either, and a symbolic link is written through, its target
 // replaced and the link kept. Temporary files of the same file left beside by saves that were
 // killed are cleared away by the next save of it.
-// The draw table's update replaces a set of files through a staging folder under the same policy,
-// with SyncToDisk before and after its renames.
+// The draw table's update replaces a set of files through a staging folder under the same policy
+// (ReplacedFile, WhyNotReplaceable), with SyncToDisk before and after its renames.
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -56,6 +56,13 @@ class ReplacementFile {
 
 // The whole contents at once; ok when `path` now holds exactly `bytes`.
 SaveResult ReplaceFile(const std::string& path, std::string_view bytes);
+
+// The file a replacement of `path` changes: `path` itself, or the file its symbolic links lead to.
+// Empty when the links go round in a circle.
+std::string ReplacedFile(const std::string& path);
+// Why the file `replaced` (links already followed) must not be replaced, in the user's words: it
+// or its folder is read-only. Empty when it may be, also when it does not exist yet.
+std::string WhyNotReplaceable(const std::string& replaced);
 
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.
 bool SyncToDisk(const std::string& path);

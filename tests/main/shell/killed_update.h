@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "main/install_lock.h"
 #include "main/table_update.h"
 
 // Runs `work` in a child process that is killed with SIGKILL when `work` calls the stop function
@@ -69,10 +70,15 @@ inline bool KilledDownload(const std::string& installDir) {
 
 using StagedFiles = std::vector<std::pair<std::string, std::string>>;  // name and contents
 
-// An update that staged `files` and was killed as its install reached `step` for the `count`th time.
-inline bool KilledInstall(const std::string& installDir, const StagedFiles& files, InstallStep step, int count) {
+// An update that staged `files` and was killed as its install reached `step` for the `count`th time;
+// `locked`: holding the install lock as the program does (it ends at once when another holds it),
+// which leaves the lock file behind.
+inline bool KilledInstall(const std::string& installDir, const StagedFiles& files, InstallStep step, int count,
+                          bool locked = false) {
   return KillWhen([&](const std::function<void()>& stop) {
     StagedDrawTable staging(installDir);
+    const InstallLock lock = locked ? InstallLock::Try(installDir) : InstallLock();
+    if (locked && !lock.Held()) return;
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files) {
       std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;

@@ -9,6 +9,7 @@
 #include "main/bilgi.h"
 #include "main/down.h"
 #include "main/giris.h"
+#include "main/install_lock.h"
 #include "main/startup.h"
 #include "main/zuvana.h"
 #include "platform/ui/headless/headless.h"
@@ -125,6 +126,32 @@ TEST_F(StartUpTest, AnInstallThatCanBeNeitherFinishedNorUndoneEndsTheStart) {
   EXPECT_FALSE(install.Exists("sayisal.XG0"));
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
   EXPECT_EQ(Form2->DrawCount, kSampleDraws);
+}
+
+// Another run holds the install lock as the program starts: the start waits for it to end before
+// it clears anything or opens the table.
+TEST_F(StartUpTest, WaitsForAnotherRunsInstallToEnd) {
+  install.CopySampleTable();
+  InstallLock holder = InstallLock::Try(install.Path());
+  ASSERT_TRUE(holder.Held());
+  int turns = 0;
+  bool windowsBeforeTheRelease = true;
+  auto pump = std::make_shared<aside::Pump>();
+  *pump = aside::SetPump([&, pump](int maxWaitMs) {
+    (*pump)(maxWaitMs);
+    if (++turns == 3) {
+      windowsBeforeTheRelease = Form1 != nullptr;
+      holder.Release();
+    }
+  });
+  const bool started = StartUp();
+  aside::SetPump(*pump);
+
+  ASSERT_TRUE(started);
+  EXPECT_GE(turns, 3);
+  EXPECT_FALSE(windowsBeforeTheRelease);
+  EXPECT_TRUE(Form1->Table1->Active());
+  EXPECT_TRUE(ui.Errors().empty());
 }
 
 }  // namespace

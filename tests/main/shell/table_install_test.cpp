@@ -3,6 +3,7 @@
 // the old or the new, with no staging folder left. And what the next run clears: the folders of
 // runs that ended, never one a run still uses, never one that is not the program's own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -216,5 +217,182 @@ INSTANTIATE_TEST_SUITE_P(
                                                                                          : std::string();
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A live table file is replaced as a save replaces a file: a symbolic link is written through
+// (the file it names gets the new contents, the link stays), also when a crash cuts the install,
+// and the new file keeps the old one's permissions.
+struct LinkCase {
+  const char* name;
+  std::optional<Stop> killedAt;  // none: the install runs to its end
+  bool blocked;                  // a folder stands where the YG0 goes: the install is undone
+  bool endsNew;
+  friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkedTableFile : public TableInstall, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkedTableFile, IsWrittenThroughAndStays) {
+  const LinkCase& c = GetParam();
+  const TempDir elsewhere;
+  elsewhere.Write("tablo.DB", "eski DB");
+  ::chmod(elsewhere.Path("tablo.DB").c_str(), 0640);
+  fs::remove(install.Path("sayisal.DB"));
+  fs::create_symlink(elsewhere.Path("tablo.DB"), install.Path("sayisal.DB"));
+  if (c.blocked) fs::create_directories(install.Path("sayisal.YG0/dolu"));
+  // The table file moves first, so an undo has it to put back.
+  const StagedFiles files{kNewFiles[3], kNewFiles[0], kNewFiles[1], kNewFiles[2]};
+  if (c.killedAt) {
+    ASSERT_TRUE(::KilledInstall(install.Path(), files, c.killedAt->step, c.killedAt->count));
+    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  } else {
+    StagedDrawTable staging(install.Path());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) {
+      std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+      names.push_back(name);
+    }
+    EXPECT_EQ(staging.ReplaceLive(names), c.endsNew);
+  }
+
+  EXPECT_TRUE(fs::is_symlink(install.Path("sayisal.DB")));
+  EXPECT_EQ(elsewhere.Read("tablo.DB"), c.endsNew ? "yeni DB" : "eski DB");
+  EXPECT_EQ(install.Read("sayisal.px"), c.endsNew ? "yeni PX" : "eski PX");
+  EXPECT_EQ(fs::status(elsewhere.Path("tablo.DB")).permissions() & fs::perms::mask,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(elsewhere.EntryCount(), 1u);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, LinkedTableFile,
+    ::testing::Values(LinkCase{"Installed", {}, false, true}, LinkCase{"Undone", {}, true, false},
+                      LinkCase{"KilledBeforeTheJournal", Stop{InstallStep::kBackedUp, 0}, false, false},
+                      LinkCase{"KilledAfterItMoved", Stop{InstallStep::kMoved, 1}, false, true},
+                      LinkCase{"KilledAfterItMovedThenUndone", Stop{InstallStep::kMoved, 1}, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Where the rule of a save says no, or a set install cannot keep it, no file of the set moves,
+// and the reason names the file.
+struct RefusedCase {
+  const char* name;
+  // Changes the live "sayisal.DB" (or what stands in its place) using the spare folder `elsewhere`;
+  // false when this machine cannot make the case.
+  bool (*change)(const TempDir& install, const TempDir& elsewhere);
+  std::string why;
+  friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+// Shared memory is a file system of its own where there is one.
+fs::path OtherDiskFile() { return "/dev/shm/zuvtest-" + std::to_string(::getpid()); }
+
+class RefusedLiveFile : public TableInstall, public ::testing::WithParamInterface<RefusedCase> {
+ protected:
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove(OtherDiskFile(), ignored);
+  }
+};
+
+TEST_P(RefusedLiveFile, KeepsTheSetOut) {
+  const TempDir elsewhere;
+  if (!GetParam().change(install, elsewhere)) GTEST_SKIP() << "no second disk to link to";
+  // Every entry but the staging folder, read through the links that lead somewhere; one that
+  // loops reads as nothing.
+  const auto contents = [&] {
+    FileSet files;
+    for (const std::string& name : Entries())
+      if (!fs::is_directory(fs::symlink_status(install.Path(name)))) files[name] = install.Read(name);
+    return files;
+  };
+  const FileSet before = contents();
+  StagedDrawTable staging(install.Path());
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : kNewFiles) {
+    std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+    names.push_back(name);
+  }
+  const std::string fault = LiveSetFault(install.Path(), staging.Dir(), names);
+  EXPECT_EQ(fault.find("Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor ("), 0u) << fault;
+  EXPECT_NE(fault.find(GetParam().why), std::string::npos) << fault;
+  EXPECT_FALSE(staging.ReplaceLive(names));
+  EXPECT_EQ(contents(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RefusedLiveFile,
+    ::testing::Values(
+        RefusedCase{"ReadOnly",
+                    [](const TempDir& install, const TempDir&) {
+                      return ::chmod(install.Path("sayisal.DB").c_str(), 0444) == 0;
+                    },
+                    "Dosya salt okunur; üzerine yazılamaz. Yazma izni verip tekrar deneyiniz."},
+        RefusedCase{"LinkIntoAReadOnlyFolder",
+                    [](const TempDir& install, const TempDir& elsewhere) {
+                      fs::rename(install.Path("sayisal.DB"), elsewhere.Path("sayisal.DB"));
+                      fs::create_symlink(elsewhere.Path("sayisal.DB"), install.Path("sayisal.DB"));
+                      return ::chmod(elsewhere.Path().c_str(), 0555) == 0;
+                    },
+                    "Klasör salt okunur olduğundan dosya güvenle değiştirilemez."},
+        RefusedCase{"LinkToAnotherDisk",
+                    [](const TempDir& install, const TempDir&) {
+                      const fs::path other = OtherDiskFile();
+                      struct stat here {}, there {};
+                      if (::stat("/dev/shm", &there) != 0 || ::stat(install.Path().c_str(), &here) != 0 ||
+                          here.st_dev == there.st_dev)
+                        return false;
+                      std::ofstream(other, std::ios::binary) << "eski DB";
+                      fs::remove(install.Path("sayisal.DB"));
+                      fs::create_symlink(other, install.Path("sayisal.DB"));
+                      return true;
+                    },
+                    "bağlantının gösterdiği dosya başka bir diskte"},
+        RefusedCase{"LinksInACircle",
+                    [](const TempDir& install, const TempDir&) {
+                      fs::remove(install.Path("sayisal.DB"));
+                      fs::create_symlink(install.Path("sayisal.DB"), install.Path("sayisal.DB"));
+                      return true;
+                    },
+                    "bağlantıları bir döngü oluşturuyor"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two runs updating one after the other, both killed in their installs: the second finishes what
+// the first left before it backs up the live files, so whatever the second's kill leaves, the next
+// start finds the first's set or the second's whole, never the old files beside new ones.
+struct TwoKillsCase {
+  const char* name;
+  Stop second;       // where the second run is killed
+  bool endsSecond;   // ... leaving its own set to be finished
+  friend void PrintTo(const TwoKillsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TwoKilledRuns : public TableInstall, public ::testing::WithParamInterface<TwoKillsCase> {};
+
+TEST_P(TwoKilledRuns, LeaveOneSet) {
+  const StagedFiles first{{"sayisal.YG0", "1 YG0"}, {"sayisal.XG0", "1 XG0"}, {"sayisal.PX", "1 PX"},
+                          {"sayisal.DB", "1 DB"}};
+  const StagedFiles second{{"sayisal.YG0", "2 YG0"}, {"sayisal.XG0", "2 XG0"}, {"sayisal.PX", "2 PX"},
+                           {"sayisal.DB", "2 DB"}};
+  ASSERT_TRUE(::KilledInstall(install.Path(), first, InstallStep::kMoved, 2, true));
+  ASSERT_TRUE(::KilledInstall(install.Path(), second, GetParam().second.step, GetParam().second.count, true));
+
+  const InstallLock start = InstallLock::Try(install.Path());  // as the next start takes it
+  ASSERT_TRUE(start.Held());
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  const char* run = GetParam().endsSecond ? "2 " : "1 ";
+  const FileSet expected{{"sayisal.YG0", std::string(run) + "YG0"},
+                         {"sayisal.XG0", std::string(run) + "XG0"},
+                         {"sayisal.px", std::string(run) + "PX"},
+                         {"sayisal.DB", std::string(run) + "DB"}};
+  FileSet live = Live();
+  live.erase(kInstallLockName);  // left by the killed runs; the start's release removes it
+  EXPECT_EQ(live, expected);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, TwoKilledRuns,
+                         ::testing::Values(TwoKillsCase{"BeforeItsJournal", {InstallStep::kBackedUp, 0}, false},
+                                           TwoKillsCase{"AfterItsFirstMove", {InstallStep::kMoved, 1}, true},
+                                           TwoKillsCase{"AfterItsThirdMove", {InstallStep::kMoved, 3}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 
+#include "main/draw_table.h"
+#include "main/install_lock.h"
 #include "main/table_check.h"
 #include "main/table_update.h"
 #include "tests/main/shell/killed_update.h"
@@ -652,6 +654,154 @@ TEST_F(UpdateWindow, TheVersionAnswerPendingWhenAnUpdateStartsShowsWhenItComes) 
   EXPECT_EQ(server->Requests().size(), 7u);
   EXPECT_EQ(status->Caption, behind);
   EXPECT_NE(status->Color, background);  // it blinks
+}
+
+// A copy from another system left an older "SAYISAL.DB" beside "sayisal.DB": the update replaces
+// the very file the start opens, so a restart shows the update.
+class CaseTwinTables : public UpdateWindow {
+  void PrepareInstall() override {
+    install.CopySampleTable();
+    std::filesystem::create_directory(install.Path("twin"));
+    WriteDrawTable(install.Path("twin"), 3000);
+    std::filesystem::rename(install.Path("twin/sayisal.DB"), install.Path("SAYISAL.DB"));
+    std::filesystem::remove_all(install.Path("twin"));
+  }
+};
+
+TEST_F(CaseTwinTables, TheUpdateReplacesTheFileTheStartOpens) {
+  ASSERT_EQ(Form1->Table1->RecordCount(), 3000);  // the start's choice
+  const std::string other = install.Read("sayisal.DB");
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  ExpectTablesOpenWith(3625);
+  EXPECT_EQ(install.Read("SAYISAL.DB"), newTable.db);
+  EXPECT_EQ(install.Read("sayisal.DB"), other);
+  TTable restarted;  // as the next start points its table
+  PointAtDrawTable(restarted);
+  restarted.Open();
+  EXPECT_EQ(restarted.RecordCount(), 3625);
+}
+
+// Another run of the program holds the install lock while this one's download ends: this one
+// waits, saying so, with the window answering, and then installs only what is not behind the
+// live table as the other left it.
+class SecondRun : public UpdateWindow {
+ protected:
+  // Starts an update to `draws` that reaches the lock while `holder` holds it; `whileWaiting` runs
+  // in a turn of the window's wait.
+  void UpdateWhileHeld(int draws, InstallLock& holder, std::function<void()> whileWaiting) {
+    ASSERT_TRUE(holder.Held());
+    Serve(UpdateTo(draws));
+    ui->QueueAnswer(mrYes);
+    WhenReady([&] { return Form3->Label1->Caption.get().find(kWaiting) != std::string::npos; },
+              [&, whileWaiting] {
+                waitedVisibly = Form3->Visible && !Form1->Table1->Active() &&
+                                Form3->Caption == "Başka bir güncellemenin bitmesi bekleniyor.";
+                whileWaiting();
+              });
+    StartCheck();
+  }
+
+  const std::string kWaiting = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
+  bool waitedVisibly = false;
+};
+
+struct SecondRunCase {
+  const char* name;
+  int ownDraws;        // the set this run downloads
+  bool goesIn;         // ... and installs over the other run's 3624
+  friend void PrintTo(const SecondRunCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SecondRunAfterAKilledOne : public SecondRun, public ::testing::WithParamInterface<SecondRunCase> {};
+
+// The other run is killed in the middle of its install as soon as this one's wait lets it go on:
+// its half-done install is finished under the lock before this one's set is weighed against it.
+TEST_P(SecondRunAfterAKilledOne, WeighsItsSetAgainstTheOthers) {
+  const SecondRunCase& c = GetParam();
+  const TableBytes other = DrawTableBytes(3624);
+  const StagedFiles otherFiles{
+      {"sayisal.YG0", other.yg0}, {"sayisal.XG0", other.xg0}, {"sayisal.PX", other.px}, {"sayisal.DB", other.db}};
+  InstallLock holder = InstallLock::Try(install.Path());
+  bool killed = false;
+  UpdateWhileHeld(c.ownDraws, holder, [&] {
+    holder.Release();
+    killed = KilledInstall(install.Path(), otherFiles, InstallStep::kMoved, 2, true);
+  });
+
+  EXPECT_TRUE(waitedVisibly);
+  ASSERT_TRUE(killed);
+  const TableBytes expected = c.goesIn ? newTable : other;
+  EXPECT_EQ(install.Read("sayisal.DB"), expected.db);
+  EXPECT_EQ(install.Read("sayisal.PX"), expected.px);
+  EXPECT_EQ(install.Read("sayisal.XG0"), expected.xg0);
+  EXPECT_EQ(install.Read("sayisal.YG0"), expected.yg0);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX", "sayisal.XG0", "sayisal.YG0"}));
+  if (c.goesIn) {
+    EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
+  } else {
+    ExpectFailureSays("Kurulu çekiliş tablosu bu arada yenilenmiş (programın açık olan başka bir kopyası güncellemiş "
+                      "olabilir): şimdi 3624 çekiliş tutuyor, indirilen tablo ise " +
+                      std::to_string(c.ownDraws) + "; daha azı onun yerine konmaz.");
+    ExpectFirstLayout();
+  }
+  ExpectTablesOpenWith(c.goesIn ? c.ownDraws : 3624);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, SecondRunAfterAKilledOne,
+                         ::testing::Values(SecondRunCase{"BehindIt", 3623, false},
+                                           SecondRunCase{"AsLong", 3624, true},
+                                           SecondRunCase{"AheadOfIt", 3625, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SecondRun, GivesUpWhenTheOtherHoldsOnPastTheLimit) {
+  const auto oldFiles = LiveFiles();
+  InstallLock holder = InstallLock::Try(install.Path());
+  Form3->InstallLockWait = std::chrono::seconds(2);
+  std::string shownWhileWaiting;
+  UpdateWhileHeld(3625, holder, [&] { shownWhileWaiting = Form3->Label1->Caption; });
+
+  EXPECT_TRUE(waitedVisibly);
+  EXPECT_EQ(shownWhileWaiting.find(kWaiting), 0u);
+  ExpectFailureSays("Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve 2 saniyedir bitirmedi. "
+                    "Onun işini bitirmesini bekleyip tekrar deneyiniz.");
+  holder.Release();
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  ExpectTablesOpenWith(kSampleDraws);
+  ExpectFirstLayout();
+}
+
+TEST_F(SecondRun, ClosingTheWindowEndsTheWait) {
+  const auto oldFiles = LiveFiles();
+  InstallLock holder = InstallLock::Try(install.Path());
+  UpdateWhileHeld(3625, holder, [&] { ui->CloseByUser(Form3); });
+
+  EXPECT_TRUE(waitedVisibly);
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_FALSE(Form3->Visible);
+  holder.Release();
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  ExpectTablesOpenWith(kSampleDraws);
+}
+
+// A live table file the install may not replace keeps the whole set out, and the message names it.
+TEST_F(UpdateWindow, AReadOnlyTableFileIsNamedAndKept) {
+  ::chmod(install.Path("sayisal.PX").c_str(), 0444);
+  const auto oldFiles = LiveFiles();
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ExpectFailureSays("Kurulu çekiliş dosyası sayisal.PX değiştirilemiyor (" + install.Path("sayisal.PX") +
+                    "): Dosya salt okunur; üzerine yazılamaz. Yazma izni verip tekrar deneyiniz.");
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  ExpectTablesOpenWith(kSampleDraws);
 }
 
 class RestartQuestion : public UpdateWindow {

@@ -77,13 +77,14 @@ TEST(FindFileNoCase, FindsTheRealNameWhateverTheCase) {
   EXPECT_EQ(os::FindFileNoCase(dir.Path() + "/", "sayisal.px"), dir.Path("Sayisal.px"));
 }
 
-TEST(FindFileNoCase, ExactNameWinsOverOtherCases) {
+// An exact match of the name asked for does not win: the answer must not depend on the spelling.
+TEST(FindFileNoCase, TheSameFileWhateverTheCaseAsked) {
   TempDir dir;
   dir.Write("sayisal.XG0", "");
   dir.Write("SAYISAL.xg0", "");
   dir.Write("sayisal.xg0", "");
-  EXPECT_EQ(os::FindFileNoCase(dir.Path(), "sayisal.xg0"), dir.Path("sayisal.xg0"));
-  EXPECT_EQ(os::FindFileNoCase(dir.Path(), "Sayisal.Xg0"), dir.Path("SAYISAL.xg0"));
+  for (const char* asked : {"sayisal.xg0", "Sayisal.Xg0", "sayisal.XG0", "SAYISAL.XG0"})
+    EXPECT_EQ(os::FindFileNoCase(dir.Path(), asked), dir.Path("SAYISAL.xg0")) << asked;
 }
 
 TEST(FindFileNoCase, NothingMatchingGivesEmpty) {
