@@ -99,7 +99,7 @@ class AnswerRelay {
     const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_un address = Address(server_);
     if (server >= 0 && connect(server, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-      std::string sent, answer;
+      std::string sent, interim, answer;
       bool spoiled = false;  // this connection carries the cued request
       pollfd both[2] = {{client, POLLIN, 0}, {server, POLLIN, 0}};
       auto dripped = std::chrono::steady_clock::now();
@@ -128,12 +128,16 @@ class AnswerRelay {
             }
           }
           if (i == 1 && spoiled) {
+            interim.append(buffer, size);
+            // "100 Continue" only lets the client send the rest: the answer is what follows it.
+            if (!PassInterim(interim, client, open) || interim.empty()) continue;
             answered_ = true;
             if (spoil_ == Spoil::kCutAnswer) {
               open = false;
               break;
             }
-            answer.append(buffer, size);  // held, or dripped above
+            answer += interim;  // held, or dripped above
+            interim.clear();
             continue;
           }
           open = SendAll(both[1 - i].fd, buffer, size);
@@ -145,6 +149,17 @@ class AnswerRelay {
       shutdown(fd, SHUT_RDWR);
       close(fd);
     }
+  }
+
+  // Passes interim answers at the start of `bytes` on to the client; false while one is incomplete.
+  bool PassInterim(std::string& bytes, int client, bool& open) const {
+    while (bytes.starts_with("HTTP/1.1 1") || bytes.starts_with("HTTP/1.0 1")) {
+      const std::size_t end = bytes.find("\r\n\r\n");
+      if (end == std::string::npos) return false;
+      open = SendAll(client, bytes.data(), end + 4);
+      bytes.erase(0, end + 4);
+    }
+    return bytes.size() >= 12 || bytes.empty();
   }
 
   bool SendAll(int fd, const char* bytes, std::size_t size) const {

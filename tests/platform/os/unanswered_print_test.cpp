@@ -181,4 +181,26 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
   EXPECT_EQ(cups->JobsGiven(), 4);
 }
 
+// A print that could not cancel its empty job ended with its program; the program's next start
+// cancels it once it is past any print's time, still touching no other program's job.
+TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart) {
+  const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(PrintOutcome() == kServiceLost ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Direct();
+  ASSERT_EQ(Lines(cups->Jobs()), 1) << "the job left";
+  const int other = EmptyJobOfAnotherProgram();
+  ASSERT_GT(other, 0);
+  // Started again: at first the job may still be some print's own; once past the print's time it is not.
+  EXPECT_TRUE(WaitFor([&] {
+    CancelLeftoverPrintJobs();
+    return Lines(cups->Jobs()) == 1;
+  }, 2 * kPatience, std::chrono::seconds(1)));
+  EXPECT_NE(cups->Jobs().find("PDF-" + std::to_string(other) + " "), std::string::npos) << cups->Jobs();
+}
+
 }  // namespace
