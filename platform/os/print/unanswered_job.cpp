@@ -1,7 +1,5 @@
 #include "unanswered_job.h"
 
-#include "page.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cctype>
@@ -12,6 +10,8 @@
 #include <random>
 #include <thread>
 #include <vector>
+
+#include "page.h"
 
 namespace os::print {
 namespace {
