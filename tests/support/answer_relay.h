@@ -2,8 +2,9 @@
 // A go-between for a print server on a Unix socket, for $CUPS_SERVER, that spoils one request:
 // every connection a client makes is passed on to the server byte for byte, both ways, but on the
 // first one in which the client sends `cue` either the request is cut right there (the server
-// keeps what came before it), or the request goes through whole and the server's answer is cut as
-// it comes, held back for good, or passed on a byte every two seconds (never silent long). With
+// keeps what came before it), or the request goes through whole and the server's answer (after any
+// "100 Continue") is cut as it comes, held back for good, or passed on a byte every two seconds
+// (never silent long). With
 // `awayAfterCue` the server is away from the cue on: every new connection is closed as soon as it
 // comes, until Back().
 #include <poll.h>

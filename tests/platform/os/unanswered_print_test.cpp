@@ -67,7 +67,10 @@ class UnansweredPrint : public ::testing::Test {
     cups = std::make_unique<PrivateCups>();
   }
   void TearDown() override {
-    if (cups) cups->Run({"/usr/bin/cancel", "-a", "-x"});
+    if (cups) {
+      Direct();
+      cups->Run({"/usr/bin/cancel", "-a", "-x"});  // the other program's jobs too
+    }
     cups.reset();
     home.reset();
   }
