@@ -171,7 +171,7 @@ JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
                             const std::function<void(const PrintServer&)>& withPage) {
   using namespace std::chrono_literals;
   // After the user's cancel only briefly: the window waits to close.
-  watch.StartCleanup(watch.Cancelled() ? 1s : 3s);
+  watch.StartCleanup(watch.Cancelled() ? 2s : 3s);
   // A server starting again refuses connections for a moment.
   for (; !watch.TimeUp(); std::this_thread::sleep_for(200ms)) {
     std::optional<PrintServer> server;
