@@ -86,7 +86,7 @@ ipp_t* JobRequest(ipp_op_t operation, int job) {
 }
 
 // Job `job`, or with none this user's jobs not yet done; none when no answer came.
-std::optional<std::vector<HeldJob>> JobsNotDone(const PrintServer& server, int job = 0) {
+std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int job = 0) {
   ipp_t* request = JobRequest(job > 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_JOBS, job);
   if (job <= 0) {
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
@@ -134,7 +134,7 @@ bool CancelJob(const PrintServer& server, int job) {
 std::optional<JobFate> Settle(const PrintServer& server, int job, const std::string& name,
                               const std::function<void(const PrintServer&)>& withPage) {
   for (int look = 0; look < 2; ++look) {
-    const auto jobs = JobsNotDone(server, job);
+    const auto jobs = JobsAsHeld(server, job);
     if (!jobs) return std::nullopt;
     const auto found = std::find_if(jobs->begin(), jobs->end(), [&](const HeldJob& held) {
       return job > 0 ? held.id == job : held.name == name;
@@ -189,7 +189,7 @@ JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
 void CancelLeftoverJobs(const PrintServer& server) {
   // A print made its job at most this long ago, its cleanup included.
   constexpr int kOldestPrintSeconds = std::chrono::duration_cast<std::chrono::seconds>(kPrintLimit).count() + 10;
-  const auto jobs = JobsNotDone(server);
+  const auto jobs = JobsAsHeld(server);
   if (!jobs) return;
   for (const HeldJob& job : *jobs)
     if (Marked(job.name) && Waiting(job) && !HasPage(job) &&
