@@ -6,6 +6,7 @@
 // Creates the printing window and then the dot-pitch window (hidden) through the application.
 void CreateWindows();
 
-// The program: the windows, then the message loop until the printing window closes. An exception
+// The program: the windows, then the message loop until the printing window closes; meanwhile the
+// empty jobs an earlier print had to leave in a queue are cancelled. An exception
 // on the way is shown in the error box. Returns 0 in every case.
 int WinMain();

@@ -8,6 +8,7 @@
 #include "print/destination.h"
 #include "print/fit_check.h"
 #include "print/job.h"
+#include "print/unanswered_job.h"
 
 namespace os {
 namespace {
@@ -22,11 +23,13 @@ void WriteFile(const std::string& path, const std::string& data) {
 // On the print's own thread.
 void PrintOnServer(print::PrintWatch& watch, const RgbImage& image, int pixelsPerInch, const std::string& title) {
   const print::PrintServer server(watch);
+  print::CancelLeftoverJobs(server);
+  server.Check();
   const print::Destination to = print::FindDestination(server);
   server.Check();
   print::RefuseIfCut(image, pixelsPerInch, to.page);
-  const int job = print::SendJob(watch, server, to, PdfPage(image, pixelsPerInch, to.page), title);
-  print::ReportHeldJob(server, to, job);
+  if (const auto job = print::SendJob(watch, server, to, PdfPage(image, pixelsPerInch, to.page), title))
+    print::ReportHeldJob(server, to, *job);
 }
 
 }  // namespace
@@ -47,6 +50,19 @@ void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& tit
              [&] {
                if (cancelled && cancelled()) watch.Cancel();
              });
+}
+
+void CancelLeftoverPrintJobs() {
+  if (const char* file = std::getenv("ZUV_PRINT_FILE"); file && *file) return;
+  using namespace std::chrono_literals;
+  print::PrintWatch watch(print::Clock::now() + 5s);
+  const print::WatchThread watching(watch);
+  try {
+    const print::PrintServer server(watch);
+    print::CancelLeftoverJobs(server);
+  } catch (const PrintError&) {
+    // No server now: the next print or start looks again.
+  }
 }
 
 }  // namespace os

@@ -27,12 +27,19 @@ namespace os {
 // the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,
 // answers too slowly, asks for a password or goes away, or a job the server holds (a stopped
 // printer, a hold, a class of stopped printers) throws PrintError with what the user can do about
-// it. A job made but not finished is cancelled again. `cancelled` (if any) is asked on the calling
+// it. A print whose server's answer never came asks the server afresh: a job holding the whole page
+// prints, and the user is told not to print it again; a job without it is cancelled, by the next
+// print when the server cannot be reached in time. `cancelled` (if any) is asked on the calling
 // thread at every turn of its loop while the print runs; once it holds the print stops within a
-// fraction of a second and throws PrintCancelled.
+// fraction of a second and throws PrintCancelled, or returns when the server already has the page.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title,
                 const std::function<bool()>& cancelled = {});
+
+// Cancels this user's jobs that an ended print of these programs left without their page (its
+// server away meanwhile); other jobs, and jobs with their page, are never touched. Within a few
+// seconds; a server not there leaves them for next time. For the printing program's start.
+void CancelLeftoverPrintJobs();
 
 }  // namespace os

@@ -1,6 +1,8 @@
 #include "connection.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -37,15 +39,28 @@ std::string NotAccepting(const std::string& printer) {
 
 }  // namespace
 
+PrintWatch::~PrintWatch() {
+  if (socket_ >= 0) close(socket_);
+}
+
 void PrintWatch::Enforce() {
-  if (!Ended()) return;
-  std::atomic_ref<int>(connectCancel_).store(1);
   std::lock_guard lock(mutex_);
-  // Read while CUPS may be connecting anew on the print thread: the number it has just given up
-  // is the one its next socket takes (nothing else in the programs opens sockets during a print),
-  // so whichever is read, this print's connection is the one shut.
-  if (http_)
-    if (const int fd = httpGetFd(http_); fd >= 0) shutdown(fd, SHUT_RDWR);
+  if (!Ended()) return;
+  if (!cleanup_) std::atomic_ref<int>(connectCancel_).store(1);
+  if (socket_ >= 0) shutdown(socket_, SHUT_RDWR);
+}
+
+void PrintWatch::Watch(http_t* http) {
+  std::lock_guard lock(mutex_);
+  if (socket_ >= 0) close(socket_);
+  const int fd = http ? httpGetFd(http) : -1;
+  socket_ = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+}
+
+void PrintWatch::StartCleanup(Clock::duration limit) {
+  std::lock_guard lock(mutex_);
+  deadline_ = Clock::now() + limit;
+  cleanup_ = true;
 }
 
 WatchThread::WatchThread(PrintWatch& watch)

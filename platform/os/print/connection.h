@@ -17,11 +17,25 @@ constexpr auto kPrintLimit = std::chrono::seconds(20);
 // What a print shares with the threads that wait for it and watch its clock. A print cancelled or
 // out of time has its connection shut there and then: that ends any wait inside CUPS at once, also
 // on a server dripping its answer, which CUPS's own silence limit never notices. After a failure
-// the print may go on briefly to cancel its job, on a time of its own that the user's cancel does
+// the print may go on briefly to settle its job, on a time of its own that the user's cancel does
 // not cut.
+//
+// The watcher and the print thread keep one rule: each acts under the one mutex. The watcher finds
+// that the print (or its cleanup) has ended and shuts the watched socket in one hold of it; the
+// print thread hands a connection over (Watch) and starts the cleanup (StartCleanup) only under
+// it. So a connection is shut only after the part of the print it was opened for has ended: never
+// the cleanup's own for the print's end. The watcher never reads CUPS's socket number, which CUPS
+// changes on the print thread without any lock when it connects anew, and a number closed there
+// may be taken at once by any other open. It shuts a duplicate the print thread took when handing
+// the connection over, outside any CUPS call, and closes only under the mutex: shutting a
+// duplicate shuts the connection itself. A connection CUPS opens anew inside one request is not
+// known here; its waits still end at the silence limit.
 class PrintWatch {
  public:
   explicit PrintWatch(Clock::time_point deadline) : deadline_(deadline) {}
+  ~PrintWatch();
+  PrintWatch(const PrintWatch&) = delete;
+  PrintWatch& operator=(const PrintWatch&) = delete;
 
   // The user's: on the waiting thread.
   void Cancel() { cancelled_ = true; }
@@ -36,15 +50,10 @@ class PrintWatch {
   bool Ended() const { return Cancelled() || TimeUp(); }
   Clock::time_point Deadline() const { return deadline_; }
   int* ConnectCancel() { return cleanup_ ? nullptr : &connectCancel_; }
-  void Watch(http_t* http) {
-    std::lock_guard lock(mutex_);
-    http_ = http;
-  }
-  // The rest of the print only cancels its unfinished job, within `limit`.
-  void StartCleanup(Clock::duration limit) {
-    deadline_ = Clock::now() + limit;
-    cleanup_ = true;
-  }
+  // The connection to shut once the print ends (none: nullptr); outside any CUPS call on it.
+  void Watch(http_t* http);
+  // The rest of the print only settles its unfinished job, within `limit`.
+  void StartCleanup(Clock::duration limit);
 
  private:
   std::atomic<Clock::time_point> deadline_;
@@ -52,7 +61,7 @@ class PrintWatch {
   std::atomic<bool> cleanup_ = false;
   alignas(std::atomic_ref<int>::required_alignment) int connectCancel_ = 0;  // CUPS's connect reads it
   std::mutex mutex_;
-  http_t* http_ = nullptr;
+  int socket_ = -1;  // the watched connection's duplicate
 };
 
 // Enforces a watch every few milliseconds for as long as it lives, on a thread of its own: the
@@ -85,6 +94,10 @@ class PrintServer {
 
   // The user's message for the request that just failed on `printer` (empty before one is known).
   [[noreturn]] void Fail(const std::string& printer) const;
+
+  // The last request's answer never came (the print ended, the server fell silent or the
+  // connection broke): the server may have done what it asked all the same.
+  bool Unanswered() const { return watch_.Ended() || silent_ || Lost(); }
 
  private:
   int ConnectMs() const;

@@ -1,13 +1,16 @@
 #include "job.h"
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
 #include "destination.h"
+#include "unanswered_job.h"
 
 namespace os::print {
 namespace {
+
+constexpr const char* kSentUnanswered =
+    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
+    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
 
 std::string PrinterPaused(const std::string& printer) {
   return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
@@ -44,23 +47,6 @@ bool EveryMemberInStoppedState(const PrintServer& server, const std::string& cla
   return true;
 }
 
-// A job made but not finished would wait in the queue for nothing. The print's own connection may
-// be broken or shut, so the job is cancelled on one of its own; a server starting again refuses
-// it for a moment. After the user's cancel only briefly: the window waits to close.
-void CancelUnfinishedJob(PrintWatch& watch, const Destination& to, int job) {
-  using namespace std::chrono_literals;
-  watch.StartCleanup(watch.Cancelled() ? 500ms : 3s);
-  while (!watch.TimeUp()) {
-    try {
-      PrintServer server(watch);
-      const ipp_status_t status = cupsCancelDestJob(server.Http(), to.dest.get(), job);
-      if (status <= IPP_STATUS_OK_CONFLICTING || httpGetStatus(server.Http()) != HTTP_STATUS_ERROR) return;
-    } catch (const PrintError&) {
-    }
-    std::this_thread::sleep_for(200ms);
-  }
-}
-
 }  // namespace
 
 void ReportHeldJob(const PrintServer& server, const Destination& to, int job) {
@@ -72,8 +58,8 @@ void ReportHeldJob(const PrintServer& server, const Destination& to, int job) {
   if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri)) throw PrintError(ClassPaused(to.printer));
 }
 
-int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
-            const std::string& title) {
+std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to,
+                           const std::string& pdf, const std::string& title) {
   cups_dest_t* dest = to.dest.get();
   cups_dinfo_t* info = to.info.get();
   cups_option_t* options = nullptr;
@@ -82,10 +68,17 @@ int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to,
   count = cupsAddOption("number-up", "1", count, &options);
   count = cupsAddOption("orientation-requested", "3", count, &options);
   if (!to.page.media.empty()) count = cupsAddOption("media", to.page.media.c_str(), count, &options);
+  const std::string name = UniqueJobName(title);
   int job = 0;
-  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, title.c_str(), count, options);
+  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, name.c_str(), count, options);
   cupsFreeOptions(count, options);
-  if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.printer);
+  try {
+    if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.printer);
+  } catch (...) {
+    // Unanswered, the server may have made the job all the same, its number untold.
+    if (server.Unanswered()) SettleUnansweredJob(watch, 0, name, [](const PrintServer&) {});
+    throw;
+  }
   try {
     // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
     // answer's own is looked at too.
@@ -95,8 +88,15 @@ int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to,
         cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
         httpGetStatus(server.Http()) != HTTP_STATUS_OK)
       server.Fail(to.printer);
-  } catch (...) {
-    CancelUnfinishedJob(watch, to, job);
+  } catch (const PrintCancelled&) {
+    if (SettleUnansweredJob(watch, job, name, [](const PrintServer&) {}) == JobFate::kWithPage) return std::nullopt;
+    throw;
+  } catch (const PrintError&) {
+    // Told to try again, the user would have the page twice.
+    SettleUnansweredJob(watch, job, name, [&](const PrintServer& asked) {
+      ReportHeldJob(asked, to, job);
+      throw PrintError(kSentUnanswered);
+    });
     throw;
   }
   return job;

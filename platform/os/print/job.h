@@ -1,5 +1,6 @@
 #pragma once
 // Sending the page as one job, and asking the server what became of it.
+#include <optional>
 #include <string>
 
 #include "connection.h"
@@ -8,8 +9,11 @@
 namespace os::print {
 
 // One job of one PDF document on `to`, sent on the server's own bounded connection; its number. A
-// job made but not finished is cancelled again; the failure throws PrintError or PrintCancelled.
-int SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
+// print that fails or is cancelled before the server's answer asks afresh what the server holds: a
+// job without its page is cancelled and the failure throws PrintError or PrintCancelled; one with
+// its page prints, and throws PrintError saying so (or why it waits), or after the user's cancel
+// gives no number: nothing to tell.
+std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
             const std::string& title);
 
 // The server took the job but holds it (a held job, a stopped printer, a class of stopped

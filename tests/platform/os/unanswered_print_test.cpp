@@ -1,0 +1,209 @@
+// Prints whose server answer never comes, through a private CUPS server and a relay that spoils
+// one request: the page the server has is told as sent and printed once; a job without its page
+// is cancelled, at once when the server is there, else at the next print or start.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/os/page_printer.h"
+#include "tests/support/answer_relay.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/user_home.h"
+#include "tests/support/wait_for.h"
+
+namespace {
+
+using namespace os;
+using Spoil = AnswerRelay::Spoil;
+
+constexpr const char* kServiceLost =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
+    "basılmadı: biraz bekleyip yeniden deneyin.";
+constexpr const char* kServiceSilent =
+    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+constexpr const char* kSentUnanswered =
+    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
+    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+constexpr const char* kCancelled = "(iptal)";
+
+// The request that makes the job (only it asks for no scaling), and the one that sends the page.
+const std::string kCreateJob("print-scaling\0\4none", 19);
+constexpr const char* kSendPage = "last-document";
+
+// A small picture with something on it.
+RgbImage Picture() {
+  RgbImage image{200, 100, std::vector<unsigned char>(200 * 100 * 3, 0xFF)};
+  for (int x = 20; x < 60; ++x) image.pixels[(50 * 200 + x) * 3] = 0;
+  return image;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// How a print ended: empty when it printed, kCancelled, or the first line of the message.
+std::string PrintOutcome(const std::function<bool()>& cancelled = {}) {
+  try {
+    PrintImage(Picture(), 96, "Kupon", cancelled);
+  } catch (const PrintCancelled&) {
+    return kCancelled;
+  } catch (const PrintError& e) {
+    return FirstLine(e.what());
+  }
+  return {};
+}
+
+class UnansweredPrint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string missing = PrivateCups::Missing();
+    if (!missing.empty()) GTEST_SKIP() << "no private CUPS server without " << missing;
+    home = std::make_unique<UserHome>();
+    cups = std::make_unique<PrivateCups>();
+  }
+  void TearDown() override {
+    if (cups) {
+      Direct();
+      cups->Run({"/usr/bin/cancel", "-a", "-x"});  // the other program's jobs too
+    }
+    cups.reset();
+    home.reset();
+  }
+  // Between the program and the private server from now on.
+  std::unique_ptr<AnswerRelay> Relay(const std::string& cue, Spoil spoil, bool awayAfterCue = false) {
+    auto relay = std::make_unique<AnswerRelay>(cups->Socket(), cue, spoil, awayAfterCue);
+    EXPECT_TRUE(relay->Listening());
+    setenv("CUPS_SERVER", relay->Socket().c_str(), 1);
+    return relay;
+  }
+  // The test's own look at the server, past the relay.
+  void Direct() const {
+    setenv("CUPS_SERVER", cups->Socket().c_str(), 1);
+    cupsSetServer(nullptr);
+  }
+
+  // A job made as any program makes one, by the same user, still waiting for its page; its number.
+  int EmptyJobOfAnotherProgram() const {
+    Direct();
+    int job = 0;
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, "PDF", nullptr);
+    cups_dinfo_t* info = dest ? cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest) : nullptr;
+    if (info) cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job, "Kupon", 0, nullptr);
+    cupsFreeDestInfo(info);
+    cupsFreeDests(dest ? 1 : 0, dest);
+    return job;
+  }
+
+  std::unique_ptr<UserHome> home;
+  std::unique_ptr<PrivateCups> cups;
+};
+
+// The server got the whole page, but its answer never came, or came too slowly: the page prints,
+// once, and the user is told not to print it again. A user closing the window then has printed.
+TEST_F(UnansweredPrint, APageTheServerHasIsToldAsSentAndPrintsOnce) {
+  struct Case {
+    const char* why;
+    Spoil spoil;
+    bool cancel;  // the user closes the window once the server has answered
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"an answer held back: the silence limit", Spoil::kHoldAnswer, false, kSentUnanswered},
+      {"an answer dripped: the print's time limit", Spoil::kDripAnswer, false, kSentUnanswered},
+      {"an answer cut off", Spoil::kCutAnswer, false, kSentUnanswered},
+      {"the user closes the window", Spoil::kHoldAnswer, true, ""},
+  };
+  int given = 0;
+  for (const Case& c : cases) {
+    const auto relay = Relay(kSendPage, c.spoil);
+    const AnswerRelay& seen = *relay;
+    EXPECT_EQ(PrintOutcome([&] { return c.cancel && seen.Answered(); }), c.outcome) << c.why;
+    Direct();
+    EXPECT_TRUE(relay->Answered()) << c.why;
+    EXPECT_FALSE(cups->WaitForPdf().empty()) << c.why << ": the page comes out";
+    EXPECT_EQ(cups->JobsGiven(), ++given) << c.why << ": one job, never a second";
+  }
+}
+
+// The job was made, but the answer that names it never came: it is found by its name and cancelled.
+TEST_F(UnansweredPrint, AJobWhoseNumberNeverCameIsFoundAndCancelled) {
+  struct Case {
+    const char* why;
+    Spoil spoil;
+    bool cancel;
+    std::string outcome;
+  };
+  const Case cases[] = {
+      {"the connection cut after the request", Spoil::kCutAnswer, false, kServiceLost},
+      {"the silence limit", Spoil::kHoldAnswer, false, kServiceSilent},
+      {"the user closes the window", Spoil::kHoldAnswer, true, kCancelled},
+  };
+  int given = 0;
+  for (const Case& c : cases) {
+    const auto relay = Relay(kCreateJob, c.spoil);
+    const AnswerRelay& seen = *relay;
+    EXPECT_EQ(PrintOutcome([&] { return c.cancel && seen.Answered(); }), c.outcome) << c.why;
+    Direct();
+    EXPECT_TRUE(relay->Answered()) << c.why << ": the server made the job";
+    EXPECT_EQ(cups->JobsGiven(), ++given) << c.why;
+    EXPECT_EQ(cups->Jobs(), "") << c.why << ": no empty job waits";
+  }
+}
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+std::string FirstWord(const std::string& text) { return text.substr(0, text.find(' ')); }
+
+// The server went away as the page was being sent, and stayed away past the print's limits: the
+// job left is cancelled by the next print, which prints; no other program's job is touched.
+TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
+  const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
+  EXPECT_EQ(PrintOutcome(), kServiceLost);
+  Direct();
+  const std::string leftover = FirstWord(cups->Jobs());
+  ASSERT_FALSE(leftover.empty()) << "the server was away: the job could not be cancelled";
+  // Another program's jobs: one waiting for its page, one held with it.
+  const std::string lp = "/usr/bin/lp";
+  ASSERT_EQ(cups->Run({lp, "-d", "PDF", "-H", "indefinite", "-t", "Kupon", "/etc/hostname"}), 0);
+  const int other = EmptyJobOfAnotherProgram();
+  ASSERT_GT(other, 0);
+  ASSERT_EQ(Lines(cups->Jobs()), 3);
+  relay->Back();
+  setenv("CUPS_SERVER", relay->Socket().c_str(), 1);
+  EXPECT_EQ(PrintOutcome(), "");
+  Direct();
+  WaitFor([&] { return Lines(cups->Jobs()) == 2; });
+  const std::string left = cups->Jobs();
+  EXPECT_EQ(left.find(leftover + " "), std::string::npos) << left;
+  EXPECT_NE(left.find("PDF-" + std::to_string(other) + " "), std::string::npos) << left;
+  EXPECT_EQ(Lines(left), 2) << "the other program's two jobs:\n" << left;
+  EXPECT_EQ(cups->JobsGiven(), 4);
+}
+
+// A print that could not cancel its empty job ended with its program; the program's next start
+// cancels it once it is past any print's time, still touching no other program's job.
+TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart) {
+  const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(PrintOutcome() == kServiceLost ? 0 : 1);
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Direct();
+  ASSERT_EQ(Lines(cups->Jobs()), 1) << "the job left";
+  const int other = EmptyJobOfAnotherProgram();
+  ASSERT_GT(other, 0);
+  // Started again: at first the job may still be some print's own; once past the print's time it is not.
+  EXPECT_TRUE(WaitFor([&] {
+    CancelLeftoverPrintJobs();
+    return Lines(cups->Jobs()) == 1;
+  }, 2 * kPatience, std::chrono::seconds(1)));
+  EXPECT_NE(cups->Jobs().find("PDF-" + std::to_string(other) + " "), std::string::npos) << cups->Jobs();
+}
+
+}  // namespace
