@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -200,6 +201,7 @@ void TForm3::CloseDrawTables() {
 }
 
 void TForm3::ReopenDrawTables() {
+  if (setMixed_) return;
   Form1->Enabled = true;
   Form2->Enabled = true;
   for (TTable* table : {Form1->Table1.get(), Form2->Table1.get()}) {
@@ -216,6 +218,7 @@ void TForm3::ReopenDrawTables() {
 void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   UpdateFailure failure;
+  std::optional<std::string> stuck;  // why the install could be neither finished nor undone
   {
     StagedDrawTable staging(os::InstallDir());
     std::vector<std::string> names;
@@ -230,10 +233,16 @@ void TForm3::DownloadUpdate(int announcedDraws) {
       // A close meanwhile is told below, once the staging folder is gone.
       if (!cancelled_ && !fault.empty())
         failure = BadSetFailure(fault, staging.Dir());
-      else if (!cancelled_ && !staging.ReplaceLive(names))
-        failure = InstallFailure(os::InstallDir());
+      else if (!cancelled_) {
+        const InstallResult installed = staging.ReplaceLive(names);
+        if (installed.state == SetState::kStuck)
+          stuck = installed.detail;
+        else if (installed.state != SetState::kNewSet)
+          failure = InstallFailure(os::InstallDir(), installed.detail);
+      }
     }
   }
+  if (stuck) return EndStuckInstall(*stuck);   // the staging folder stays for the next start
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   const bool updated = !failure.Failed();
   if (updated) {
@@ -357,6 +366,17 @@ void TForm3::EndCancelledCheck() {
   Label2->Caption = "";
   ProgressBar1->Position = 0;
   ReopenDrawTables();
+}
+
+// The live files may be old and new side by side: like the start, this run opens none of them
+// and ends, and the next start finishes or undoes the install before any table opens.
+void TForm3::EndStuckInstall(const std::string& detail) {
+  setMixed_ = true;
+  Caption = "Güncelleme yarıda kaldı.";
+  Label2->Caption = "Yükleme yarıda kaldı.";
+  ShowMessage(StuckInstallMessage(detail, os::InstallDir()));
+  Close();
+  Form1->Close();
 }
 
 // --- Restart

@@ -103,9 +103,9 @@ UpdateFailure StagingFailure(const std::string& installDir) {
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
 
-UpdateFailure InstallFailure(const std::string& installDir) {
+UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail) {
   return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + installDir +
-          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
+          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.", detail);
 }
 
 // The index files' checks name their file; whatever else is wrong is wrong in the table itself.
@@ -131,4 +131,11 @@ std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string
   }
   if (!failure.detail.empty()) text += "\nAyrıntı: " + failure.detail;
   return text;
+}
+
+std::string StuckInstallMessage(const std::string& detail, const std::string& installDir) {
+  return "Güncelleme yarıda kaldı: indirilen dosyalar yerlerine konamadı, eski dosyalar da geri konamadı. "
+         "Çekiliş dosyaları eski ve yeni karışık olabileceğinden açılmadı; program şimdi kapanacak. Kurulum "
+         "klasörüne (" + installDir + ") yazılabildiğinden emin olup programı yeniden başlatınız: program "
+         "açılırken güncellemeyi tamamlar ya da geri alır.\nAyrıntı: " + detail;
 }

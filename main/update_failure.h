@@ -38,10 +38,15 @@ UpdateFailure UnexpectedAnswerFailure(const RemoteTableFile& file, int status);
 UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t received, std::int64_t announced);
 // The staging folder could not be made, or the checked set could not take the live one's place.
 UpdateFailure StagingFailure(const std::string& installDir);
-UpdateFailure InstallFailure(const std::string& installDir);
+// The install was undone after a move failed, for the reason `detail`.
+UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail);
 
 // The downloaded set staged in `stagingDir` did not pass StagedSetFault, which said `fault`.
 UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir);
 
 // The message box's text, with the free space the disk of `installDir` has now.
 std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir);
+
+// An install that could be neither finished nor undone, for the reason `detail`: the live files
+// may be old and new side by side until the next start finishes or undoes it.
+std::string StuckInstallMessage(const std::string& detail, const std::string& installDir);
