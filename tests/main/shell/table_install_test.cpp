@@ -37,24 +37,6 @@ std::size_t EntriesBelow(const fs::path& dir) {
   return count;
 }
 
-// Every plain file below `dir` copied to a new file of its own (a new inode, hard links parted)
-// with its times and mode kept, as a copy to another disk or a restore from a backup makes it.
-void CopyToNewFiles(const fs::path& dir) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
-  for (const fs::path& file : files) {
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    const fs::path copy = file.string() + ".kopya";
-    fs::copy_file(file, copy);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
-    ::chmod(copy.c_str(), st.st_mode & 07777);
-    fs::rename(copy, file);
-  }
-}
-
 struct Stop {
   InstallStep step;
   int count;
