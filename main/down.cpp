@@ -224,8 +224,11 @@ void TForm3::DownloadUpdate(int announcedDraws) {
     std::vector<std::string> names;
     for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
     const int minimumDraws = std::max<int>(LocalDrawCount, announcedDraws);
-    failure = DownloadTableFiles(staging);
-    if (!failure.Failed()) {
+    if (!staging.StuckInstall().empty())
+      stuck = staging.StuckInstall();  // one another run left, found as this one began
+    else
+      failure = DownloadTableFiles(staging);
+    if (!stuck && !failure.Failed()) {
       // The check reads the whole table, which takes seconds for the largest: it runs aside so the
       // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
       const std::string fault =

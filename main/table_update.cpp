@@ -112,7 +112,8 @@ std::vector<std::string> StagingFolders(const std::string& installDir) {
 }  // namespace
 
 StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
-  if (!ClearEndedUpdates(installDir_).empty()) return;
+  stuck_ = ClearEndedUpdates(installDir_);
+  if (!stuck_.empty()) return;
   // Another run clearing ended updates takes a new folder for an empty leftover if it looks before
   // the marker is in: the folder is then gone, and another one is made.
   for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {

@@ -35,6 +35,8 @@ class StagedDrawTable {
   StagedDrawTable& operator=(const StagedDrawTable&) = delete;
 
   bool Ready() const { return !dir_.empty(); }
+  // Why a half-done install of an earlier run could be neither finished nor undone; empty if none.
+  const std::string& StuckInstall() const { return stuck_; }
   const std::string& Dir() const { return dir_; }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   // Moves the staged files `names` over the live ones, each under the name it already has there
@@ -47,6 +49,7 @@ class StagedDrawTable {
  private:
   std::string installDir_;
   std::string dir_;
+  std::string stuck_;
   int lock_ = -1;  // the marker, locked for as long as this run uses the folder
 };
 

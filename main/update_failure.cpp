@@ -134,7 +134,7 @@ std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string
 }
 
 std::string StuckInstallMessage(const std::string& detail, const std::string& installDir) {
-  return "Güncelleme yarıda kaldı: indirilen dosyalar yerlerine konamadı, eski dosyalar da geri konamadı. "
+  return "Çekiliş güncellemesi yarıda kaldı: yeni dosyalar yerlerine konamadı, eski dosyalar da geri konamadı. "
          "Çekiliş dosyaları eski ve yeni karışık olabileceğinden açılmadı; program şimdi kapanacak. Kurulum "
          "klasörüne (" + installDir + ") yazılabildiğinden emin olup programı yeniden başlatınız: program "
          "açılırken güncellemeyi tamamlar ya da geri alır.\nAyrıntı: " + detail;

@@ -47,6 +47,7 @@ UpdateFailure BadSetFailure(const std::string& fault, const std::string& staging
 // The message box's text, with the free space the disk of `installDir` has now.
 std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir);
 
-// An install that could be neither finished nor undone, for the reason `detail`: the live files
-// may be old and new side by side until the next start finishes or undoes it.
+// An install, this run's or one another run left, that could be neither finished nor undone, for
+// the reason `detail`: the live files may be old and new side by side until the next start
+// finishes or undoes it.
 std::string StuckInstallMessage(const std::string& detail, const std::string& installDir);

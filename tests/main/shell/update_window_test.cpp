@@ -446,7 +446,7 @@ TEST_P(FailingRenamesOnInstall, TellWhatIsTrueAndOpenNoMixedSet) {
   for (std::size_t at; (at = detail.find("<install>")) != std::string::npos;) detail.replace(at, 9, install.Path());
   EXPECT_NE(message.find("\nAyrıntı: " + detail), std::string::npos) << message;
   if (c.undoFails) {
-    EXPECT_TRUE(message.starts_with("Güncelleme yarıda kaldı: ")) << message;
+    EXPECT_TRUE(message.starts_with("Çekiliş güncellemesi yarıda kaldı: ")) << message;
     EXPECT_EQ(message.find("değiştirilmedi"), std::string::npos) << message;
     EXPECT_NE(message.find("program açılırken güncellemeyi tamamlar ya da geri alır."), std::string::npos) << message;
     EXPECT_FALSE(Form1->Table1->Active());
@@ -481,6 +481,30 @@ INSTANTIATE_TEST_SUITE_P(
                         "Yeni dosya yerine konamadı: <install>/sayisal.DB: Input/output error; Eski dosya geri "
                         "konamadı: <install>/sayisal.YG0: Input/output error"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Another run left its install half done and stuck (a folder where an old file must go back): an
+// update here finds it as it begins, tells it like its own, and opens nothing of the mixed set.
+TEST_F(UpdateWindow, AnotherRunsStuckInstallIsToldAndNotOpened) {
+  const TableBytes next = DrawTableBytes(3625);
+  const StagedFiles files{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  ASSERT_TRUE(KilledInstall(install.Path(), files, InstallStep::kMoved, 3));
+  std::filesystem::remove(install.Path("sayisal.PX"));
+  std::filesystem::create_directories(install.Path("sayisal.PX/dolu"));
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Messages()[0].starts_with("Çekiliş güncellemesi yarıda kaldı: ")) << ui->Messages()[0];
+  EXPECT_NE(ui->Messages()[0].find("\nAyrıntı: Eski dosya geri konamadı: " + install.Path("sayisal.PX")),
+            std::string::npos);
+  EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_FALSE(Form1->Table1->Active());
+  EXPECT_FALSE(Form2->Table1->Active());
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(StagingFolders(install.Path()).size(), 1u);
+}
 
 // The table of the set is fetched last: an announced size beyond the room left is refused before
 // its body is taken.
