@@ -265,7 +265,7 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
     m.staged = m.target = name;
     const std::string staged = stagingDir + "/" + name;
     // Data first on the disk, then the journal: a crash never leaves an empty file under a live name.
-    if (!PlainName(name) || !os::SyncToDisk(staged) || !Describe(m, staged))
+    if (!PlainName(name) || !Describe(m, staged) || !os::SyncToDisk(staged))
       return {SetState::kOldSet, "İndirilen dosya diske yazılamadı: " + staged};
     const std::string live = os::FindFileNoCase(installDir, name);
     if (!live.empty()) {
