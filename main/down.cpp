@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -205,6 +206,7 @@ void TForm3::CloseDrawTables() {
 }
 
 void TForm3::ReopenDrawTables() {
+  if (setMixed_) return;
   Form1->Enabled = true;
   Form2->Enabled = true;
   for (TTable* table : {Form1->Table1.get(), Form2->Table1.get()}) {
@@ -221,11 +223,16 @@ void TForm3::ReopenDrawTables() {
 void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   UpdateFailure failure;
+  std::optional<std::string> stuck;  // why the install could be neither finished nor undone
   {
     StagedDrawTable staging(os::InstallDir());
-    failure = DownloadTableFiles(staging);
-    if (!failure.Failed()) failure = InstallCheckedSet(staging, announcedDraws);
+    if (!staging.StuckInstall().empty())
+      stuck = staging.StuckInstall();  // one another run left, found as this one began
+    else
+      failure = DownloadTableFiles(staging);
+    if (!stuck && !failure.Failed()) failure = InstallCheckedSet(staging, announcedDraws, stuck);
   }
+  if (stuck) return EndStuckInstall(*stuck);   // the staging folder stays for the next start
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   const bool updated = !failure.Failed();
   if (updated) {
@@ -252,17 +259,18 @@ void TForm3::DownloadUpdate(int announcedDraws) {
 // installs meanwhile, and the set is weighed against the live table as it is then, after what an
 // ended run left half done is finished or undone. A close meanwhile is told by the caller, once
 // the staging folder is gone; what this returns then is never shown.
-UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedDraws) {
+UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedDraws,
+                                        std::optional<std::string>& stuck) {
   const std::string installDir = os::InstallDir();
   const InstallLock lock = WaitForInstallLock(installDir);
   if (cancelled_) return {};
   if (lock.state() == InstallLock::State::kBusy)
     return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait));
   if (!lock.Held()) return LockFailure(installDir, lock.Failure());
-  if (const std::string stuck = ClearEndedUpdates(installDir); !stuck.empty()) {
-    UpdateFailure failure = InstallFailure(installDir);
-    failure.detail = stuck;
-    return failure;
+  // Another run's install left neither finished nor undone: its tables are not opened either.
+  if (std::string left = ClearEndedUpdates(installDir); !left.empty()) {
+    stuck = std::move(left);
+    return {};
   }
   // The check reads the whole table, which takes seconds for the largest: it runs aside so the
   // windows answer meanwhile, and closing this window meanwhile keeps the set from going live.
@@ -280,7 +288,11 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
   for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
   if (const std::string refused = LiveSetFault(installDir, staging.Dir(), names); !refused.empty())
     return LiveFileFailure(refused);
-  if (!staging.ReplaceLive(names)) return InstallFailure(installDir);
+  const InstallResult installed = staging.ReplaceLive(names);
+  if (installed.state == SetState::kStuck)
+    stuck = installed.detail;
+  else if (installed.state != SetState::kNewSet)
+    return InstallFailure(installDir, installed.detail);
   return {};
 }
 
@@ -404,6 +416,17 @@ void TForm3::EndCancelledCheck() {
   Label2->Caption = "";
   ProgressBar1->Position = 0;
   ReopenDrawTables();
+}
+
+// The live files may be old and new side by side: like the start, this run opens none of them
+// and ends, and the next start finishes or undoes the install before any table opens.
+void TForm3::EndStuckInstall(const std::string& detail) {
+  setMixed_ = true;
+  Caption = "Güncelleme yarıda kaldı.";
+  Label2->Caption = "Yükleme yarıda kaldı.";
+  ShowMessage(StuckInstallMessage(detail, os::InstallDir()));
+  Close();
+  Form1->Close();
 }
 
 // --- Restart

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "main/install_lock.h"
@@ -56,15 +57,17 @@ class TForm3 : public TForm {
   void ReopenDrawTables();
   void DownloadUpdate(int announcedDraws);
   UpdateFailure DownloadTableFiles(StagedDrawTable& staging);
-  UpdateFailure InstallCheckedSet(StagedDrawTable& staging, int announcedDraws);
+  UpdateFailure InstallCheckedSet(StagedDrawTable& staging, int announcedDraws, std::optional<std::string>& stuck);
   InstallLock WaitForInstallLock(const std::string& installDir);
   UpdateFailure DownloadTableFile(const StagedDrawTable& staging, std::size_t index);
   void ShowRestartLayout();
   void EndCancelledCheck();
+  void EndStuckInstall(const std::string& detail);
 
   std::int64_t announced_ = 0;  // size the server announced for the running download, 0 if none
   std::int64_t received_ = 0;
   std::chrono::steady_clock::time_point progressShown_;
   bool busy_ = false;       // a check runs
   bool cancelled_ = false;  // ... and the window was closed meanwhile
+  bool setMixed_ = false;   // an install stuck half done: the live files are opened no more
 };

@@ -1,5 +1,7 @@
 #include "main/table_install.h"
 
+#include <fcntl.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/db/table_path.h"
 #include "platform/os/replace_file.h"
@@ -21,28 +25,82 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kJournalName = "kurulum.plan";
-constexpr const char* kJournalHead = "zuvmarprodemo kurulum 1";
+constexpr const char* kJournalHead = "zuvmarprodemo kurulum 2";
+// Journals of installs killed before the checksum was kept: they know a new file by its identity.
+constexpr const char* kIdentityJournalHead = "zuvmarprodemo kurulum 1";
 constexpr const char* kJournalEnd = "son";
 constexpr const char* kBackupPrefix = ".eski-";
+constexpr std::size_t kDigestLength = 64;  // SHA-256 in hex
 
-// One file of the set. The new file is known by what a rename keeps of it: its inode, size and
-// time of last writing. Wherever it stands, under its staged or its live name, it is that file.
+// Where a file was and when it was last written: what a rename keeps, and a copy, a restore or a
+// remount (new device or inode numbers) does not.
+struct Identity {
+  std::uint64_t device = 0, inode = 0, written = 0;  // written: nanoseconds since 1970
+};
+
+// One file of the set. The new file is known by its size and its bytes' checksum, which every
+// copy keeps: wherever it stands, under its staged or its live name, on whatever disk, it is that
+// file. An earlier journal has its identity instead of the checksum.
 struct Move {
   std::string staged;  // in the staging folder
   std::string target;  // in the install folder
   std::string backup;  // in the staging folder; empty when there was no live file
-  std::uint64_t device = 0, inode = 0, size = 0, written = 0;  // written: nanoseconds since 1970
+  std::uint64_t size = 0;
+  std::string digest;
+  std::optional<Identity> identity;
 };
 
 constexpr std::uint64_t Nanoseconds(const struct timespec& t) {
   return static_cast<std::uint64_t>(t.tv_sec) * 1'000'000'000u + static_cast<std::uint64_t>(t.tv_nsec);
 }
 
-void Identify(Move& m, const struct stat& st) {
-  m.device = st.st_dev;
-  m.inode = st.st_ino;
+bool SameIdentity(const Identity& id, const struct stat& st) {
+  return id.device == st.st_dev && id.inode == st.st_ino && id.written == Nanoseconds(st.st_mtim);
+}
+
+// SHA-256 of what remains to be read from `fd`, in hex; empty when it cannot be read.
+std::string Digest(int fd) {
+  const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) return {};
+  std::vector<unsigned char> block(1 << 16);
+  for (;;) {
+    const ssize_t got = ::read(fd, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {};
+    if (got == 0) break;
+    if (EVP_DigestUpdate(context.get(), block.data(), static_cast<std::size_t>(got)) != 1) return {};
+  }
+  unsigned char sum[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_DigestFinal_ex(context.get(), sum, &length) != 1) return {};
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned int i = 0; i < length; ++i) {
+    hex += kHex[sum[i] >> 4];
+    hex += kHex[sum[i] & 15];
+  }
+  return hex;
+}
+
+// A plain file at `path` itself (no link followed), open for reading; -1 otherwise.
+int OpenPlainFile(const std::string& path, struct stat& st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// The size and checksum of the new file at `path`; false when it is no plain file or unreadable.
+bool Describe(Move& m, const std::string& path) {
+  struct stat st {};
+  const int fd = OpenPlainFile(path, st);
+  if (fd < 0) return false;
   m.size = static_cast<std::uint64_t>(st.st_size);
-  m.written = Nanoseconds(st.st_mtim);
+  m.digest = Digest(fd);
+  ::close(fd);
+  return m.digest.size() == kDigestLength;
 }
 
 // A live name that is a symbolic link is written through, as a save does: the file it leads to
@@ -84,10 +142,12 @@ std::string JournalPath(const std::string& stagingDir) { return stagingDir + "/"
 
 bool IsNewFile(const std::string& path, const Move& m) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  Move found;
-  Identify(found, st);
-  return found.device == m.device && found.inode == m.inode && found.size == m.size && found.written == m.written;
+  const int fd = OpenPlainFile(path, st);
+  if (fd < 0) return false;
+  bool same = static_cast<std::uint64_t>(st.st_size) == m.size;
+  if (same) same = m.identity ? SameIdentity(*m.identity, st) : Digest(fd) == m.digest;
+  ::close(fd);
+  return same;
 }
 
 bool Exists(const std::string& path) {
@@ -116,23 +176,39 @@ std::string JournalText(const std::vector<Move>& moves) {
   std::ostringstream out;
   out << kJournalHead << '\n';
   for (const Move& m : moves)
-    out << m.staged << '\t' << m.target << '\t' << (m.backup.empty() ? "-" : m.backup) << '\t' << m.device << '\t'
-        << m.inode << '\t' << m.size << '\t' << m.written << '\n';
+    out << m.staged << '\t' << m.target << '\t' << (m.backup.empty() ? "-" : m.backup) << '\t' << m.size << '\t'
+        << m.digest << '\n';
   out << kJournalEnd << '\n';
   return out.str();
+}
+
+bool IsDigest(const std::string& text) {
+  return text.size() == kDigestLength &&
+         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// What a line of the journal says of the new file after its names: its size and checksum, or in
+// an earlier journal its identity and size.
+bool ParseNewFile(std::istringstream& fields, bool identified, Move& m) {
+  if (!identified) return fields >> m.size >> m.digest && IsDigest(m.digest);
+  Identity id;
+  if (!(fields >> id.device >> id.inode >> m.size >> id.written)) return false;
+  m.identity = id;
+  return true;
 }
 
 // The moves a journal records; nullopt when it is not one we wrote whole.
 std::optional<std::vector<Move>> ParseJournal(std::istream& in) {
   std::string line;
-  if (!std::getline(in, line) || line != kJournalHead) return std::nullopt;
+  if (!std::getline(in, line) || (line != kJournalHead && line != kIdentityJournalHead)) return std::nullopt;
+  const bool identified = line == kIdentityJournalHead;
   std::vector<Move> moves;
   while (std::getline(in, line) && line != kJournalEnd) {
     Move m;
     std::istringstream fields(line);
     std::string backup;
     if (!std::getline(fields, m.staged, '\t') || !std::getline(fields, m.target, '\t') ||
-        !std::getline(fields, backup, '\t') || !(fields >> m.device >> m.inode >> m.size >> m.written) ||
+        !std::getline(fields, backup, '\t') || !ParseNewFile(fields, identified, m) ||
         fields.peek() != std::char_traits<char>::eof())
       return std::nullopt;
     if (backup != "-") m.backup = backup;
@@ -147,11 +223,14 @@ void Tell(const InstallHook& hook, InstallStep step, int count) {
   if (hook) hook(step, count);
 }
 
-// Every new file not yet in place goes there; false, with the reason, at the first that cannot.
-bool MoveForward(const Folders& at, const std::vector<Move>& moves, const InstallHook& hook, std::string& detail) {
+// Every new file still staged (`staged`) goes in place; false, with the reason, at the first that
+// cannot.
+bool MoveForward(const Folders& at, const std::vector<Move>& moves, const std::vector<bool>& staged,
+                 const InstallHook& hook, std::string& detail) {
   int moved = 0;
-  for (const Move& m : moves) {
-    if (!IsNewFile(at.Staged(m), m)) continue;  // moved before
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    if (!staged[i]) continue;  // moved before
     if (::rename(at.Staged(m).c_str(), at.Target(m).c_str()) != 0) {
       detail = Failure("Yeni dosya yerine konamadı:", at.Target(m), errno);
       return false;
@@ -181,6 +260,24 @@ bool MoveBack(const Folders& at, const std::vector<Move>& moves, const InstallHo
     Tell(hook, InstallStep::kRestored, ++restored);
   }
   return true;
+}
+
+// Moves the set in when `whole`, else, or when a move fails, puts the old set back; the journal
+// goes once the live files are one set. `staged` says which new files stand under their staged
+// names.
+InstallResult Settle(const Folders& at, const std::vector<Move>& moves, bool whole, const std::vector<bool>& staged,
+                     const InstallHook& hook) {
+  InstallResult result{SetState::kNewSet, {}};
+  if (!whole || !MoveForward(at, moves, staged, hook, result.detail)) {
+    result.state = SetState::kOldSet;
+    std::string why;
+    if (!MoveBack(at, moves, hook, why))
+      return {SetState::kStuck, result.detail.empty() ? why : result.detail + "; " + why};
+  }
+  SyncTargetFolders(at, moves);  // the live names before the journal goes
+  if (::unlink(JournalPath(at.staging).c_str()) == 0) os::SyncToDisk(at.staging);
+  Tell(hook, InstallStep::kJournalRemoved, 0);
+  return result;
 }
 
 }  // namespace
@@ -225,13 +322,12 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
     return {SetState::kOldSet, std::move(refused)};
   std::vector<Move> moves;
   for (const std::string& name : names) {
-    Move m{name, name, {}};
+    Move m;
+    m.staged = m.target = name;
     const std::string staged = stagingDir + "/" + name;
-    struct stat st {};
     // Data first on the disk, then the journal: a crash never leaves an empty file under a live name.
-    if (!PlainName(name) || ::lstat(staged.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || !os::SyncToDisk(staged))
+    if (!PlainName(name) || !Describe(m, staged) || !os::SyncToDisk(staged))
       return {SetState::kOldSet, "İndirilen dosya diske yazılamadı: " + staged};
-    Identify(m, st);
     const std::optional<std::string> live = paradox::FindTableFile(installDir, name);
     if (live) {
       m.target = fs::path(*live).filename().string();
@@ -249,7 +345,8 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
   if (!journal) return {SetState::kOldSet, journal.failure};
   os::SyncToDisk(stagingDir);
   Tell(hook, InstallStep::kJournalled, 0);
-  return RecoverInstall(installDir, stagingDir, hook);
+  // Every new file was just read where it is staged: nothing moved since.
+  return Settle({installDir, stagingDir}, moves, true, std::vector<bool>(moves.size(), true), hook);
 }
 
 InstallResult RecoverInstall(const std::string& installDir, const std::string& stagingDir, const InstallHook& hook) {
@@ -261,16 +358,11 @@ InstallResult RecoverInstall(const std::string& installDir, const std::string& s
   const Folders at{installDir, stagingDir};
 
   // Forward only while every new file is still there; one gone means an undo had begun.
-  InstallResult result{SetState::kNewSet, {}};
-  const bool whole = std::all_of(moves.begin(), moves.end(),
-                                 [&](const Move& m) { return IsNewFile(at.Staged(m), m) || IsNewFile(at.Target(m), m); });
-  if (!whole || !MoveForward(at, moves, hook, result.detail)) {
-    result.state = SetState::kOldSet;
-    std::string why;
-    if (!MoveBack(at, moves, hook, why)) return {SetState::kStuck, why};
+  std::vector<bool> staged(moves.size(), false);
+  bool whole = true;
+  for (std::size_t i = 0; i < moves.size() && whole; ++i) {
+    staged[i] = IsNewFile(at.Staged(moves[i]), moves[i]);
+    whole = staged[i] || IsNewFile(at.Target(moves[i]), moves[i]);
   }
-  SyncTargetFolders(at, moves);  // the live names before the journal goes
-  if (::unlink(JournalPath(stagingDir).c_str()) == 0) os::SyncToDisk(stagingDir);
-  Tell(hook, InstallStep::kJournalRemoved, 0);
-  return result;
+  return Settle(at, moves, whole, staged, hook);
 }

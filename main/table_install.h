@@ -5,6 +5,8 @@
 // journal (the install itself, or the next start after a crash) then moves the rest of the new
 // files in when all of them are still there, or else puts the backups back; the journal goes
 // last. Every step may be done twice, so a recovery that is itself cut off is simply run again.
+// The journal knows each new file by its size and checksum, so the files may have been copied,
+// restored or remounted (new inode or device numbers) before the recovery finds them.
 #include <functional>
 #include <string>
 #include <vector>

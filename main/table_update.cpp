@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -30,6 +31,7 @@ constexpr std::string_view kStagingPrefix = ".guncelleme-";
 constexpr std::size_t kUniquePart = 6;  // what mkdtemp puts for "XXXXXX"
 // Empty: its name and its lock say all, and it takes nothing of the set's room.
 constexpr const char* kMarkerName = "zuvmarprodemo.kilit";
+constexpr int kStagingAttempts = 5;
 
 bool IsStagingName(std::string_view name) {
   if (!name.starts_with(kStagingPrefix) || name.size() != kStagingPrefix.size() + kUniquePart) return false;
@@ -87,6 +89,17 @@ void RemoveStagingFolder(const std::string& folder) {
   fs::remove(folder, ignored);
 }
 
+// A removal killed after its marker leaves the folder empty, with nothing to keep. Only one of
+// this user's, not a link; rmdir takes nothing that holds a file.
+void RemoveIfEmpty(const std::string& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (dir < 0) return;
+  struct stat st {};
+  const bool own = ::fstat(dir, &st) == 0 && st.st_uid == ::geteuid();
+  ::close(dir);
+  if (own) ::rmdir(folder.c_str());
+}
+
 std::vector<std::string> StagingFolders(const std::string& installDir) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -100,15 +113,23 @@ std::vector<std::string> StagingFolders(const std::string& installDir) {
 }  // namespace
 
 StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
-  if (!ClearEndedUpdatesIfFree(installDir_).empty()) return;
-  std::string pattern = installDir_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
-  if (!::mkdtemp(pattern.data())) return;
-  lock_ = CreateMarker(pattern, installDir_);
-  if (lock_ >= 0) {
-    dir_ = pattern;
-  } else {
+  stuck_ = ClearEndedUpdatesIfFree(installDir_);
+  if (!stuck_.empty()) return;
+  // Another run clearing ended updates takes a new folder for an empty leftover if it looks before
+  // the marker is in: the folder is then gone, and another one is made.
+  for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
+    std::string pattern = installDir_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
+    if (!::mkdtemp(pattern.data())) return;
+    lock_ = CreateMarker(pattern, installDir_);
+    if (lock_ >= 0) {
+      dir_ = pattern;
+      return;
+    }
+    struct stat st {};
+    if (::lstat(pattern.c_str(), &st) != 0 && errno == ENOENT) continue;  // taken
     std::error_code ignored;
     fs::remove_all(pattern, ignored);
+    return;
   }
 }
 
@@ -117,9 +138,9 @@ StagedDrawTable::~StagedDrawTable() {
   if (lock_ >= 0) ::close(lock_);
 }
 
-bool StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
-  if (!Ready()) return false;
-  return InstallStagedSet(installDir_, dir_, names, onStep).state == SetState::kNewSet;
+InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
+  if (!Ready()) return {SetState::kOldSet, "İndirme klasörü yok."};
+  return InstallStagedSet(installDir_, dir_, names, onStep);
 }
 
 // Another run holding the install lock is installing or recovering: what ended runs left is its
@@ -137,7 +158,10 @@ std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& 
   for (const std::string& name : StagingFolders(installDir)) {
     const std::string folder = installDir + "/" + name;
     const int marker = OpenMarker(folder);
-    if (marker < 0) continue;
+    if (marker < 0) {
+      RemoveIfEmpty(folder);
+      continue;
+    }
     if (::flock(marker, LOCK_EX | LOCK_NB) == 0) {
       const InstallResult recovery = RecoverInstall(installDir, folder, hook);
       if (recovery.state == SetState::kStuck) {

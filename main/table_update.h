@@ -35,23 +35,28 @@ class StagedDrawTable {
   StagedDrawTable& operator=(const StagedDrawTable&) = delete;
 
   bool Ready() const { return !dir_.empty(); }
+  // Why a half-done install of an earlier run could be neither finished nor undone; empty if none.
+  const std::string& StuckInstall() const { return stuck_; }
   const std::string& Dir() const { return dir_; }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   // Moves the staged files `names` over the live ones, each under the name it already has there
-  // (found without regard to case). All or nothing, also across a crash (table_install.h).
-  bool ReplaceLive(const std::vector<std::string>& names);
+  // (found without regard to case). All or nothing, also across a crash (table_install.h): the
+  // result says which set is live, or that the install is stuck half done until the next start.
+  InstallResult ReplaceLive(const std::vector<std::string>& names);
 
   InstallHook onStep;  // tests stop the install at a step
 
  private:
   std::string installDir_;
   std::string dir_;
+  std::string stuck_;
   int lock_ = -1;  // the marker, locked for as long as this run uses the folder
 };
 
 // Clears the staging folders that runs which have ended left in `installDir`, at once: an install
 // one of them left half done is first finished or undone, so the live files are one set again.
-// Folders of a run still going, and folders not the program's own, stay. Empty when all went
+// An empty one goes too (a removal cut off after its marker). Folders of a run still going, and
+// folders not the program's own, stay. Empty when all went
 // well, else why a half-done install is stuck; its folder then stays for the next attempt.
 // Run under the install lock (install_lock.h), so no other run moves files meanwhile.
 std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook = {});

@@ -105,9 +105,9 @@ UpdateFailure StagingFailure(const std::string& installDir) {
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
 
-UpdateFailure InstallFailure(const std::string& installDir) {
+UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail) {
   return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + installDir +
-          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
+          "). Klasörün yazma iznini denetleyip tekrar deneyiniz.", detail);
 }
 
 UpdateFailure LockWaitFailure(std::chrono::seconds waited) {
@@ -156,4 +156,11 @@ std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string
   }
   if (!failure.detail.empty()) text += "\nAyrıntı: " + failure.detail;
   return text;
+}
+
+std::string StuckInstallMessage(const std::string& detail, const std::string& installDir) {
+  return "Çekiliş güncellemesi yarıda kaldı: yeni dosyalar yerlerine konamadı, eski dosyalar da geri konamadı. "
+         "Çekiliş dosyaları eski ve yeni karışık olabileceğinden açılmadı; program şimdi kapanacak. Kurulum "
+         "klasörüne (" + installDir + ") yazılabildiğinden emin olup programı yeniden başlatınız: program "
+         "açılırken güncellemeyi tamamlar ya da geri alır.\nAyrıntı: " + detail;
 }

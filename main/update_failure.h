@@ -39,7 +39,8 @@ UpdateFailure UnexpectedAnswerFailure(const RemoteTableFile& file, int status);
 UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t received, std::int64_t announced);
 // The staging folder could not be made, or the checked set could not take the live one's place.
 UpdateFailure StagingFailure(const std::string& installDir);
-UpdateFailure InstallFailure(const std::string& installDir);
+// The install was undone after a move failed, for the reason `detail`.
+UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail);
 
 // Another run held the install lock for all the `waited` this run waited for it.
 UpdateFailure LockWaitFailure(std::chrono::seconds waited);
@@ -55,3 +56,8 @@ UpdateFailure BadSetFailure(const std::string& fault, const std::string& staging
 
 // The message box's text, with the free space the disk of `installDir` has now.
 std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir);
+
+// An install, this run's or one another run left, that could be neither finished nor undone, for
+// the reason `detail`: the live files may be old and new side by side until the next start
+// finishes or undoes it.
+std::string StuckInstallMessage(const std::string& detail, const std::string& installDir);

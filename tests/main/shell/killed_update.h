@@ -1,7 +1,10 @@
 #pragma once
 // Updates killed for real: the work runs in a child process, which gets SIGKILL at the moment it
 // reaches the point a test names, and leaves behind exactly what a crash there leaves.
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -89,4 +92,22 @@ inline bool KilledInstall(const std::string& installDir, const StagedFiles& file
     };
     staging.ReplaceLive(names);
   });
+}
+
+// Every plain file below `dir` copied to a new file of its own (a new inode, hard links parted)
+// with its times and mode kept, as a copy to another disk or a restore from a backup makes it.
+inline void CopyToNewFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    if (entry.is_regular_file() && !entry.is_symlink()) files.push_back(entry.path());
+  for (const std::filesystem::path& file : files) {
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    const std::filesystem::path copy = file.string() + ".kopya";
+    std::filesystem::copy_file(file, copy);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, copy.c_str(), times, 0), 0);
+    ::chmod(copy.c_str(), st.st_mode & 07777);
+    std::filesystem::rename(copy, file);
+  }
 }

@@ -3,6 +3,8 @@
 // before the table opens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "main/analiz.h"
@@ -71,14 +73,18 @@ TEST_F(StartUpTest, ADrawTableThatDoesNotOpenEndsTheProgramAfterTheErrorBox) {
     }
 }
 
-// The indexes are new, the table and its primary index old, when the program starts again.
-TEST_F(StartUpTest, AnInstallCutOffByAKillIsFinishedBeforeTheTableOpens) {
+// The indexes are new, the table and its primary index old, when the program starts again: in
+// the files the kill left, or in copies of them all (moved to another disk, restored).
+class KilledInstallAtStart : public StartUpTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(KilledInstallAtStart, IsFinishedBeforeTheTableOpens) {
   install.CopySampleTable();
   const TableBytes next = DrawTableBytes(3625);
   const StagedFiles files{
       {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
   ASSERT_TRUE(KilledInstall(install.Path(), files, InstallStep::kMoved, 2));
   ASSERT_NE(install.Read("sayisal.PX"), next.px);
+  if (GetParam()) CopyToNewFiles(install.Path());
 
   ASSERT_TRUE(StartUp());
   EXPECT_EQ(Form2->DrawCount, 3625);
@@ -88,9 +94,16 @@ TEST_F(StartUpTest, AnInstallCutOffByAKillIsFinishedBeforeTheTableOpens) {
   EXPECT_TRUE(ui.Errors().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(Shell, KilledInstallAtStart, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Copied" : "InPlace"); });
+
+// A download killed, and a removal killed once its marker was gone, leaving the folder empty.
 TEST_F(StartUpTest, AKilledDownloadIsClearedAway) {
   install.CopySampleTable();
   ASSERT_TRUE(KilledDownload(install.Path()));
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  const std::string emptied = install.Path(StagingFolders(install.Path()).at(0));
+  for (const auto& entry : std::filesystem::directory_iterator(emptied)) std::filesystem::remove(entry.path());
   ASSERT_TRUE(StartUp());
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
   EXPECT_EQ(Form2->DrawCount, kSampleDraws);

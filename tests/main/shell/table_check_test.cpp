@@ -239,7 +239,7 @@ TEST(StagedTable, AReplacementThatFailsHalfwayPutsBackWhatItMoved) {
     StagedDrawTable staging(install.Path());
     ASSERT_TRUE(staging.Ready());
     for (const std::string& name : names) std::ofstream(staging.PathOf(name), std::ios::binary) << "yeni";
-    EXPECT_FALSE(staging.ReplaceLive(names));
+    EXPECT_EQ(staging.ReplaceLive(names).state, SetState::kOldSet);
   }
   EXPECT_EQ(install.Read("sayisal.YG0"), "eski YG0");
   EXPECT_EQ(install.Read("sayisal.px"), "eski PX");

@@ -2,14 +2,20 @@
 // its install, and of the recovery after it, and the next run must find the live files one set,
 // the old or the new, with no staging folder left. And what the next run clears: the folders of
 // runs that ended, never one a run still uses, never one that is not the program's own.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "main/table_update.h"
 #include "tests/main/shell/killed_update.h"
@@ -74,35 +80,46 @@ struct CrashCase {
   friend void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class KilledInstall : public TableInstall, public ::testing::WithParamInterface<CrashCase> {};
+class KilledInstall : public TableInstall, public ::testing::WithParamInterface<CrashCase> {
+ protected:
+  // Kills the install and the recovery where the case says, copying every file after each kill
+  // when `copied`, and lets the next run recover.
+  void Crash(bool copied) {
+    const CrashCase& c = GetParam();
+    if (c.blocked) {
+      fs::remove(install.Path("sayisal.DB"));
+      fs::create_directories(install.Path("sayisal.DB/dolu"));
+    }
+    const FileSet before = Live();
+    ASSERT_TRUE(::KilledInstall(install.Path(), kNewFiles, c.install.step, c.install.count));
+    ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
+    EXPECT_EQ(Live() != before && Live() != newSet, c.mixed);
+    if (copied) CopyToNewFiles(install.Path());
+    if (c.clearedAfter) fs::remove_all(install.Path("sayisal.DB"));
+    if (c.recovery) {
+      ASSERT_TRUE(KillWhen([&](const std::function<void()>& stop) {
+        ClearEndedUpdates(install.Path(), [&](InstallStep step, int n) {
+          if (step == c.recovery->step && n == c.recovery->count) stop();
+        });
+      }));
+      if (copied) CopyToNewFiles(install.Path());
+    }
 
-TEST_P(KilledInstall, TheNextRunFindsOneSet) {
-  const CrashCase& c = GetParam();
-  if (c.blocked) {
-    fs::remove(install.Path("sayisal.DB"));
-    fs::create_directories(install.Path("sayisal.DB/dolu"));
+    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+    const FileSet expected = c.endsNew ? newSet : before;
+    EXPECT_EQ(Live(), expected);
+    std::set<std::string> names;
+    for (const auto& [name, bytes] : expected) names.insert(name);
+    if (c.blocked && !c.clearedAfter) names.insert("sayisal.DB");
+    EXPECT_EQ(Entries(), names);  // no staging folder, no backup
   }
-  const FileSet before = Live();
-  ASSERT_TRUE(::KilledInstall(install.Path(), kNewFiles, c.install.step, c.install.count));
-  ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
-  EXPECT_EQ(Live() != before && Live() != newSet, c.mixed);
-  if (c.clearedAfter) fs::remove_all(install.Path("sayisal.DB"));
-  if (c.recovery) {
-    ASSERT_TRUE(KillWhen([&](const std::function<void()>& stop) {
-      ClearEndedUpdates(install.Path(), [&](InstallStep step, int n) {
-        if (step == c.recovery->step && n == c.recovery->count) stop();
-      });
-    }));
-  }
+};
 
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
-  const FileSet expected = c.endsNew ? newSet : before;
-  EXPECT_EQ(Live(), expected);
-  std::set<std::string> names;
-  for (const auto& [name, bytes] : expected) names.insert(name);
-  if (c.blocked && !c.clearedAfter) names.insert("sayisal.DB");
-  EXPECT_EQ(Entries(), names);  // no staging folder, no backup
-}
+TEST_P(KilledInstall, TheNextRunFindsOneSet) { Crash(false); }
+
+// Copied to new inodes (another disk, a restore, numbers a remount makes up), the files are still
+// known for what they are.
+TEST_P(KilledInstall, TheNextRunFindsOneSetInCopiedFiles) { Crash(true); }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, KilledInstall,
@@ -140,8 +157,39 @@ TEST_F(TableInstall, AnUpdateUnderWayIsLeftToItsRun) {
   staging.onStep = [&](InstallStep step, int n) {
     if (step == InstallStep::kMoved && n == 2) anotherRunLooks();
   };
-  EXPECT_TRUE(staging.ReplaceLive(names));
+  EXPECT_EQ(staging.ReplaceLive(names).state, SetState::kNewSet);
   EXPECT_EQ(Live(), newSet);
+}
+
+// An install killed before the journal knew its files by their bytes: its journal knows them by
+// where they are, and the next run goes on by that.
+TEST_F(TableInstall, AJournalOfTheEarlierKindIsStillFollowed) {
+  ASSERT_TRUE(::KilledInstall(install.Path(), kNewFiles, InstallStep::kMoved, 2));
+  const fs::path folder = install.Path(StagingFolders(install.Path()).at(0));
+  std::ifstream journal(folder / "kurulum.plan");
+  std::string line;
+  std::getline(journal, line);
+  std::string earlier = "zuvmarprodemo kurulum 1\n";
+  while (std::getline(journal, line) && line != "son") {
+    std::istringstream fields(line);
+    std::string staged, target, backup;
+    std::getline(fields, staged, '\t');
+    std::getline(fields, target, '\t');
+    std::getline(fields, backup, '\t');
+    const fs::path at = fs::exists(folder / staged) ? folder / staged : fs::path(install.Path(target));
+    struct stat st {};
+    ASSERT_EQ(::stat(at.c_str(), &st), 0);
+    const std::uint64_t written = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1'000'000'000u +
+                                  static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
+    earlier += staged + '\t' + target + '\t' + backup + '\t' + std::to_string(st.st_dev) + '\t' +
+               std::to_string(st.st_ino) + '\t' + std::to_string(st.st_size) + '\t' + std::to_string(written) + '\n';
+  }
+  journal.close();
+  install.Write(fs::relative(folder / "kurulum.plan", install.Path()).string(), earlier + "son\n");
+
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(Live(), newSet);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
 }
 
 TEST_F(TableInstall, AKilledDownloadsFolderGoesAtTheNextUpdate) {
@@ -150,6 +198,19 @@ TEST_F(TableInstall, AKilledDownloadsFolderGoesAtTheNextUpdate) {
   StagedDrawTable staging(install.Path());
   ASSERT_TRUE(staging.Ready());
   EXPECT_EQ(StagingFolders(install.Path()), std::vector<std::string>{fs::path(staging.Dir()).filename().string()});
+  EXPECT_EQ(Live(), oldSet);
+}
+
+// A removal killed between its marker and its folder leaves the folder empty: it goes at the next
+// start or update, as does a whole leftover beside it.
+TEST_F(TableInstall, AnEmptyStagingFolderGoes) {
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  const fs::path emptied = install.Path(StagingFolders(install.Path()).at(0));
+  for (const auto& entry : fs::directory_iterator(emptied)) fs::remove(entry.path());
+
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
   EXPECT_EQ(Live(), oldSet);
 }
 
@@ -190,6 +251,21 @@ INSTANTIATE_TEST_SUITE_P(
         ForeignCase{"WithoutTheMarker",
                     [](const fs::path& folder, const fs::path& marker, const fs::path&) {
                       fs::remove(marker);
+                      std::ofstream(folder / "sayisal.DB") << "başka";
+                      return folder.filename().string();
+                    }},
+        ForeignCase{"EmptyAndAnotherUsers",
+                    [](const fs::path& folder, const fs::path& marker, const fs::path&) {
+                      fs::remove(marker);
+                      const uid_t other = ::geteuid() == 0 ? 65534 : 0;
+                      return ::chown(folder.c_str(), other, static_cast<gid_t>(-1)) == 0 ? folder.filename().string()
+                                                                                         : std::string();
+                    }},
+        ForeignCase{"LinkToAnEmptyFolder",
+                    [](const fs::path& folder, const fs::path& marker, const fs::path& elsewhere) {
+                      fs::remove(marker);
+                      fs::rename(folder, elsewhere / "staging");
+                      fs::create_directory_symlink(elsewhere / "staging", folder);
                       return folder.filename().string();
                     }},
         ForeignCase{"MarkerIsALink",

@@ -11,6 +11,7 @@
 #include "tests/main/shell/killed_update.h"
 #include "main/update_server.h"
 #include "tests/main/shell/shell_fixture.h"
+#include "tests/support/failing_renames.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -402,6 +403,110 @@ INSTANTIATE_TEST_SUITE_P(
                       limits.set = static_cast<std::int64_t>(all) - 1;
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A disk whose renames fail while the checked set goes in. Undone, the old set stays and opens
+// again, and the message says why. Neither finished nor undone, the live files may be old and new
+// side by side: the message says so and that the next start settles it, this run opens neither
+// and ends, and the next start makes the set whole, old or new.
+struct RenameFaultCase {
+  const char* name;
+  bool undoFails;      // besides the table's move, every backup's way back fails
+  bool oldIndexes;     // the old set has the secondary indexes too (each with a backup to restore)
+  bool endsNew;        // what the next start makes of it
+  std::string detail;  // after "Ayrıntı: "
+  friend void PrintTo(const RenameFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FailingRenamesOnInstall : public UpdateWindow, public ::testing::WithParamInterface<RenameFaultCase> {
+ protected:
+  void PrepareInstall() override {
+    install.CopySampleTable();
+    if (GetParam().oldIndexes) {
+      install.Write("sayisal.XG0", "eski XG0");
+      install.Write("sayisal.YG0", "eski YG0");
+    }
+  }
+};
+
+TEST_P(FailingRenamesOnInstall, TellWhatIsTrueAndOpenNoMixedSet) {
+  const RenameFaultCase& c = GetParam();
+  const auto oldFiles = LiveFiles();
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  {
+    const std::string live = install.Path("sayisal.DB");
+    FailingRenames disk([&](const std::string& from, const std::string& to) {
+      const bool backup = std::filesystem::path(from).filename().string().starts_with(".eski-");
+      return (to == live && !backup) || (c.undoFails && backup);
+    });
+    StartCheck();
+  }
+
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  const std::string& message = ui->Messages()[0];
+  std::string detail = c.detail;
+  for (std::size_t at; (at = detail.find("<install>")) != std::string::npos;) detail.replace(at, 9, install.Path());
+  EXPECT_NE(message.find("\nAyrıntı: " + detail), std::string::npos) << message;
+  if (c.undoFails) {
+    EXPECT_TRUE(message.starts_with("Çekiliş güncellemesi yarıda kaldı: ")) << message;
+    EXPECT_EQ(message.find("değiştirilmedi"), std::string::npos) << message;
+    EXPECT_NE(message.find("program açılırken güncellemeyi tamamlar ya da geri alır."), std::string::npos) << message;
+    EXPECT_FALSE(Form1->Table1->Active());
+    EXPECT_FALSE(Form2->Table1->Active());
+    EXPECT_TRUE(Application->Terminated());
+    ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
+    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");  // what the next start does first
+  } else {
+    ExpectFailureSays("İndirilen dosyalar eskilerinin yerine konamadı (" + install.Path() + ").");
+    ExpectTablesOpenWith(kSampleDraws);
+    ExpectFirstLayout();
+    EXPECT_FALSE(Application->Terminated());
+  }
+  std::map<std::string, std::string> newFiles = {{"sayisal.DB", newTable.db},
+                                                 {"sayisal.PX", newTable.px},
+                                                 {"sayisal.XG0", newTable.xg0},
+                                                 {"sayisal.YG0", newTable.yg0}};
+  EXPECT_EQ(LiveFiles(), c.endsNew ? newFiles : oldFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, FailingRenamesOnInstall,
+    ::testing::Values(
+        RenameFaultCase{"TheTableCannotMoveIn", false, false, false,
+                        "Yeni dosya yerine konamadı: <install>/sayisal.DB: Input/output error"},
+        // The new indexes, which had no old ones, go; the primary index cannot go back.
+        RenameFaultCase{"NoWayBackEither", true, false, false,
+                        "Yeni dosya yerine konamadı: <install>/sayisal.DB: Input/output error; Eski dosya geri "
+                        "konamadı: <install>/sayisal.PX: Input/output error"},
+        // Not one old file went back: the next start finds every new one and moves the table in.
+        RenameFaultCase{"NoWayBackForAnyOldFile", true, true, true,
+                        "Yeni dosya yerine konamadı: <install>/sayisal.DB: Input/output error; Eski dosya geri "
+                        "konamadı: <install>/sayisal.YG0: Input/output error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another run left its install half done and stuck (a folder where an old file must go back): an
+// update here finds it as it begins, tells it like its own, and opens nothing of the mixed set.
+TEST_F(UpdateWindow, AnotherRunsStuckInstallIsToldAndNotOpened) {
+  const TableBytes next = DrawTableBytes(3625);
+  const StagedFiles files{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  ASSERT_TRUE(KilledInstall(install.Path(), files, InstallStep::kMoved, 3));
+  std::filesystem::remove(install.Path("sayisal.PX"));
+  std::filesystem::create_directories(install.Path("sayisal.PX/dolu"));
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Messages()[0].starts_with("Çekiliş güncellemesi yarıda kaldı: ")) << ui->Messages()[0];
+  EXPECT_NE(ui->Messages()[0].find("\nAyrıntı: Eski dosya geri konamadı: " + install.Path("sayisal.PX")),
+            std::string::npos);
+  EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_FALSE(Form1->Table1->Active());
+  EXPECT_FALSE(Form2->Table1->Active());
+  EXPECT_TRUE(Application->Terminated());
+  EXPECT_EQ(StagingFolders(install.Path()).size(), 1u);
+}
 
 // The table of the set is fetched last: an announced size beyond the room left is refused before
 // its body is taken.
