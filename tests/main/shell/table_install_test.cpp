@@ -327,7 +327,7 @@ TEST_P(LinkedTableFile, IsWrittenThroughAndStays) {
       std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
       names.push_back(name);
     }
-    EXPECT_EQ(staging.ReplaceLive(names), c.endsNew);
+    EXPECT_EQ(staging.ReplaceLive(names).state == SetState::kNewSet, c.endsNew);
   }
 
   EXPECT_TRUE(fs::is_symlink(install.Path("sayisal.DB")));
@@ -390,7 +390,7 @@ TEST_P(RefusedLiveFile, KeepsTheSetOut) {
   const std::string fault = LiveSetFault(install.Path(), staging.Dir(), names);
   EXPECT_EQ(fault.find("Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor ("), 0u) << fault;
   EXPECT_NE(fault.find(GetParam().why), std::string::npos) << fault;
-  EXPECT_FALSE(staging.ReplaceLive(names));
+  EXPECT_EQ(staging.ReplaceLive(names).state, SetState::kOldSet);
   EXPECT_EQ(contents(), before);
 }
 
