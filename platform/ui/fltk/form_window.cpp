@@ -701,8 +701,10 @@ int FormWindow::HandleKey(int event) {
   const TVirtualKey key = VirtualKey(Fl::event_key());
   if (!form_ || key == VK_NONE) return 0;
   const int state = Fl::event_state();
-  const TShiftState shift = ((state & FL_SHIFT) ? ssShift : 0) | ((state & FL_CTRL) ? ssCtrl : 0) |
-                            ((state & FL_ALT) ? ssAlt : 0);
+  TShiftState shift = 0;
+  if (state & FL_SHIFT) shift |= ssShift;
+  if (state & FL_CTRL) shift |= ssCtrl;
+  if (state & FL_ALT) shift |= ssAlt;
   KeyAction action = KeyAction::kRelease;
   if (event != FL_KEYUP) action = IsRepeat() ? KeyAction::kRepeat : KeyAction::kPress;
   DispatchKey(form_, key, shift, action);
