@@ -95,7 +95,7 @@ TEST(CutToView, HugeShapesAreCutToTheView) {
   canvas.Rectangle(30, -70000, 70000, 100);
   canvas.MoveTo(-60000, -60000);
   canvas.LineTo(60000, 60000);
-  canvas.TextOut(INT_MAX - 10, INT_MIN + 10, "x");
+  canvas.TextOut(2'000'000'000, -2'000'000'000, "x");
   const std::vector<Step> steps = Cut(canvas);
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[0].rect, kView);
