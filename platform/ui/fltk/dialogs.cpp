@@ -245,6 +245,48 @@ class PlainText : public Fl_Box {
   }
 };
 
+// A dialog's window. The keyboard, when it comes, goes to the widget named for it. A key that
+// comes while none of its widgets has the focus (sent by another program to a dialog that came
+// up without the keyboard) goes where the keyboard would have gone, as if it had come.
+class DialogWindow : public Fl_Double_Window {
+ public:
+  using Fl_Double_Window::Fl_Double_Window;
+
+  int handle(int event) override {
+    if (event == FL_FOCUS && focusNext) {
+      Fl_Widget* widget = std::exchange(focusNext, nullptr);
+      if (widget->take_focus()) return 1;
+    }
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && !HasFocusInside() && TakeFocusAsIfItCame()) {
+      for (Fl_Widget* widget = Fl::focus(); widget && widget != this; widget = widget->parent())
+        if (widget->handle(FL_KEYBOARD)) return 1;
+      if (Fl_Double_Window::handle(FL_KEYBOARD)) return 1;  // Tab moves on from there
+    }
+    return Fl_Double_Window::handle(event);
+  }
+  // The widget has the focus now if the window has the keyboard, else once it comes: FLTK would
+  // ask the window manager to bring the window forward, taking the keyboard from where it is.
+  void Focus(Fl_Widget& widget) {
+    if (HasFocusInside()) {
+      widget.take_focus();
+    } else {
+      focusNext = &widget;
+    }
+  }
+
+  Fl_Widget* focusNext = nullptr;
+
+ private:
+  bool HasFocusInside() const { return Fl::focus() && Fl::focus() != this && contains(Fl::focus()); }
+  // Not moved by the key itself: a Tab would pass over the widget the keyboard goes to first.
+  bool TakeFocusAsIfItCame() {
+    const int key = std::exchange(Fl::e_keysym, 0);
+    const bool took = take_focus() && HasFocusInside();
+    Fl::e_keysym = key;
+    return took;
+  }
+};
+
 // The text as rows no wider than a message box may be on this screen: at most `widest`, and
 // inside the work area beside the icon and the margins, with room for a window frame.
 std::string FitMessage(const std::string& text, int widest, int besideText, int& width, int& height) {
@@ -280,7 +322,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   }
   const int boxHeight = std::max(textHeight, kIcon);
   const int width = std::max(3 * kMargin + kIcon + textWidth, 2 * kMargin + buttonsWidth);
-  Fl_Double_Window window(width, 3 * kMargin + boxHeight + kButtonHeight);
+  DialogWindow window(width, 3 * kMargin + boxHeight + kButtonHeight);
   Fl_Box iconBox(kMargin, kMargin, kIcon, kIcon, icon);
   iconBox.box(FL_THIN_UP_BOX);
   iconBox.color(FL_WHITE);
@@ -310,6 +352,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   for (std::size_t i = 0; i < buttons.size(); ++i) {  // the window deletes them
     auto* button = new KeyButton(x, y, widths[i], kButtonHeight, buttons[i].label);
     button->callback(pressed, &choices[i]);
+    if (i == 0) window.focusNext = button;
     x += widths[i] + kMargin;
   }
   window.end();
@@ -337,34 +380,14 @@ std::string HomeFolder() {
   return home && *home ? home : "/";
 }
 
-// A window that places its widgets itself whenever its size changes, and gives the focus to the
-// widget named for it when the keyboard comes to the window.
-class LaidOutWindow : public Fl_Double_Window {
+// A dialog window that places its widgets itself whenever its size changes.
+class LaidOutWindow : public DialogWindow {
  public:
-  LaidOutWindow(int w, int h, std::function<void(int, int)> layout)
-      : Fl_Double_Window(w, h), layout_(std::move(layout)) {}
+  LaidOutWindow(int w, int h, std::function<void(int, int)> layout) : DialogWindow(w, h), layout_(std::move(layout)) {}
   void resize(int x, int y, int w, int h) override {
-    Fl_Double_Window::resize(x, y, w, h);
+    DialogWindow::resize(x, y, w, h);
     layout_(w, h);
   }
-  int handle(int event) override {
-    if (event == FL_FOCUS && focusNext) {
-      Fl_Widget* widget = std::exchange(focusNext, nullptr);
-      if (widget->take_focus()) return 1;
-    }
-    return Fl_Double_Window::handle(event);
-  }
-  // The widget has the focus now if the window has the keyboard, else once it comes: FLTK would
-  // ask the window manager to bring the window forward, taking the keyboard from where it is.
-  void Focus(Fl_Widget& widget) {
-    if (contains(Fl::focus())) {
-      widget.take_focus();
-    } else {
-      focusNext = &widget;
-    }
-  }
-
-  Fl_Widget* focusNext = nullptr;
 
  private:
   std::function<void(int, int)> layout_;
@@ -429,6 +452,10 @@ class FileDialogWindow {
     window_.callback(OnCancel, this);  // Escape and the window's close box
     for (Fl_Box* label : {&folderLabel_, &nameLabel_, &typeLabel_})
       label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    // The folder shown is read, not typed into (a folder is typed into the name field): it takes
+    // no focus and wears the window's colour, as text that cannot be edited does.
+    folderField_.clear_visible_focus();
+    folderField_.color(FL_BACKGROUND_COLOR);
     list_.format_char(0);  // names are shown as they are, "@" included
     list_.callback(OnList, this);
     list_.when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);

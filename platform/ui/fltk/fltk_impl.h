@@ -36,8 +36,9 @@ class FltkBackend::Impl {
   // keeps it above that one; 0 for none.
   unsigned long OwnerFor(const TForm* form) const;
   // Creates and maps a top-level window that is not shown yet, carrying from the start what the
-  // window manager needs to place it: its owner (0 for none) and the time of the user's input.
-  void MapTopLevel(Fl_Window& window, unsigned long owner, bool modal);
+  // window manager needs to place it: its owner (0 for none) and the time of the user's input, or,
+  // for a window the user did not ask for, that it is not to take the focus.
+  void MapTopLevel(Fl_Window& window, unsigned long owner, bool modal, bool focusOnMap = true);
   // What a program started now learns: the active window, which owns its windows, and the user's
   // input that started it.
   os::Environment StartEnvironment();
@@ -54,7 +55,7 @@ class FltkBackend::Impl {
   // and centred over it: a window manager keeps it above that window, kept on top or not. It
   // takes the keyboard where the window manager gives it, or itself without one.
   void ShowDialog(Fl_Window& dialog);
-  void AwaitFocusDecision(Fl_Window& dialog);
+  void AwaitFocusDecision(Fl_Window& dialog, bool modalWhenMapped);
   bool steppedDown = false;
   unsigned long opener = 0;  // the window of the program that started this one, 0 for none
   std::string startupId;  // this program's, until its first window carries it

@@ -25,6 +25,7 @@
 #include "platform/ui/fltk/fltk_impl.h"
 
 extern int fl_disable_transient_for;  // FLTK's switch for the owner it guesses for a modal window
+extern Fl_Window* fl_xfocus;  // FLTK's belief of which of its windows has the keyboard
 
 namespace {
 
@@ -270,9 +271,19 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
   CentreOver(dialog, owner);
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());  // laid out for one size
   dialog.set_modal();
-  MapTopLevel(dialog, owner ? fl_xid(owner) : 0, true);
+  // While another program's window has the keyboard (not just the window manager's own, which
+  // holds it while no window has it), the dialog came on its own, not by the user's doing in
+  // ours: the window manager is told not to give it the focus. FLTK, believing one of our
+  // windows has it (a key sent to one makes it believe so), would ask for the focus itself.
+  const Window foreign = WindowManagerRuns() ? ForeignFocus() : None;
+  const bool unasked = foreign != None && IsClientWindow(foreign);
+  if (unasked) fl_xfocus = nullptr;
+  MapTopLevel(dialog, owner ? fl_xid(owner) : 0, true, !unasked);
+  // FLTK gives a modal window the focus as it creates it, before it shows, when no child can take
+  // it yet; left there, keys would find no widget once the keyboard comes.
+  if (Fl::focus() == &dialog) Fl::focus(nullptr);
   if (WindowManagerRuns()) {
-    AwaitFocusDecision(dialog);
+    AwaitFocusDecision(dialog, unasked && owner);  // owned, it would have been modal from the start
   } else {
     TakeFocusWhenMapped(dialog);
   }
@@ -281,10 +292,16 @@ void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
 // A window manager decides whether a new dialog takes the keyboard, weighing the user's last input
 // in our windows (the dialog's user time) against what the user did since: a dialog that appears
 // while the user works in another program does not take their next key. One left without the
-// focus asks for attention instead.
-void FltkBackend::Impl::AwaitFocusDecision(Fl_Window& dialog) {
+// focus asks for attention instead. A dialog not to be focused is made modal only once it is
+// mapped: a window manager may give every new modal window the keyboard, whatever its user time.
+void FltkBackend::Impl::AwaitFocusDecision(Fl_Window& dialog, bool modalWhenMapped) {
   if (!AwaitMapped(dialog)) return;
   const Window xid = fl_xid(&dialog);
+  if (modalWhenMapped) {
+    constexpr long kAdd = 1, kFromApplication = 1;
+    SendToWindowManager(xid, "_NET_WM_STATE", kAdd, static_cast<long>(AtomNamed("_NET_WM_STATE_MODAL")), 0,
+                        kFromApplication);
+  }
   for (int i = 0; i < kFocusDecisionSteps && dialog.shown() && !HasFocus(xid); ++i) Fl::wait(0.01);
   if (!dialog.shown() || HasFocus(xid)) return;
   MarkDemandsAttention(xid, true);
@@ -369,7 +386,7 @@ void OfferNoMaximiseIfOneSize(unsigned long window) {
   XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(mwm), 5);
 }
 
-void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal) {
+void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal, bool focusOnMap) {
   // FLTK would make a modal window transient for whichever window it lists first, and leave it
   // unseen when that one is iconified.
   fl_disable_transient_for = 1;
@@ -377,9 +394,10 @@ void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool
     ServerHeld held;
     window.show();
     const Window xid = fl_xid(&window);
-    SetOwnerHints(xid, owner, modal);
+    SetOwnerHints(xid, owner, modal && focusOnMap);
     OfferNoMaximiseIfOneSize(xid);
-    if (userTime) SetCardinal(xid, "_NET_WM_USER_TIME", userTime);
+    // A user time of 0 is the desktop's way to say "do not focus me when mapped".
+    if (!focusOnMap || userTime) SetCardinal(xid, "_NET_WM_USER_TIME", focusOnMap ? userTime : 0);
     if (!startupId.empty()) {
       XChangeProperty(fl_display, xid, AtomNamed("_NET_STARTUP_ID"), AtomNamed("UTF8_STRING"), 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(startupId.data()), static_cast<int>(startupId.size()));

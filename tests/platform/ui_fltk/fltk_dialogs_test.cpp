@@ -1,3 +1,4 @@
+#include <FL/Fl_Output.H>
 #include <FL/Fl_Widget.H>
 #include <X11/keysym.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -379,6 +381,23 @@ TEST_F(FltkFileDialogTest, AFolderNameThatFindsNoFolderIsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir.Path("zezi/yeni.zuv")));
 }
 
+// The folder shown is read, not typed into (a folder is typed into the name field): Tab goes
+// round every other control and passes it by.
+TEST_F(FltkFileDialogTest, TabGoesRoundTheControlsAndPassesTheFolderShownBy) {
+  TSaveDialog save(Application);
+  Configure(save);
+  std::set<Fl_Widget*> reached;
+  bool folderReached = false;
+  RunActing(save, [&](Window, int tick) {
+    if (tick > 20) return PressKey(XK_Escape);
+    if (Fl_Widget* focus = Fl::focus(); focus && focus != Fl::modal()) reached.insert(focus);
+    folderReached = folderReached || dynamic_cast<Fl_Output*>(Fl::focus());
+    PressKey(XK_Tab);
+  });
+  EXPECT_FALSE(folderReached);
+  EXPECT_GE(reached.size(), 5u);  // name, "Kaydet", type, "İptal", "Yukarı", the list
+}
+
 // Runs xdotool with `args` on the test's display, as another program; its pid, or -1 when it is
 // not installed.
 pid_t StartXdotool(const std::vector<std::string>& args) {
@@ -497,6 +516,104 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
       EXPECT_TRUE(nextBoxTookFirstReturn);
     }
   }
+}
+
+// While the user works in another program, "xdotool key --window" sends Return to the file
+// dialog (straight to it, as it has not the focus): the "folder not found" box comes up without
+// the keyboard. Its first Return answers it, sent to it by the tool or by this test, or typed once
+// the user has clicked into it; and the next Return typed into the file dialog is taken as well.
+TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
+  pid_t tool = StartXdotool({"version"});
+  if (tool < 0) GTEST_SKIP() << "needs xdotool";
+  while (!Ended(tool)) usleep(10000);
+  WindowManager wm(x);
+  if (!wm.Start("openbox")) GTEST_SKIP() << "needs openbox";
+  // Another program's window, which takes the focus when clicked.
+  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 20, 20, 200, 150, 0, 0, 0xFFFFFF);
+  XStoreName(x, other, "other");
+  XSelectInput(x, other, FocusChangeMask);
+  XMapWindow(x, other);
+  XFlush(x);
+  ASSERT_TRUE(Eventually([&] { return ClientNamed("other") != None; }));
+  TForm* form = NewForm(200, 100);  // the dialogs open from the program's window, as by its click
+  form->Left = 300;
+  ShowAndWait(form);
+  auto focused = [&](Window window) {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return window && focus == window;
+  };
+  enum Route { kSent, kTool, kClickedAndTyped };
+  for (Route route : {kSent, kTool, kClickedAndTyped}) {
+    SCOPED_TRACE("route " + std::to_string(route));
+    TSaveDialog save(Application);
+    Configure(save);
+    int boxes = 0, step = 0, ticks = 0, waited = 0;
+    bool boxShown = false, cameWithoutKeyboard = false, firstReturnAnswered = false, nextReturnTaken = false;
+    ClickAt(form, 100, 50);
+    ASSERT_TRUE(Eventually([&] { return focused(WindowOf(form)); }));
+    TTimer timer(Application);
+    timer.Interval = 100;
+    timer.OnTimer = [&](TObject*) {
+      const Window dialog = ClientNamed("Dosya"), box = ClientNamed("Uyarı");
+      if (box && !boxShown) ++boxes;
+      boxShown = box != None;
+      if (!dialog || !Ended(tool)) return;
+      if (++ticks > 300) step = 6;  // a dialog that stays fails the test, not the run
+      switch (step) {
+        case 0:
+          if (!focused(dialog)) return;
+          TypeText("yeni/");
+          ClickWindow(other, 100, 75);
+          step = 1;
+          break;
+        case 1:
+          if (!focused(other)) return;
+          tool = StartXdotool({"key", "--window", std::to_string(dialog), "Return"});
+          step = 2;
+          break;
+        case 2:  // the window manager has had time to decide the focus
+          if (!box || ++waited < 10) return;
+          cameWithoutKeyboard = !focused(box);
+          waited = 0;
+          if (route == kSent) SendKey(x, box, XK_Return);
+          if (route == kTool) tool = StartXdotool({"key", "--window", std::to_string(box), "Return"});
+          if (route == kClickedAndTyped) ClickWindow(box, 80, 15);  // on its text
+          step = route == kClickedAndTyped ? 3 : 4;
+          break;
+        case 3:
+          if (!focused(box)) return;
+          PressKey(XK_Return);
+          step = 4;
+          break;
+        case 4:
+          if (box && ++waited < 20) return;
+          firstReturnAnswered = !box;
+          if (box) return void(step = 6);
+          ClickWindow(dialog, 200, 290);  // into the name field
+          step = 5;
+          break;
+        case 5:
+          if (!focused(dialog)) return;
+          PressKey(XK_Return);
+          waited = 0;
+          step = 6;
+          break;
+        default:
+          if (boxes < 2 && ++waited < 30) return;
+          nextReturnTaken = boxes == 2;
+          SendKey(x, box ? box : dialog, XK_Escape);  // the second box, then the dialog
+      }
+    };
+    EXPECT_FALSE(save.Execute());
+    while (!Ended(tool)) usleep(10000);
+    EXPECT_TRUE(cameWithoutKeyboard);
+    EXPECT_TRUE(firstReturnAnswered);
+    EXPECT_TRUE(nextReturnTaken) << boxes << " boxes";
+  }
+  XDestroyWindow(x, other);
+  XFlush(x);
 }
 
 // Root reads every folder through two capabilities: while this lives, this thread is held to the

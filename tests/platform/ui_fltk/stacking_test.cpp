@@ -512,11 +512,24 @@ TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
 // A box the program gives while the user works in another program (a timer's message, the end of
 // a download) leaves the keyboard there, and asks for attention until the user comes to it; a box
 // a click opens comes up with the keyboard. And Tab and Enter answer a question box as the user
-// means, with a window manager deciding the focus too.
-TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAttention) {
+// means, with a window manager deciding the focus too. Under window managers that decide
+// differently: one gives every new modal window the keyboard unless told not to focus it.
+class FocusUnder : public StackingUnder {};
+INSTANTIATE_TEST_SUITE_P(Managers, FocusUnder, ::testing::Values("openbox", "icewm", "xfwm4"));
+
+TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAttention) {
   // Another program's window, which the user clicks into after their last click in ours.
   const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 500, 200, 150, 0, 0, 0xFFFFFF);
   XStoreName(x, other, "other");
+  XWMHints hints{};
+  hints.flags = InputHint;
+  hints.input = True;
+  XSetWMHints(x, other, &hints);
+  XSizeHints place{};  // where it asks to be, clear of our windows, under every window manager
+  place.flags = USPosition;
+  place.x = 700;
+  place.y = 500;
+  XSetWMNormalHints(x, other, &place);
   XSelectInput(x, other, FocusChangeMask);  // takes the focus when clicked, as programs do
   XMapWindow(x, other);
   XFlush(x);
@@ -549,8 +562,22 @@ TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtten
     }
     return found;
   };
+  auto userTimeOf = [&](Window window) {
+    XErrorsDropped quiet(x);
+    std::string time = "none";
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x, window, XInternAtom(x, "_NET_WM_USER_TIME", False), 0, 1, False, XA_CARDINAL, &type,
+                           &format, &count, &after, &data) == Success && data && count == 1)
+      time = std::to_string(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    return time;
+  };
   struct Seen {
     bool focused = false, marked = false, otherKept = false, unmarkedWhenFocused = false;
+    std::string userTime;  // as the box was mapped with it: "0" asks not to be focused
     int answer = -1;
   };
   // Watched from a timer of the program's, ticking in the box's own loop; the box is answered
@@ -569,7 +596,7 @@ TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtten
       if (++ticks > 100) step = 3;  // keys that answer nothing fail the test
       if (step == 0) {
         if (!decided && ticks < 50) return;
-        seen = {focused(box), marked, focused(other)};
+        seen = {focused(box), marked, focused(other), false, userTimeOf(box)};
         step = 1;
         if (!seen.focused) {
           XWindowAttributes a{};
@@ -619,6 +646,7 @@ TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtten
   const Seen clicked = openBox(true);
   EXPECT_TRUE(clicked.focused);
   EXPECT_FALSE(clicked.marked);
+  EXPECT_NE(clicked.userTime, "0");
   EXPECT_EQ(clicked.answer, mrNo);
 
   ClickAt(main, 380, 280);  // the user's last click in the program ...
@@ -634,6 +662,7 @@ TEST_F(Stacking, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtten
   EXPECT_FALSE(unasked.focused);
   EXPECT_TRUE(unasked.otherKept);
   EXPECT_TRUE(unasked.marked);
+  EXPECT_EQ(unasked.userTime, "0");
   EXPECT_TRUE(unasked.unmarkedWhenFocused);
   EXPECT_EQ(unasked.answer, mrNo);
   XDestroyWindow(x, other);

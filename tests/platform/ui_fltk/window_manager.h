@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
 
 #define Screen XlibScreen
@@ -36,10 +38,28 @@ class WindowManager {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    if (program == "openbox") argv.push_back(const_cast<char*>("--sm-disable"));
+    std::vector<std::string> args{program};
+    if (program == "openbox") args.push_back("--sm-disable");
+    // xfwm4 reads its settings over a session bus: one of its own, with settings kept in the
+    // test's folder, all in one process group that Stop ends.
+    if (program == "xfwm4") args = {"dbus-run-session", "--", "xfwm4", "--compositor=off"};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const int rc = posix_spawnp(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> settings{"XDG_CONFIG_HOME=" + settings_.Path(), "XDG_CACHE_HOME=" + settings_.Path(),
+                                      "NO_AT_BRIDGE=1"};
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0) env.push_back(*e);
+    if (program == "xfwm4")
+      for (auto& entry : settings) env.push_back(entry.data());
+    env.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    const int rc = posix_spawnp(&pid_, argv[0], &actions, &attributes, argv.data(), env.data());
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
       pid_ = -1;
@@ -174,7 +194,7 @@ class WindowManager {
 
   void Stop() {
     if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
+    kill(-pid_, SIGTERM);  // with whatever it started
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
     // It leaves its check window named on the root; a later program would look the dead window up.
@@ -186,4 +206,5 @@ class WindowManager {
 
   Display* x_;
   pid_t pid_ = -1;
+  TempDir settings_;
 };
