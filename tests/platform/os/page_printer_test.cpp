@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/os/print/paper.h"
-#include "tests/support/cutting_relay.h"
+#include "tests/support/answer_relay.h"
 #include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
 #include "tests/support/private_cups.h"
@@ -616,11 +616,12 @@ TEST_F(PrintThroughCups, AServerAskingForAPasswordIsToldNoAndNothingIsAskedOnThe
 
 // The connection breaks after the job is made, before its page is sent: as cupsd stopping there.
 TEST_F(PrintThroughCups, AServerThatGoesAwayMidPrintKeepsNoEmptyJobAndTheUserIsToldToTryAgain) {
-  CuttingRelay relay(cups->Socket(), "last-document");  // in the request that sends the page
+  // Cut in the request that sends the page.
+  AnswerRelay relay(cups->Socket(), "last-document", AnswerRelay::Spoil::kCutRequest);
   ASSERT_TRUE(relay.Listening());
   setenv("CUPS_SERVER", relay.Socket().c_str(), 1);
   const std::string message = FailureOf(MarkedPicture());
-  ASSERT_TRUE(relay.Cut());
+  ASSERT_TRUE(relay.Cued());
   EXPECT_EQ(FirstLine(message), kServiceLost) << message;
   EXPECT_EQ(message.find("Success"), std::string::npos) << message;
   EXPECT_EQ(cups->Jobs(), "") << "the job made was cancelled";
