@@ -194,8 +194,8 @@ class KeyButton : public Fl_Button {
       case FL_KEYBOARD:
         if (Fl::focus() == this && PressingKey(true)) return Press();
         break;
-      case FL_SHORTCUT:
-        if (default_ && PressingKey(false) && !FocusedButton()) return Press();
+      case FL_SHORTCUT:  // a dialog under a message box takes no keys
+        if (default_ && window() == Fl::modal() && PressingKey(false) && !FocusedButton()) return Press();
         break;
       case FL_FOCUS:
       case FL_UNFOCUS:
@@ -257,7 +257,8 @@ class DialogWindow : public Fl_Double_Window {
       Fl_Widget* widget = std::exchange(focusNext, nullptr);
       if (widget->take_focus()) return 1;
     }
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && !HasFocusInside() && TakeFocusAsIfItCame()) {
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) && Fl::modal() == this && !HasFocusInside() &&
+        TakeFocusAsIfItCame()) {
       for (Fl_Widget* widget = Fl::focus(); widget && widget != this; widget = widget->parent())
         if (widget->handle(FL_KEYBOARD)) return 1;
       if (Fl_Double_Window::handle(FL_KEYBOARD)) return 1;  // Tab moves on from there

@@ -544,6 +544,13 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
     XGetInputFocus(x, &focus, &revert);
     return window && focus == window;
   };
+  auto AsksForAttention = [&](Window window) {
+    XErrorsDropped quiet(x);
+    XWMHints* hints = XGetWMHints(x, window);
+    const bool urgent = hints && (hints->flags & XUrgencyHint);
+    if (hints) XFree(hints);
+    return urgent;
+  };
   enum Route { kSent, kTool, kClickedAndTyped };
   for (Route route : {kSent, kTool, kClickedAndTyped}) {
     SCOPED_TRACE("route " + std::to_string(route));
@@ -573,8 +580,8 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
           tool = StartXdotool({"key", "--window", std::to_string(dialog), "Return"});
           step = 2;
           break;
-        case 2:  // the window manager has had time to decide the focus
-          if (!box || ++waited < 10) return;
+        case 2:  // once the window manager has decided the focus: the box then asks for attention
+          if (!box || (!AsksForAttention(box) && ++waited < 100)) return;
           cameWithoutKeyboard = !focused(box);
           waited = 0;
           if (route == kSent) SendKey(x, box, XK_Return);
@@ -588,7 +595,7 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
           step = 4;
           break;
         case 4:
-          if (box && ++waited < 20) return;
+          if (box && ++waited < 50) return;
           firstReturnAnswered = !box;
           if (box) return void(step = 6);
           ClickWindow(dialog, 200, 290);  // into the name field
