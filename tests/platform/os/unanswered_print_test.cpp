@@ -187,10 +187,18 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
 // A print that could not cancel its empty job ended with its program; the program's next start
 // cancels it once it is past any print's time, still touching no other program's job.
 TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart) {
-  const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
+  // The relay's threads start in the child: a fork while a thread is starting could leave the
+  // child a lock no thread of its own will ever let go.
   const pid_t child = fork();
   ASSERT_GE(child, 0);
-  if (child == 0) _exit(PrintOutcome() == kServiceLost ? 0 : 1);
+  if (child == 0) {
+    int code = 1;
+    {
+      const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
+      code = PrintOutcome() == kServiceLost ? 0 : 1;
+    }
+    _exit(code);
+  }
   int status = -1;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
