@@ -43,13 +43,7 @@ using RealPrintingKeys = RealSettingsDialogs;
 
 TEST_F(RealPrintingKeys, ArrowsChooseTheCouponCtrlTabTurnsThePagesAndEnterSaves) {
   namespace fs = std::filesystem;
-  XSetInputFocus(x, WindowOf(Form1), RevertToPointerRoot, CurrentTime);
-  int rootX = 0, rootY = 0;
-  Window child;
-  XTranslateCoordinates(x, WindowOf(Form1), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
-  Delivered();
-  ASSERT_TRUE(Eventually([] { return Form1->Active(); }));
+  GiveKeyboard(Form1);
 
   for (int i = 0; i < 6; ++i) PressKey(XK_Tab);
   ASSERT_TRUE(Eventually([] { return Form1->RadioButton[21]->Focused(); }));

@@ -136,10 +136,7 @@ TEST_F(FltkDialogTest, EnterAndSpacePressTheFocusedButtonAndEscapeChangesNothing
         HideModalWindow();
         return;
       }
-      Window focus = None;
-      int revert = 0;
-      XGetInputFocus(x, &focus, &revert);
-      if (next == c.keys.size() || focus != box) return;
+      if (next == c.keys.size() || !Focused(box)) return;
       const KeySym key = c.keys[next++];
       if (key == kCloseBox) {
         CloseByTitleBar(x, box);
@@ -430,18 +427,10 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
   while (!Ended(tool)) usleep(10000);
   const KeyCode enter = XKeysymToKeycode(x, XK_Return);
   const KeyLetGo released{x, enter};
-  auto focused = [&](Window window) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    return window && focus == window;
-  };
   // Keys through the server reach the window: it has the focus, or nothing has, and they go to
   // the window under the pointer.
   auto reached = [&](Window window) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
+    const Window focus = FocusWindow();
     return window && (focus == window || focus == PointerRoot || focus == DefaultRootWindow(x));
   };
   // Return typed by a tool: let go a few milliseconds later, while the box it opens comes.
@@ -479,7 +468,7 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
             step = 1;
             break;
           case 1:
-            if (!Ended(tool) || !focused(box)) return;
+            if (!Ended(tool) || !Focused(box)) return;
             if (route == kTyped) PressKey(XK_Return);
             if (route == kSent) SendKey(x, box, XK_Return);
             if (route == kTool) tool = StartXdotool({"key", "--window", std::to_string(box), "Return"});
@@ -495,7 +484,7 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
             step = 3;
             break;
           case 3:
-            if (!Ended(tool) || !focused(box)) return;
+            if (!Ended(tool) || !Focused(box)) return;
             PressKey(XK_Return);
             waited = 0;
             step = 4;
@@ -538,19 +527,6 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
   TForm* form = NewForm(200, 100);  // the dialogs open from the program's window, as by its click
   form->Left = 300;
   ShowAndWait(form);
-  auto focused = [&](Window window) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    return window && focus == window;
-  };
-  auto AsksForAttention = [&](Window window) {
-    XErrorsDropped quiet(x);
-    XWMHints* hints = XGetWMHints(x, window);
-    const bool urgent = hints && (hints->flags & XUrgencyHint);
-    if (hints) XFree(hints);
-    return urgent;
-  };
   enum Route { kSent, kTool, kClickedAndTyped };
   for (Route route : {kSent, kTool, kClickedAndTyped}) {
     SCOPED_TRACE("route " + std::to_string(route));
@@ -559,7 +535,7 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
     int boxes = 0, step = 0, ticks = 0, waited = 0;
     bool boxShown = false, cameWithoutKeyboard = false, firstReturnAnswered = false, nextReturnTaken = false;
     ClickAt(form, 100, 50);
-    ASSERT_TRUE(Eventually([&] { return focused(WindowOf(form)); }));
+    ASSERT_TRUE(Eventually([&] { return Focused(WindowOf(form)); }));
     TTimer timer(Application);
     timer.Interval = 100;
     timer.OnTimer = [&](TObject*) {
@@ -570,19 +546,19 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
       if (++ticks > 300) step = 6;  // a dialog that stays fails the test, not the run
       switch (step) {
         case 0:
-          if (!focused(dialog)) return;
+          if (!Focused(dialog)) return;
           TypeText("yeni/");
           ClickWindow(other, 100, 75);
           step = 1;
           break;
         case 1:
-          if (!focused(other)) return;
+          if (!Focused(other)) return;
           tool = StartXdotool({"key", "--window", std::to_string(dialog), "Return"});
           step = 2;
           break;
         case 2:  // once the window manager has decided the focus: the box then asks for attention
-          if (!box || (!AsksForAttention(box) && ++waited < 100)) return;
-          cameWithoutKeyboard = !focused(box);
+          if (!box || (!Urgent(box) && ++waited < 100)) return;
+          cameWithoutKeyboard = !Focused(box);
           waited = 0;
           if (route == kSent) SendKey(x, box, XK_Return);
           if (route == kTool) tool = StartXdotool({"key", "--window", std::to_string(box), "Return"});
@@ -590,7 +566,7 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
           step = route == kClickedAndTyped ? 3 : 4;
           break;
         case 3:
-          if (!focused(box)) return;
+          if (!Focused(box)) return;
           PressKey(XK_Return);
           step = 4;
           break;
@@ -602,7 +578,7 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
           step = 5;
           break;
         case 5:
-          if (!focused(dialog)) return;
+          if (!Focused(dialog)) return;
           PressKey(XK_Return);
           waited = 0;
           step = 6;

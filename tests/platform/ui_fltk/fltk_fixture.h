@@ -137,6 +137,36 @@ class FltkTest : public ::testing::Test {
     return XGetWindowAttributes(x, window, &a) && a.map_state == IsViewable;
   }
 
+  // Gives the form's window the keyboard, as a window manager does for the window below a dialog
+  // that closed; without one, the window under the pointer has it.
+  void GiveKeyboard(TForm* form) {
+    XSetInputFocus(x, WindowOf(form), RevertToPointerRoot, CurrentTime);
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, WindowOf(form), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+    Delivered();
+    ASSERT_TRUE(Eventually([&] { return form->Active(); }));
+  }
+
+  // The window that has the X focus now.
+  Window FocusWindow() {
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(x, &focus, &revert);
+    return focus;
+  }
+  bool Focused(Window window) { return window != None && FocusWindow() == window; }
+
+  // The window's hints carry the urgency flag: it asks for attention.
+  bool Urgent(Window window) {
+    XErrorsDropped quiet(x);
+    XWMHints* hints = XGetWMHints(x, window);
+    const bool set = hints && (hints->flags & XUrgencyHint);
+    if (hints) XFree(hints);
+    return set;
+  }
+
   void ShowAndWait(TForm* form) {
     form->Show();
     ASSERT_TRUE(Eventually([&] { return WindowOf(form) && Viewable(WindowOf(form)); }));

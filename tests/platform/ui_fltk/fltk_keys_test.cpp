@@ -27,16 +27,6 @@ class FltkKeysTest : public FltkTest {
     ShowAndWait(form);
     GiveKeyboard(form);
   }
-  // What a window manager does for the window below a dialog that closed.
-  void GiveKeyboard(TForm* form) {
-    XSetInputFocus(x, WindowOf(form), RevertToPointerRoot, CurrentTime);
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(x, WindowOf(form), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
-    Delivered();
-    ASSERT_TRUE(Eventually([&] { return form->Active(); }));
-  }
   TButton* CountingButton(TForm* form, int left, int top, int& clicks) {
     auto* button = Add<TButton>(form, left, top, 100, 25);
     button->OnClick = [&clicks](TObject*) { ++clicks; };

@@ -113,12 +113,7 @@ class Stacking : public FltkTest {
     return None;
   }
   bool HasFocus(const std::string& name) {
-    return Eventually([&] {
-      Window focus = None;
-      int revert = 0;
-      XGetInputFocus(x, &focus, &revert);
-      return focus != None && focus == ManagedNamed(name);
-    });
+    return Eventually([&] { return Focused(ManagedNamed(name)); });
   }
   // As the close button of its title bar does.
   void CloseByWindowManager(TForm* form) {
@@ -534,19 +529,6 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
   XMapWindow(x, other);
   XFlush(x);
   ASSERT_TRUE(Eventually([&] { return ManagedNamed("other") != None && Viewable(other); }, 10));
-  auto focused = [&](Window window) {
-    Window focus = None;
-    int revert = 0;
-    XGetInputFocus(x, &focus, &revert);
-    return window != None && focus == window;
-  };
-  auto urgent = [&](Window window) {
-    XErrorsDropped quiet(x);
-    XWMHints* hints = XGetWMHints(x, window);
-    const bool set = hints && (hints->flags & XUrgencyHint);
-    if (hints) XFree(hints);
-    return set;
-  };
   auto demandsAttention = [&](Window window) {
     XErrorsDropped quiet(x);
     bool found = false;
@@ -591,12 +573,12 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
     watch.OnTimer = [&](TObject*) {
       const Window box = ManagedNamed("Onay");
       if (box == None || !Viewable(box)) return;
-      const bool marked = urgent(box) && demandsAttention(box);
-      const bool decided = byClick ? focused(box) : marked;
+      const bool marked = Urgent(box) && demandsAttention(box);
+      const bool decided = byClick ? Focused(box) : marked;
       if (++ticks > 100) step = 3;  // keys that answer nothing fail the test
       if (step == 0) {
         if (!decided && ticks < 50) return;
-        seen = {focused(box), marked, focused(other), false, userTimeOf(box)};
+        seen = {Focused(box), marked, Focused(other), false, userTimeOf(box)};
         step = 1;
         if (!seen.focused) {
           XWindowAttributes a{};
@@ -610,8 +592,8 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
           XFlush(x);
         }
       } else if (step == 1) {
-        if (!focused(box) || (marked && ticks < 90)) return;
-        seen.unmarkedWhenFocused = !urgent(box) && !demandsAttention(box);
+        if (!Focused(box) || (marked && ticks < 90)) return;
+        seen.unmarkedWhenFocused = !Urgent(box) && !demandsAttention(box);
         PressKey(XK_Tab);
         step = 2;
       } else if (step == 2) {
