@@ -9,13 +9,15 @@
 namespace {
 
 // What a value may hold: a number (0 = empty), the exclusion mark of one number, or a switch.
+// A switch takes any value: the window treats one other than 0 and 1 as it comes (a column counts
+// as off, a box keeps its state) and a save writes it back as it was read.
 enum class Rule { kNumber, kExclusion, kSwitch };
 
 bool Allowed(std::int16_t value, Rule rule, int number) {
   switch (rule) {
     case Rule::kNumber: return value >= 0 && value <= kNumbers;
     case Rule::kExclusion: return value == 0 || value == number;
-    case Rule::kSwitch: return value == 0 || value == 1;
+    case Rule::kSwitch: return true;
   }
   return false;
 }

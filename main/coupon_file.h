@@ -24,7 +24,7 @@ struct CouponFileData {
 struct CouponFileStatus {
   enum Kind { kOk, kCannotRead, kTooShort, kBadValue };
   Kind kind = kOk;
-  int coupon = 0;  // kBadValue: the first coupon (1..20) holding a value outside the rules
+  int coupon = 0;  // kBadValue: the first coupon (1..20) with a number or exclusion place outside the rules
   bool ok() const { return kind == kOk; }
 };
 

@@ -265,8 +265,6 @@ TEST_F(CouponFiles, RefusedFilesLeaveSheetAndWindowAsTheyWere) {
       {"banko.zuv", withValue(BankoOffset(2, 0), 50)},
       {"number.zuv", withValue(NumberOffset(20, 7, 5), -1)},
       {"exclusion.zuv", withValue(ExcludedOffset(3, 9), 8)},
-      {"switch.zuv", withValue(ColumnOnOffset(4, 2), 2)},
-      {"random.zuv", withValue(RandomOnOffset(20, 7), -1)},
   };
 
   // Something on screen to keep: coupon 4 selected with picks, hits and a switched-off box.
@@ -287,6 +285,73 @@ TEST_F(CouponFiles, RefusedFilesLeaveSheetAndWindowAsTheyWere) {
     EXPECT_NE(ui->Messages().back().find("Kuponlar değiştirilmedi"), std::string::npos);
     ExpectSameSnapshot(before, Snapshot(form()));
   }
+}
+
+// Switches other than 0 and 1 open as they stand: such a column counts as off and keeps the looks
+// the window showed, such a box keeps its state, and a save writes them back until clicked.
+TEST_F(CouponFiles, OddSwitchesOpenAsTheyStandAndSaveBack) {
+  // Coupon 1: banko 5 and 9, 40 to 42 excluded; odd column switches D (2) and F (-1), odd
+  // random-fill switches E (7) and G (-32768).
+  StoreBanko(1, {5, 9});
+  StoreExcluded(1, 40, 42);
+  for (int c : {1, 2, 4, 6, 7}) StoreColumn(1, c, {5, 9});
+  StoreColumn(1, 0, {5, 9, 10});
+  StoreColumn(1, 3, {1, 2, 3});
+  CouponColumnOn[0][3] = 2;
+  CouponColumnOn[0][5] = -1;
+  CouponRandomOn[0][4] = 7;
+  CouponRandomOn[0][6] = -32768;
+  // Coupon 2, the one the rebuild selects just before coupon 1: F off, E out of the random fill.
+  CouponColumnOn[1][5] = 0;
+  CouponRandomOn[1][4] = 0;
+  const std::string file = EncodeCouponFile(CaptureCouponSheet());
+  ResetCouponSheet();
+  PutFile("odd.zuv", file);
+  ClickCoupon(1);
+  Click(form().ColumnLetter(1, 3));  // on screen before: coupon 1's letter D off
+  Open(Zezi("odd.zuv"));
+
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_EQ(EncodeCouponFile(CaptureCouponSheet()), file);
+  EXPECT_EQ(ColumnOn[3], 2);
+  EXPECT_EQ(ColumnOn[5], -1);
+  // Letters keep their looks from before the open, the grid panels those of coupon 2.
+  EXPECT_EQ(ShownLook(form().ColumnLetter(1, 3)), ColumnOffLook);
+  EXPECT_EQ(ShownLook(form().ColumnLetter(1, 5)), ColumnOnLook);
+  EXPECT_EQ(form().Panel[5]->Color, clWhite);
+  EXPECT_EQ(form().Panel[7]->Color, clYellow);
+  // Column D counts as off: no banko or exclusion marks, and its picks hold no panel number.
+  EXPECT_TRUE(IsBanko(0, 5) && IsBanko(0, 9));
+  EXPECT_FALSE(form().GridNumber(0, 40)->Visible);
+  EXPECT_FALSE(form().BankoNumber(10)->Visible);
+  EXPECT_TRUE(IsFree(3, 5) && IsFree(3, 9) && IsFree(3, 40));
+  EXPECT_TRUE(IsPicked(3, 1) && IsPicked(3, 3));
+  EXPECT_EQ(form().GridNumber(3, 1)->Tag, 0);
+  EXPECT_TRUE(form().BankoNumber(1)->Visible);
+  // Boxes E and G as coupon 2 left them.
+  EXPECT_FALSE(Box(4)->Checked);
+  EXPECT_FALSE(Marker(4)->Visible);
+  EXPECT_TRUE(Box(6)->Checked);
+  EXPECT_TRUE(Marker(6)->Visible);
+  ExpectAgreement(1);
+
+  Save(Zezi("again.zuv"));
+  EXPECT_EQ(home.Read("zezi/again.zuv"), file);
+
+  // A click writes 0 or 1; the other odd switches stay.
+  Click(Box(4));
+  Click(form().ColumnLetter(1, 3));
+  EXPECT_EQ(form().Panel[5]->Color, clWhite);
+  EXPECT_TRUE(IsBanko(3, 5));
+  Save(Zezi("clicked.zuv"));
+  std::string expected = file;
+  expected[ColumnOnOffset(1, 3)] = 1;
+  expected[RandomOnOffset(1, 4)] = 1;
+  const std::string clicked = home.Read("zezi/clicked.zuv");
+  ASSERT_EQ(clicked.size(), 4680u);
+  EXPECT_EQ(clicked.substr(4040), expected.substr(4040));
+  EXPECT_EQ(ValueAt(clicked, ColumnOnOffset(1, 5)), -1);
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(CouponFiles, FailedSaveIsReportedAndTheOldFileKept) {

@@ -116,12 +116,10 @@ TEST(CouponFile, RefusedFileLeavesTheTargetUntouched) {
       {NumberOffset(5, 0, 0), -3, 5},
       {ExcludedOffset(4, 10), 11, 4},   // place of 10 holding 11
       {ExcludedOffset(4, 10), 1, 4},
-      {ColumnOnOffset(6, 3), 2, 6},
-      {RandomOnOffset(20, 7), -1, 20},
-      {RandomOnOffset(2, 0), 256, 2},   // high byte set
   };
   for (const auto& c : cases) {
     std::string bad = good;
+    PutValue(bad, ColumnOnOffset(1, 0), 2);  // an odd switch on an earlier coupon is no fault
     PutValue(bad, c.offset, c.value);
     CouponFileData target = StartData();
     const CouponFileStatus status = DecodeCouponFile(bad, target);
@@ -133,6 +131,31 @@ TEST(CouponFile, RefusedFileLeavesTheTargetUntouched) {
     CouponFileData target = StartData();
     EXPECT_EQ(DecodeCouponFile(good.substr(0, size), target).kind, CouponFileStatus::kTooShort) << size;
     EXPECT_TRUE(SameData(target, StartData()));
+  }
+}
+
+// A switch holds whatever the file gives it, and encodes back to the same two bytes.
+TEST(CouponFile, SwitchesAreTakenAsTheyStand) {
+  const std::string good = EncodeCouponFile(FullData(14));
+  struct Case {
+    std::size_t offset;
+    std::int16_t value;
+    std::function<std::int16_t(const CouponFileData&)> stored;
+  } cases[] = {
+      {ColumnOnOffset(6, 3), 2, [](const CouponFileData& d) { return d.columnOn[5][3]; }},
+      {ColumnOnOffset(1, 0), -1, [](const CouponFileData& d) { return d.columnOn[0][0]; }},
+      {ColumnOnOffset(20, 7), 256, [](const CouponFileData& d) { return d.columnOn[19][7]; }},  // high byte only
+      {RandomOnOffset(20, 7), -1, [](const CouponFileData& d) { return d.randomOn[19][7]; }},
+      {RandomOnOffset(2, 0), 32767, [](const CouponFileData& d) { return d.randomOn[1][0]; }},
+      {RandomOnOffset(9, 4), -32768, [](const CouponFileData& d) { return d.randomOn[8][4]; }},
+  };
+  for (const auto& c : cases) {
+    std::string odd = good;
+    PutValue(odd, c.offset, c.value);
+    CouponFileData read = StartData();
+    ASSERT_TRUE(DecodeCouponFile(odd, read).ok()) << c.offset;
+    EXPECT_EQ(c.stored(read), c.value) << c.offset;
+    EXPECT_EQ(EncodeCouponFile(read), odd) << c.offset;
   }
 }
 
