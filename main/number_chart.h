@@ -1,7 +1,8 @@
 #pragma once
-// The statistics window's 49-bar chart, drawn on a chart image's canvas: one bar per number,
-// one pixel per count, over a dotted grid marked 25 to 200. The picture is never
-// cleared: a chart drawn again paints over the one before.
+// The statistics window's 49-bar chart, drawn on a chart image's canvas: one bar per number over
+// a dotted grid, one pixel per count up to 200. The overall chart shrinks bars and grid labels to
+// its tallest count; a companion chart does not, and a taller bar runs off the top. The picture
+// is never cleared: a chart drawn again paints over the one before.
 #include <cstdint>
 #include <span>
 #include <string>

@@ -110,6 +110,13 @@ TEST_F(LongHistory, EveryCountShowsItsTrueValue) {
   Click(Label(250));  // "Rakam Analizi"
   Click(stats().NumberSelector(6));
   EXPECT_EQ(ChartOps(stats().Image[7]->Drawing()).CountText(1).text, "40000");
+
+  // The overall chart shrinks to its tallest bar; a companion chart keeps one pixel a draw and
+  // its grid at 25 to 200, so the chosen number's bar runs far past the top (as the help page says).
+  EXPECT_EQ(ChartOps(stats().Image[1]->Drawing()).Bar(6).to.Y, 20);
+  const ChartOps companion(stats().Image[7]->Drawing());
+  EXPECT_EQ(companion.Bar(6).to.Y, 220 - 40000);
+  EXPECT_EQ(companion.texts[8].text, "200");
 }
 
 using SampleTable = MainWindowTest;
