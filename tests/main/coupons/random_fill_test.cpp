@@ -111,4 +111,30 @@ TEST_F(RandomFill, ColumnWithTooManyExclusionsIsLeftAsItWas) {
   ExpectAgreement(2);
 }
 
+// What a coupon file can bring: D's column switch 2 keeps its numbers, even excluded ones, and
+// draws only its empty places, against the exclusions; D's random-fill entry 5 leaves the box as
+// coupon 2 left it, checked, and the box decides.
+TEST_F(RandomFill, OddSwitchesKeepTheColumnsNumbersAndTheBoxDecides) {
+  StoreExcluded(1, 1, 40);
+  StoreColumn(1, 3, {1, 2});
+  CouponColumnOn[0][3] = 2;
+  for (int c = 0; c < 8; ++c) CouponRandomOn[0][c] = c == 3 ? 5 : 0;
+  ClickCoupon(2);
+  ClickCoupon(1);
+  ASSERT_TRUE(Box(3)->Checked);
+
+  Click(form().Button[3]);
+
+  const std::vector<int> d = Stored(1, 3);
+  ExpectSixDifferent(d);
+  ASSERT_GE(d.size(), 2u);
+  EXPECT_EQ(d[0], 1);
+  EXPECT_EQ(d[1], 2);
+  for (std::size_t i = 2; i < d.size(); ++i) EXPECT_GT(d[i], 40) << d[i];
+  for (int c : {0, 1, 2, 4, 5, 6, 7}) EXPECT_TRUE(Stored(1, c).empty()) << c;
+  EXPECT_EQ(CouponRandomOn[0][3], 5);
+  EXPECT_EQ(CouponColumnOn[0][3], 2);
+  ExpectAgreement(1);
+}
+
 }  // namespace
