@@ -266,7 +266,7 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
   if (cancelled_) return {};
   if (lock.state() == InstallLock::State::kBusy)
     return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait));
-  if (!lock.Held()) return LockFailure(installDir, lock.Failure());
+  if (!lock.Held()) return LockFailure(installDir, lock.Failure(), LockInTheWayAdvice(lock));
   // Another run's install left neither finished nor undone: its tables are not opened either.
   if (std::string left = ClearEndedUpdates(installDir); !left.empty()) {
     stuck = std::move(left);
