@@ -224,7 +224,10 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   UpdateFailure failure;
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
-  {
+  // Another user's lock file keeps every install of this user's out: told before anything is fetched.
+  if (const InstallLock probe = InstallLock::Try(os::InstallDir()); !probe.InTheWay().empty())
+    failure = LockFailure(os::InstallDir(), probe.Failure(), LockInTheWayAdvice(probe));
+  if (!failure.Failed()) {
     StagedDrawTable staging(os::InstallDir());
     if (!staging.StuckInstall().empty())
       stuck = staging.StuckInstall();  // one another run left, found as this one began

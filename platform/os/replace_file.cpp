@@ -79,6 +79,15 @@ std::string ReplacedFile(const std::string& target) {
   return {};
 }
 
+// In a folder with the sticky bit a file may be renamed over by root, the folder's owner and the
+// file's owner only.
+bool OnlyItsOwnerMayReplace(const std::string& path) {
+  struct stat folder {}, st {};
+  const uid_t user = ::geteuid();
+  return user != 0 && ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+         (folder.st_mode & S_ISVTX) && folder.st_uid != user && ::lstat(path.c_str(), &st) == 0 && st.st_uid != user;
+}
+
 // Why writing the file itself would fail, or empty: no write permission (also none for the
 // superuser, who would otherwise override a file or folder marked read-only), a read-only file
 // system, an immutable file. The new file is made beside the old one, so the folder must take it.
@@ -101,9 +110,7 @@ std::string WhyNotReplaceable(const std::string& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kReadOnlyFile;
   ::close(fd);
-  // The superuser may rename anything; anyone else only what they own, or in a folder they own.
-  const uid_t user = ::geteuid();
-  if (inFolder && (folder.st_mode & S_ISVTX) && user != 0 && st.st_uid != user && folder.st_uid != user)
+  if (OnlyItsOwnerMayReplace(path))
     return "Dosya başka bir kullanıcının ve " + folderPath +
            " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez.";
   return {};

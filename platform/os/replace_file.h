@@ -65,6 +65,9 @@ std::string ReplacedFile(const std::string& path);
 // in it (a folder with the sticky bit); a folder at fault is named. Empty when it may be, also when
 // it does not exist yet.
 std::string WhyNotReplaceable(const std::string& replaced);
+// Whether `replaced` is another user's file in a folder with the sticky bit, not this user's
+// either, where only the file's owner (or root) may rename it.
+bool OnlyItsOwnerMayReplace(const std::string& replaced);
 
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.
 bool SyncToDisk(const std::string& path);

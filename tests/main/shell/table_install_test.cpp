@@ -442,8 +442,10 @@ struct OtherUserCase {
   std::string Why(const std::string& folder) const {
     return folderMode & S_ISVTX
                ? "Dosya başka bir kullanıcının ve " + folder +
-                     " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez."
-               : "Bu kullanıcının " + folder + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.";
+                     " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez. "
+                     "Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."
+               : "Bu kullanıcının " + folder +
+                     " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.";
   }
   friend void PrintTo(const OtherUserCase& c, std::ostream* os) { *os << c.name; }
 };
@@ -480,7 +482,7 @@ TEST_P(RefusedForThisUser, BeforeAnyFileMoves) {
   });
   ASSERT_TRUE(run.ran);
   EXPECT_EQ(run.said, "0 moved\nKurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): " +
-                          GetParam().Why(folder) + " Yazma izni verip tekrar deneyiniz.");
+                          GetParam().Why(folder));
   EXPECT_EQ(Live(), oldSet);
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
 }
