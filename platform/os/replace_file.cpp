@@ -99,11 +99,9 @@ std::string WhyNotReplaceable(const std::string& path) {
   struct stat folder {};
   const bool inFolder = ::stat(folderPath.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
   if (inFolder && (folder.st_mode & 0222) == 0) return kReadOnlyFolder;
-  if (inFolder && ::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    if (errno == EROFS) return kReadOnlyFolder;
-    if (errno == EACCES || errno == EPERM)
-      return "Bu kullanıcının " + folderPath + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.";
-  }
+  // Only a lack of permission; a read-only disk or an immutable folder is told as before.
+  if (inFolder && ::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
+    return "Bu kullanıcının " + folderPath + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.";
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};  // missing: created anew
   if ((st.st_mode & 0222) == 0) return kReadOnlyFile;
