@@ -1,5 +1,7 @@
 #include "main/install_wait.h"
 
+#include <algorithm>
+
 #include "main/install_lock.h"
 #include "platform/ui/form_building.h"
 
@@ -7,9 +9,8 @@ TInstallWaitForm::TInstallWaitForm(TComponent* AOwner) : TForm(AOwner) {
   Name = "InstallWaitForm";
   Caption = "Başka bir güncellemenin bitmesi bekleniyor";
   BorderStyle = bsDialog;
-  FormStyle = fsStayOnTop;  // above the splash it shares the middle of the screen with
+  FormStyle = fsStayOnTop;  // never lost behind the splash
   SetClientSize(420, 100);
-  Position = poDesktopCenter;
   SetFont(this, "Tahoma", -11, clWindowText, 0);
 
   Label1 = NewControl<TLabel>(this, this, "Label1", 12, 12, 396, 44);
@@ -26,4 +27,10 @@ TInstallWaitForm::TInstallWaitForm(TComponent* AOwner) : TForm(AOwner) {
   Button1->OnClick = [this](TObject*) { stopped_ = true; };
   OnClose = [this](TObject*) { stopped_ = true; };
   SetActiveControl(Button1);
+}
+
+void TInstallWaitForm::ShowBelow(const TForm& above) {
+  Left = std::max(0, above.Left + (above.Width - Width) / 2);
+  Top = std::min(above.Top + above.Height + FrameHeight() + 8, std::max(0, Screen->Height() - Height));
+  Show();
 }

@@ -12,6 +12,8 @@ class TInstallWaitForm : public TForm {
   TLabel* Label1 = nullptr;
   TButton* Button1 = nullptr;  // "Programı kapat"
   bool Stopped() const { return stopped_; }
+  // Shows the window right under `above` (the splash), so the splash stays in sight.
+  void ShowBelow(const TForm& above);
 
  private:
   bool stopped_ = false;

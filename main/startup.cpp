@@ -24,7 +24,7 @@ bool WaitForOtherInstall(InstallLock& lock) {
       os::InstallDir(), kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
       [&notice] {
         notice = std::make_unique<TInstallWaitForm>(Application);
-        notice->Show();
+        notice->ShowBelow(*Form5);
       });
   if (!notice) return false;
   notice->Hide();
