@@ -27,11 +27,19 @@ inline OtherUser TheOtherUser() {
   return user;
 }
 
+struct OtherUserRun {
+  bool ran = false;  // the child switched users, ran `work` to its end and sent back what it said
+  std::string said;
+};
+inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work);
+
 // Empty when this test run can switch users, else why not (for GTEST_SKIP).
 inline std::string WhyNoOtherUser() {
   if (::geteuid() != 0) return "only root can run a check as another user, and these tests run as uid " +
                                std::to_string(::geteuid());
   if (TheOtherUser().uid == 0) return "no user other than root is known here";
+  if (!RunAsOtherUser([] { return std::string(); }).ran)
+    return "this system does not let root switch to uid " + std::to_string(TheOtherUser().uid);
   return {};
 }
 
@@ -40,11 +48,6 @@ inline bool GiveToOtherUser(const std::string& path) {
   const OtherUser user = TheOtherUser();
   return ::lchown(path.c_str(), user.uid, user.gid) == 0;
 }
-
-struct OtherUserRun {
-  bool ran = false;  // the child switched users, ran `work` to its end and sent back what it said
-  std::string said;
-};
 
 // Runs `work` in a child as the other user and returns what it said. The child ends with _exit:
 // nothing of the test's own state runs down twice.
