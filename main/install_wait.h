@@ -2,8 +2,6 @@
 // The small window a start shows while another run of the program installs a new draw table:
 // it says what the start waits for, and its button (or its close box) ends the wait, and with
 // it the program, before any file is touched.
-#include <functional>
-
 #include "platform/ui/vcl.h"
 
 class TInstallWaitForm : public TForm {
