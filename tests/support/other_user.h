@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -38,8 +39,11 @@ inline std::string WhyNoOtherUser() {
   if (::geteuid() != 0) return "only root can run a check as another user, and these tests run as uid " +
                                std::to_string(::geteuid());
   if (TheOtherUser().uid == 0) return "no user other than root is known here";
-  if (!RunAsOtherUser([] { return std::string(); }).ran)
-    return "this system does not let root switch to uid " + std::to_string(TheOtherUser().uid);
+  // The tests' folders are made in the temporary folder: the other user must reach into it.
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  const OtherUserRun probe = RunAsOtherUser([&] { return std::string(::access(temp.c_str(), X_OK) == 0 ? "" : "no"); });
+  if (!probe.ran) return "this system does not let root switch to uid " + std::to_string(TheOtherUser().uid);
+  if (!probe.said.empty()) return "uid " + std::to_string(TheOtherUser().uid) + " cannot reach into " + temp;
   return {};
 }
 
