@@ -224,7 +224,10 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
   UpdateFailure failure;
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
-  {
+  // Another user's lock file keeps every install of this user's out: told before anything is fetched.
+  if (const InstallLock probe = InstallLock::Try(os::InstallDir()); !probe.InTheWay().empty())
+    failure = LockFailure(os::InstallDir(), probe.Failure(), LockInTheWayAdvice(probe));
+  if (!failure.Failed()) {
     StagedDrawTable staging(os::InstallDir());
     if (!staging.StuckInstall().empty())
       stuck = staging.StuckInstall();  // one another run left, found as this one began
@@ -266,7 +269,7 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
   if (cancelled_) return {};
   if (lock.state() == InstallLock::State::kBusy)
     return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait));
-  if (!lock.Held()) return LockFailure(installDir, lock.Failure());
+  if (!lock.Held()) return LockFailure(installDir, lock.Failure(), LockInTheWayAdvice(lock));
   // Another run's install left neither finished nor undone: its tables are not opened either.
   if (std::string left = ClearEndedUpdates(installDir); !left.empty()) {
     stuck = std::move(left);

@@ -1,12 +1,14 @@
 #include "main/install_lock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/sysutils/aside.h"
@@ -16,8 +18,12 @@ InstallLock InstallLock::Try(const std::string& installDir) {
   lock.path_ = installDir + "/" + kInstallLockName;
   const int fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
+    const int error = errno;
     lock.state_ = State::kUnavailable;
-    lock.failure_ = lock.path_ + ": " + std::strerror(errno);
+    lock.failure_ = lock.path_ + ": " + std::strerror(error);
+    struct stat st {};
+    if ((error == EACCES || error == EPERM) && ::lstat(lock.path_.c_str(), &st) == 0 && st.st_uid != ::geteuid())
+      lock.inTheWay_ = lock.path_;
     return lock;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -51,6 +57,7 @@ InstallLock& InstallLock::operator=(InstallLock&& other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     path_ = std::move(other.path_);
     failure_ = std::move(other.failure_);
+    inTheWay_ = std::move(other.inTheWay_);
   }
   return *this;
 }
@@ -62,6 +69,19 @@ void InstallLock::Release() {
   ::close(fd_);
   fd_ = -1;
   state_ = State::kBusy;
+}
+
+std::string LockInTheWayAdvice(const InstallLock& lock) {
+  if (lock.InTheWay().empty()) return {};
+  struct stat st {};
+  std::string owner = "başka bir kullanıcı";
+  if (::lstat(lock.InTheWay().c_str(), &st) == 0) {
+    const passwd* entry = ::getpwuid(st.st_uid);
+    owner = entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(st.st_uid);
+  }
+  return "Güncelleme kilidi " + lock.InTheWay() + " başka bir kullanıcının (" + owner +
+         ") ve bu kullanıcı onu açamıyor. Programın o kullanıcının açtığı bir kopyası çalışmıyorsa bu dosyayı silip "
+         "(gerekirse yönetici olarak: rm -f '" + lock.InTheWay() + "') tekrar deneyiniz.";
 }
 
 InstallLock WaitForInstallLock(const std::string& installDir, std::chrono::steady_clock::duration limit,

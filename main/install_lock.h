@@ -27,6 +27,9 @@ class InstallLock {
   State state() const { return state_; }
   bool Held() const { return state_ == State::kHeld; }
   const std::string& Failure() const { return failure_; }  // why kUnavailable
+  // The lock file, when it is there and another user's that this user may not open: it keeps
+  // every run of this user from installing or recovering until it is removed.
+  const std::string& InTheWay() const { return inTheWay_; }
   void Release();
 
  private:
@@ -34,11 +37,16 @@ class InstallLock {
   int fd_ = -1;
   std::string path_;
   std::string failure_;
+  std::string inTheWay_;
 };
 
 // The lock file's name in the install folder; it is there only while a run holds the lock or
 // after a run holding it was killed.
 inline constexpr const char* kInstallLockName = ".zuvmarprodemo-kurulum.kilit";
+
+// What to tell of a lock file in the way (InTheWay): which file, whose, and how to remove it;
+// empty when none is.
+std::string LockInTheWayAdvice(const InstallLock& lock);
 
 // How long a run waits for another one's install, or its start's recovery, to end: a check of the
 // largest table and the renames take seconds, and a run holds the lock for nothing else.

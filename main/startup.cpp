@@ -1,10 +1,13 @@
 #include "main/startup.h"
 
+#include <memory>
+
 #include "main/analiz.h"
 #include "main/bilgi.h"
 #include "main/down.h"
 #include "main/giris.h"
 #include "main/install_lock.h"
+#include "main/install_wait.h"
 #include "main/table_update.h"
 #include "main/zuvana.h"
 #include "platform/os/paths.h"
@@ -12,23 +15,51 @@
 
 namespace {
 
+// Another run installing meanwhile is waited for: its files move until it lets the lock go. The
+// user sees at once what the start waits for, in a small window whose button ends the wait; true
+// when the user ended it so.
+bool WaitForOtherInstall(InstallLock& lock) {
+  std::unique_ptr<TInstallWaitForm> notice;
+  lock = WaitForInstallLock(
+      os::InstallDir(), kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
+      [&notice] {
+        notice = std::make_unique<TInstallWaitForm>(Application);
+        notice->ShowBelow(*Form5);
+      });
+  if (!notice) return false;
+  notice->Hide();
+  return notice->Stopped();
+}
+
 // Before any window opens the table: an update killed while it installed leaves the live files
-// mixed until this finishes or undoes it, and a killed download leaves its files to clear.
-// Another run installing meanwhile is waited for: its files move until it lets the lock go.
-void ClearEndedUpdatesOrStop() {
-  const InstallLock lock = WaitForInstallLock(os::InstallDir(), kInstallLockWait);
+// mixed until this finishes or undoes it, and a killed download leaves its files to clear. Only
+// the holder of the install lock does that; without the lock a start that may find a half-done
+// install opens no table. False when the user ended the wait for another run's install.
+bool ClearEndedUpdatesOrStop() {
+  InstallLock lock;
+  if (WaitForOtherInstall(lock)) return false;
   if (lock.state() == InstallLock::State::kBusy)
     throw Exception(
         "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " +
         IntToStr(static_cast<long long>(kInstallLockWait.count() / 60)) +
         " dakikadır bitirmedi; çekiliş dosyaları açılmadı. Onun işini bitirmesini bekleyip programı yeniden "
         "başlatınız.");
+  if (!lock.Held()) {
+    if (!MayHoldUnfinishedInstall(os::InstallDir())) return true;  // nothing to clear, nothing cleared
+    const std::string head =
+        "Yarım kalmış bir çekiliş güncellemesi var, ama güncelleme kilidi alınamadığından tamamlanamadı ve geri "
+        "alınamadı; çekiliş dosyaları açılmadı. ";
+    if (const std::string advice = LockInTheWayAdvice(lock); !advice.empty()) throw Exception(head + advice);
+    throw Exception(head + "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
+                    lock.Failure());
+  }
   const std::string stuck = ClearEndedUpdates(os::InstallDir());
   if (!stuck.empty())
     throw Exception(
         "Yarım kalmış bir çekiliş güncellemesi tamamlanamadı ve geri alınamadı; çekiliş dosyaları açılmadı. "
         "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
         stuck);
+  return true;
 }
 
 }  // namespace
@@ -41,18 +72,24 @@ void CreateWindows() {
 }
 
 bool StartUp() {
-  return Guarded([] {
+  bool stopped = false;
+  const bool started = Guarded([&stopped] {
     Form5 = new TForm5(Application);
     Form5->DoCreate();
     Form5->Show();
     Application->ProcessMessages();  // paints the splash before the long steps
-    ClearEndedUpdatesOrStop();
+    if (!ClearEndedUpdatesOrStop()) {
+      stopped = true;  // the user's choice: the program ends, nothing to tell
+      Form5->Hide();
+      return;
+    }
     Application->Initialize();
     Application->MainFormOnTaskBar = true;
     CreateWindows();
     Form5->Hide();
     Form5->Close();
   });
+  return started && !stopped;
 }
 
 int WinMain() {

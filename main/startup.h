@@ -8,6 +8,7 @@ void CreateWindows();
 
 // Everything up to the message loop: splash shown and painted, windows built, splash gone. An
 // exception on the way is shown in the error box; the result is then false and the program ends.
+// False too, with nothing shown, when the user ends the wait for another run's install.
 bool StartUp();
 
 // The program: StartUp, then the message loop until the main window closes. Returns 0 in every

@@ -299,7 +299,9 @@ std::string LiveFileFault(const std::string& installDir, const std::string& stag
   if (replaced.empty())
     return head + live + "): dosyanın bağlantıları bir döngü oluşturuyor. Bağlantıyı düzeltip tekrar deneyiniz.";
   if (const std::string why = os::WhyNotReplaceable(replaced); !why.empty())
-    return head + replaced + "): " + why + " Yazma izni verip tekrar deneyiniz.";
+    return head + replaced + "): " + why +
+           (os::OnlyItsOwnerMayReplace(replaced) ? " Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."
+                                                 : " Yazma izni verip tekrar deneyiniz.");
   struct stat folder {}, staging {};
   if (::stat(FolderOf(replaced).c_str(), &folder) == 0 && ::stat(stagingDir.c_str(), &staging) == 0 &&
       folder.st_dev != staging.st_dev)

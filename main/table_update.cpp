@@ -144,11 +144,24 @@ InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names
 }
 
 // Another run holding the install lock is installing or recovering: what ended runs left is its
-// to clear then, or this run's under the lock before its own install.
+// to clear then, or this run's under the lock before its own install. Without the lock (it cannot
+// be made, or another user's lock file is in the way) nothing is cleared: the install that
+// follows stops at the lock and says why.
 std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
   const InstallLock lock = InstallLock::Try(installDir);
-  if (lock.state() == InstallLock::State::kBusy) return {};
+  if (!lock.Held()) return {};
   return ClearEndedUpdates(installDir);
+}
+
+// A journal there, or one that cannot be looked for, may be a half-done install.
+bool MayHoldUnfinishedInstall(const std::string& installDir) {
+  for (const std::string& name : StagingFolders(installDir)) {
+    const std::string folder = installDir + "/" + name;
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+    if (HasInstallJournal(folder) || ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return true;
+  }
+  return false;
 }
 
 // A run holds its folder's marker locked until it ends, also when it is killed: a marker that

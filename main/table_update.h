@@ -63,3 +63,6 @@ std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& 
 // The same, taking the install lock for it when no other run holds it; when one does, nothing is
 // cleared: that run clears under the lock before it installs.
 std::string ClearEndedUpdatesIfFree(const std::string& installDir);
+// Whether a staging folder in `installDir` holds an install's journal, or cannot be looked into:
+// the live files may then be half old, half new.
+bool MayHoldUnfinishedInstall(const std::string& installDir);

@@ -118,7 +118,8 @@ UpdateFailure LockWaitFailure(std::chrono::seconds waited) {
               " bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.");
 }
 
-UpdateFailure LockFailure(const std::string& installDir, const std::string& detail) {
+UpdateFailure LockFailure(const std::string& installDir, const std::string& detail, const std::string& inTheWay) {
+  if (!inTheWay.empty()) return Told(inTheWay, detail);
   return Told("Kurulum klasöründe güncelleme kilidi alınamadı (" + installDir +
                   "). Klasörün yazma iznini denetleyip tekrar deneyiniz.",
               detail);

@@ -45,7 +45,8 @@ UpdateFailure InstallFailure(const std::string& installDir, const std::string& d
 // Another run held the install lock for all the `waited` this run waited for it.
 UpdateFailure LockWaitFailure(std::chrono::seconds waited);
 // The install lock could not be made in `installDir`: the lock's words in `detail`.
-UpdateFailure LockFailure(const std::string& installDir, const std::string& detail);
+// `inTheWay`: what to tell of another user's lock file that keeps it (LockInTheWayAdvice), if one does.
+UpdateFailure LockFailure(const std::string& installDir, const std::string& detail, const std::string& inTheWay = {});
 // The live table holds `liveDraws` now, more than the `stagedDraws` of the downloaded set.
 UpdateFailure NewerLiveTableFailure(int liveDraws, int stagedDraws);
 // A live file the install may not replace (LiveSetFault said `why`).

@@ -45,8 +45,10 @@ void TForm1::FormClose(TObject*) {
 
 // "Yazdır": the numbers of every coupon go to the printing program through a file.
 void TForm1::Button4Click(TObject*) {
-  if (!WriteCouponHandoff(os::InstallPath(kCouponHandoffFile), CouponNumbers())) {
-    ShowMessage("Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol ediniz.");
+  const std::string path = os::InstallPath(kCouponHandoffFile);
+  if (const os::SaveResult saved = WriteCouponHandoff(path, CouponNumbers()); !saved) {
+    ShowMessage("Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol ediniz.\n" + path +
+                "\n" + saved.failure);
     return;
   }
   if (!os::WinExec(PrintingProgram)) ShowMessage("Yazdırma programı başlatılamadı.");

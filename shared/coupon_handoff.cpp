@@ -23,8 +23,8 @@ std::optional<HandoffNumbers> DecodeCouponHandoff(std::string_view bytes) {
   return numbers;
 }
 
-bool WriteCouponHandoff(const std::string& path, const HandoffNumbers& numbers) {
-  return os::ReplaceFile(path, EncodeCouponHandoff(numbers)).ok();
+os::SaveResult WriteCouponHandoff(const std::string& path, const HandoffNumbers& numbers) {
+  return os::ReplaceFile(path, EncodeCouponHandoff(numbers));
 }
 
 std::optional<HandoffNumbers> ReadCouponHandoff(const std::string& path) {

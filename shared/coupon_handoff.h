@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/replace_file.h"
 #include "shared/coupon_grid.h"
 
 constexpr std::size_t kCouponHandoffBytes = 2 * kCoupons * kColumns * kPlaces;
@@ -24,7 +25,7 @@ std::string EncodeCouponHandoff(const HandoffNumbers& numbers);
 std::optional<HandoffNumbers> DecodeCouponHandoff(std::string_view bytes);
 
 // The whole file is written under a temporary name and renamed, so the printing program never
-// sees half of it. False when it could not be written; an older file then stays as it was.
-bool WriteCouponHandoff(const std::string& path, const HandoffNumbers& numbers);
+// sees half of it. When it could not be written the result says why, and an older file stays as it was.
+os::SaveResult WriteCouponHandoff(const std::string& path, const HandoffNumbers& numbers);
 // nullopt when the file is missing or short.
 std::optional<HandoffNumbers> ReadCouponHandoff(const std::string& path);

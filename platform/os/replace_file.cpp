@@ -79,19 +79,38 @@ std::string ReplacedFile(const std::string& target) {
   return {};
 }
 
+// In a folder with the sticky bit a file may be renamed over by root, the folder's owner and the
+// file's owner only.
+bool OnlyItsOwnerMayReplace(const std::string& path) {
+  struct stat folder {}, st {};
+  const uid_t user = ::geteuid();
+  return user != 0 && ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+         (folder.st_mode & S_ISVTX) && folder.st_uid != user && ::lstat(path.c_str(), &st) == 0 && st.st_uid != user;
+}
+
 // Why writing the file itself would fail, or empty: no write permission (also none for the
 // superuser, who would otherwise override a file or folder marked read-only), a read-only file
 // system, an immutable file. The new file is made beside the old one, so the folder must take it.
+// Files and folders are judged as this user may use them (the effective ids, as a rename does),
+// before anything is written: a folder writable by others only, and a file of another user's in a
+// folder where only owners may rename (sticky), are refused by name.
 std::string WhyNotReplaceable(const std::string& path) {
+  const std::string folderPath = FolderOf(path);
   struct stat folder {};
-  if (::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) && (folder.st_mode & 0222) == 0)
-    return kReadOnlyFolder;
+  const bool inFolder = ::stat(folderPath.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
+  if (inFolder && (folder.st_mode & 0222) == 0) return kReadOnlyFolder;
+  // Only a lack of permission; a read-only disk or an immutable folder is told as before.
+  if (inFolder && ::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
+    return "Bu kullanıcının " + folderPath + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.";
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};  // missing: created anew
   if ((st.st_mode & 0222) == 0) return kReadOnlyFile;
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return kReadOnlyFile;
   ::close(fd);
+  if (OnlyItsOwnerMayReplace(path))
+    return "Dosya başka bir kullanıcının ve " + folderPath +
+           " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez.";
   return {};
 }
 

@@ -61,8 +61,13 @@ SaveResult ReplaceFile(const std::string& path, std::string_view bytes);
 // Empty when the links go round in a circle.
 std::string ReplacedFile(const std::string& path);
 // Why the file `replaced` (links already followed) must not be replaced, in the user's words: it
-// or its folder is read-only. Empty when it may be, also when it does not exist yet.
+// or its folder is read-only, or this user may not write the folder or rename another user's file
+// in it (a folder with the sticky bit); a folder at fault is named. Empty when it may be, also when
+// it does not exist yet.
 std::string WhyNotReplaceable(const std::string& replaced);
+// Whether `replaced` is another user's file in a folder with the sticky bit, not this user's
+// either, where only the file's owner (or root) may rename it.
+bool OnlyItsOwnerMayReplace(const std::string& replaced);
 
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.
 bool SyncToDisk(const std::string& path);

@@ -1,4 +1,6 @@
 // "Yazdır": the hand-off file's bytes, and the printing program started only once it is written.
+#include <functional>
+
 #include "shared/coupon_handoff.h"
 #include "tests/main/shell/shell_fixture.h"
 
@@ -48,14 +50,39 @@ TEST_F(PrintHandoff, EveryColumnGoesAtItsPlaceWithoutItsHitCount) {
   EXPECT_EQ(DecodeCouponHandoff(bytes)->at(2)[1][2], 33);
 }
 
-TEST_F(PrintHandoff, AFileThatCannotBeWrittenIsReportedAndNothingStarts) {
-  std::filesystem::create_directory(install.Path("yaz.tmp"));  // in the way of the file
-  Click(form().Button[4]);
-  EXPECT_EQ(ui->Messages(),
-            std::vector<std::string>{"Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol ediniz."});
-  // Anything started would have been started by the click; wait until it is done.
-  ASSERT_TRUE(WaitFor([] { return !StartedProgramsRunning(); }));
-  EXPECT_FALSE(install.Exists("printed"));
+// The user hears why, as from every other save; an old file stays as it was.
+TEST_F(PrintHandoff, AFileThatCannotBeWrittenIsReportedWithWhyAndNothingStarts) {
+  const struct {
+    const char* name;
+    std::function<void()> block;
+    const char* why;
+  } cases[] = {
+      {"ReadOnly",
+       [&] {
+         install.Write("yaz.tmp", "eski");
+         std::filesystem::permissions(install.Path("yaz.tmp"), std::filesystem::perms::owner_read |
+                                                                   std::filesystem::perms::group_read |
+                                                                   std::filesystem::perms::others_read);
+       },
+       "Dosya salt okunur; üzerine yazılamaz."},
+      {"AFolderInTheWay", [&] { std::filesystem::create_directory(install.Path("yaz.tmp")); },
+       "Bu adda bir klasör var."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(install.Path("yaz.tmp"));
+    c.block();
+    const std::size_t told = ui->Messages().size();
+    Click(form().Button[4]);
+    ASSERT_EQ(ui->Messages().size(), told + 1);
+    EXPECT_EQ(ui->Messages().back(), "Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol "
+                                     "ediniz.\n" + install.Path("yaz.tmp") + "\n" + c.why);
+    if (c.name == std::string("ReadOnly")) EXPECT_EQ(install.Read("yaz.tmp"), "eski");
+    // Anything started would have been started by the click; wait until it is done.
+    ASSERT_TRUE(WaitFor([] { return !StartedProgramsRunning(); }));
+    EXPECT_FALSE(install.Exists("printed"));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(install.Path("yaz.tmp")));
 }
 
 TEST_F(PrintHandoff, AMissingPrintingProgramIsReported) {

@@ -2,10 +2,14 @@
 // run ends however it ends, and leaves no file behind.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
+#include <string>
 
 #include "main/install_lock.h"
 #include "tests/main/shell/killed_update.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -69,6 +73,44 @@ TEST(InstallLock, AWaitEndsAtItsLimitOrWhenStopped) {
   const InstallLock free = WaitForInstallLock(other.Path(), std::chrono::minutes(5), {}, [&] { ++waitingSaid; });
   EXPECT_TRUE(free.Held());
   EXPECT_EQ(waitingSaid, 0);  // nothing to say when nobody held it
+}
+
+// Root's lock file, left by a killed run, in a folder of another user's, who cannot open it: that
+// user's runs neither install nor clear what their own killed install left, and are told which
+// file is in the way and how to remove it.
+TEST(InstallLock, AnotherUsersLockFileIsNamedAndNothingIsRecoveredWithoutIt) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const TempDir dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  ASSERT_TRUE(GiveToOtherUser(dir.Path()));
+  const StagedFiles files{{"sayisal.PX", "yeni PX"}, {"sayisal.DB", "yeni DB"}};
+  for (const char* name : {"sayisal.PX", "sayisal.DB"}) {
+    dir.Write(name, "eski");
+    ASSERT_TRUE(GiveToOtherUser(dir.Path(name)));
+  }
+  const OtherUserRun killed = RunAsOtherUser(
+      [&] { return std::string(KilledInstall(dir.Path(), files, InstallStep::kMoved, 1) ? "killed" : "not"); });
+  ASSERT_TRUE(killed.ran && killed.said == "killed") << killed.said;
+  const std::string lockFile = dir.Path(kInstallLockName);
+  dir.Write(kInstallLockName, "");
+  ASSERT_EQ(::chmod(lockFile.c_str(), 0600), 0);
+
+  const OtherUserRun run = RunAsOtherUser([&] {
+    const InstallLock lock = InstallLock::Try(dir.Path());
+    StagedDrawTable staging(dir.Path());  // would clear what ended runs left, were the lock free
+    return std::to_string(static_cast<int>(lock.state())) + "\n" + lock.InTheWay() + "\n" + LockInTheWayAdvice(lock);
+  });
+  ASSERT_TRUE(run.ran);
+  EXPECT_EQ(run.said, std::to_string(static_cast<int>(State::kUnavailable)) + "\n" + lockFile + "\nGüncelleme kilidi " +
+                          lockFile +
+                          " başka bir kullanıcının (root) ve bu kullanıcı onu açamıyor. Programın o kullanıcının "
+                          "açtığı bir kopyası çalışmıyorsa bu dosyayı silip (gerekirse yönetici olarak: rm -f '" +
+                          lockFile + "') tekrar deneyiniz.");
+  EXPECT_EQ(dir.Read("sayisal.PX"), "yeni PX");  // as the kill left them
+  EXPECT_EQ(dir.Read("sayisal.DB"), "eski");
+  EXPECT_EQ(StagingFolders(dir.Path()).size(), 1u);
+  // Root's runs take the lock as before.
+  EXPECT_TRUE(InstallLock::Try(dir.Path()).Held());
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include "main/down.h"
 #include "main/giris.h"
 #include "main/install_lock.h"
+#include "main/install_wait.h"
 #include "main/startup.h"
 #include "main/zuvana.h"
 #include "platform/ui/headless/headless.h"
 #include "tests/main/shell/killed_update.h"
 #include "tests/main/shell/shell_fixture.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_install.h"
 
 namespace {
@@ -25,6 +27,13 @@ class StartUpTest : public ::testing::Test {
  protected:
   void SetUp() override { ResetProgramState(); }
   void TearDown() override { ResetProgramState(); }
+
+  // The window that tells of a wait for another run's install, while it is shown.
+  TInstallWaitForm* WaitNotice() const {
+    for (TForm* form : ui.ShownForms())
+      if (auto* notice = dynamic_cast<TInstallWaitForm*>(form)) return notice;
+    return nullptr;
+  }
 
   TempInstall install;
   HeadlessSession session;
@@ -149,10 +158,12 @@ TEST_F(StartUpTest, WaitsForAnotherRunsInstallToEnd) {
   ASSERT_TRUE(holder.Held());
   int turns = 0;
   bool windowsBeforeTheRelease = true;
+  bool toldAtOnce = false;
   auto pump = std::make_shared<aside::Pump>();
   *pump = aside::SetPump([&, pump](int maxWaitMs) {
     (*pump)(maxWaitMs);
-    if (++turns == 3) {
+    if (++turns == 1) toldAtOnce = WaitNotice() != nullptr;
+    if (turns == 3) {
       windowsBeforeTheRelease = Form1 != nullptr;
       holder.Release();
     }
@@ -162,9 +173,96 @@ TEST_F(StartUpTest, WaitsForAnotherRunsInstallToEnd) {
 
   ASSERT_TRUE(started);
   EXPECT_GE(turns, 3);
+  EXPECT_TRUE(toldAtOnce);
+  EXPECT_EQ(WaitNotice(), nullptr);  // gone with the wait
   EXPECT_FALSE(windowsBeforeTheRelease);
   EXPECT_TRUE(Form1->Table1->Active());
   EXPECT_TRUE(ui.Errors().empty());
+}
+
+// The user ends the wait, by its button or by closing its window: the program ends at once, with
+// nothing to tell, no table opened, and what an ended run left (here a killed download) untouched.
+class EndedWait : public StartUpTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EndedWait, EndsTheProgramAndTouchesNoFile) {
+  install.CopySampleTable();
+  ASSERT_TRUE(KilledDownload(install.Path()));
+  const std::vector<std::string> leftBefore = StagingFolders(install.Path());
+  InstallLock holder = InstallLock::Try(install.Path());
+  ASSERT_TRUE(holder.Held());
+  std::string told;
+  auto pump = std::make_shared<aside::Pump>();
+  *pump = aside::SetPump([&, pump](int maxWaitMs) {
+    (*pump)(maxWaitMs);
+    TInstallWaitForm* notice = WaitNotice();
+    if (!notice || !told.empty()) return;
+    told = notice->Label1->Caption;
+    if (GetParam())
+      ui.Click(notice->Button1);
+    else
+      ui.CloseByUser(notice);
+  });
+  const bool started = StartUp();
+  aside::SetPump(*pump);
+
+  EXPECT_FALSE(started);
+  EXPECT_NE(told.find("başka bir kopyası çekiliş dosyalarını güncelliyor"), std::string::npos) << told;
+  EXPECT_TRUE(ui.Errors().empty());
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(Form1, nullptr);
+  EXPECT_TRUE(ui.ShownForms().empty());
+  EXPECT_TRUE(holder.Held());
+  EXPECT_EQ(StagingFolders(install.Path()), leftBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, EndedWait, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "ByItsButton" : "ByItsCloseBox"); });
+
+// Another user's lock file (root's, 0600, left by a killed run) that this user cannot open: a
+// start that finds a half-done install of this user's leaves it as it is, opens no table and
+// names the file in the way with how to remove it; with nothing to recover it starts as usual.
+TEST_F(StartUpTest, AnotherUsersLockFileKeepsTheRecoveryOut) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  install.CopySampleTable();
+  ASSERT_EQ(::chmod(install.Path().c_str(), 0755), 0);
+  for (const char* name : {"", "sayisal.DB", "sayisal.PX"}) ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  const std::string lockFile = install.Path(kInstallLockName);
+  install.Write(kInstallLockName, "");
+  ASSERT_EQ(::chmod(lockFile.c_str(), 0600), 0);
+  const auto startAsOtherUser = [&] {
+    return RunAsOtherUser([&] {
+      const bool started = StartUp();
+      std::string said = started ? "started" : "stopped";
+      for (const std::string& error : ui.Errors()) said += "\n" + error;
+      return said;
+    });
+  };
+
+  const OtherUserRun clean = startAsOtherUser();
+  ASSERT_TRUE(clean.ran);
+  EXPECT_EQ(clean.said, "started");
+
+  const TableBytes next = DrawTableBytes(3625);
+  const StagedFiles files{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  const OtherUserRun killed = RunAsOtherUser(
+      [&] { return std::string(KilledInstall(install.Path(), files, InstallStep::kMoved, 2) ? "killed" : "not"); });
+  ASSERT_TRUE(killed.ran);
+  ASSERT_EQ(killed.said, "killed");
+  ASSERT_TRUE(install.Exists(kInstallLockName));  // root's, still there
+  const std::string table = install.Read("sayisal.DB"), index = install.Read("sayisal.PX");
+  const std::vector<std::string> left = StagingFolders(install.Path());
+  ASSERT_EQ(left.size(), 1u);
+
+  const OtherUserRun start = startAsOtherUser();
+  ASSERT_TRUE(start.ran);
+  EXPECT_TRUE(start.said.starts_with("stopped\nYarım kalmış bir çekiliş güncellemesi var")) << start.said;
+  EXPECT_NE(start.said.find("Güncelleme kilidi " + lockFile + " başka bir kullanıcının (root)"), std::string::npos)
+      << start.said;
+  EXPECT_NE(start.said.find("rm -f '" + lockFile + "'"), std::string::npos) << start.said;
+  EXPECT_EQ(install.Read("sayisal.DB"), table);
+  EXPECT_EQ(install.Read("sayisal.PX"), index);
+  EXPECT_EQ(StagingFolders(install.Path()), left);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include "main/table_update.h"
 #include "tests/main/shell/killed_update.h"
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -430,6 +431,66 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "bağlantıları bir döngü oluşturuyor"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A user other than root whose "sayisal.DB" leads into a folder of root's: one this user may not
+// write, or a sticky one where root's file may be renamed by root alone. The set is refused before
+// any file moves, and the message names the file and the folder at fault.
+struct OtherUserCase {
+  const char* name;
+  mode_t folderMode;  // of root's folder the link leads into
+  bool theirFile;     // the file there is the user's own (else root's, writable by all)
+  std::string Why(const std::string& folder) const {
+    return folderMode & S_ISVTX
+               ? "Dosya başka bir kullanıcının ve " + folder +
+                     " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez. "
+                     "Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."
+               : "Bu kullanıcının " + folder +
+                     " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.";
+  }
+  friend void PrintTo(const OtherUserCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RefusedForThisUser : public TableInstall, public ::testing::WithParamInterface<OtherUserCase> {};
+
+TEST_P(RefusedForThisUser, BeforeAnyFileMoves) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  ASSERT_EQ(::chmod(install.Path().c_str(), 0755), 0);
+  ASSERT_TRUE(GiveToOtherUser(install.Path()));
+  for (const auto& [name, bytes] : oldSet) ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  const TempDir elsewhere;
+  const std::string folder = elsewhere.Path("tablolar"), target = folder + "/sayisal.DB";
+  ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
+  fs::create_directory(folder);
+  fs::rename(install.Path("sayisal.DB"), target);
+  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(::lchown(target.c_str(), GetParam().theirFile ? TheOtherUser().uid : 0, 0), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), GetParam().folderMode), 0);
+  fs::create_symlink(target, install.Path("sayisal.DB"));
+  ASSERT_TRUE(GiveToOtherUser(install.Path("sayisal.DB")));
+
+  const OtherUserRun run = RunAsOtherUser([&] {
+    StagedDrawTable staging(install.Path());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : kNewFiles) {
+      std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+      names.push_back(name);
+    }
+    int moved = 0;
+    staging.onStep = [&moved](InstallStep step, int) { moved += step == InstallStep::kMoved; };
+    const InstallResult result = staging.ReplaceLive(names);
+    return std::to_string(moved) + " moved\n" + result.detail;
+  });
+  ASSERT_TRUE(run.ran);
+  EXPECT_EQ(run.said, "0 moved\nKurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): " +
+                          GetParam().Why(folder));
+  EXPECT_EQ(Live(), oldSet);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, RefusedForThisUser,
+                         ::testing::Values(OtherUserCase{"RootsFolder", 0755, true},
+                                           OtherUserCase{"RootsFileInAStickyFolder", 01777, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two runs updating one after the other, both killed in their installs: the second finishes what
 // the first left before it backs up the live files, so whatever the second's kill leaves, the next

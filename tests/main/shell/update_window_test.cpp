@@ -13,6 +13,7 @@
 #include "tests/main/shell/shell_fixture.h"
 #include "tests/support/failing_renames.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/other_user.h"
 
 namespace {
 
@@ -907,6 +908,64 @@ TEST_F(UpdateWindow, AReadOnlyTableFileIsNamedAndKept) {
   EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
   ExpectTablesOpenWith(kSampleDraws);
+}
+
+// A user other than root runs the update; the server and the files are as for anyone. What the
+// update told comes back, message by message.
+class OtherUsersUpdate : public UpdateWindow {
+ protected:
+  void SetUp() override {
+    UpdateWindow::SetUp();
+    if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(::chmod(install.Path().c_str(), 0755), 0);
+    for (const char* name : {"", "sayisal.DB", "sayisal.PX"}) ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  }
+  std::string UpdateAsOtherUser() {
+    Serve(UpdateTo(3625));
+    const OtherUserRun run = RunAsOtherUser([&] {
+      ui->QueueAnswer(mrYes);
+      StartCheck();
+      std::string told;
+      for (const std::string& message : ui->Messages()) told += message + "\n---\n";
+      return told;
+    });
+    EXPECT_TRUE(run.ran);
+    return run.said;
+  }
+};
+
+// "sayisal.DB" leads into root's folder, which this user may not write though the file is theirs.
+TEST_F(OtherUsersUpdate, ALinkIntoAFolderThisUserCannotWriteIsRefusedByName) {
+  const TempDir elsewhere;
+  ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
+  const std::string target = elsewhere.Path("sayisal.DB");
+  std::filesystem::copy_file(install.Path("sayisal.DB"), target);
+  ASSERT_TRUE(GiveToOtherUser(target));
+  std::filesystem::remove(install.Path("sayisal.DB"));
+  std::filesystem::create_symlink(target, install.Path("sayisal.DB"));
+  ASSERT_TRUE(GiveToOtherUser(install.Path("sayisal.DB")));
+  const auto oldFiles = LiveFiles();
+  const std::string oldTable = ReadBytes(target);
+
+  const std::string told = UpdateAsOtherUser();
+  EXPECT_EQ(told, kFailed + "Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): Bu kullanıcının " +
+                      elsewhere.Path() +
+                      " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.\n---\n");
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  EXPECT_EQ(ReadBytes(target), oldTable);
+}
+
+// Root's lock file, left by a killed run of root's: the update names it and says how to remove it.
+TEST_F(OtherUsersUpdate, AnotherUsersLockFileIsNamed) {
+  const std::string lockFile = install.Path(kInstallLockName);
+  install.Write(kInstallLockName, "");
+  ASSERT_EQ(::chmod(lockFile.c_str(), 0600), 0);
+  const auto oldFiles = LiveFiles();
+
+  const std::string told = UpdateAsOtherUser();
+  EXPECT_TRUE(told.starts_with(kFailed + "Güncelleme kilidi " + lockFile + " başka bir kullanıcının (root)")) << told;
+  EXPECT_NE(told.find("rm -f '" + lockFile + "'"), std::string::npos) << told;
+  EXPECT_EQ(LiveFiles(), oldFiles);
 }
 
 class RestartQuestion : public UpdateWindow {

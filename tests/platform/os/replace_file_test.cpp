@@ -6,6 +6,7 @@
 
 #include <ctime>
 
+#include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -184,6 +185,53 @@ TEST(ReplaceFile, AFailureSaysWhy) {
   }
   EXPECT_EQ(dir.Read("locked/sabit.prt"), "old");
   chmod(dir.Path("locked").c_str(), 0755);
+}
+
+// A save judges the file and its folder as the user who saves may use them, and refuses, naming
+// the folder, before anything is written: a folder only others may write; another user's file in
+// a folder where only owners may rename (sticky), unless the folder is the user's own. Root saves
+// each of them as before.
+TEST(ReplaceFile, AnotherUsersFolderOrFileIsRefusedByName) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const auto folder = [&](const char* name, mode_t mode, bool theirs) {
+    std::filesystem::create_directory(dir.Path(name));
+    return chmod(dir.Path(name).c_str(), mode) == 0 && (!theirs || GiveToOtherUser(dir.Path(name)));
+  };
+  const auto file = [&](const std::string& name, bool theirs) {
+    dir.Write(name, "old");
+    return chmod(dir.Path(name).c_str(), 0666) == 0 && (!theirs || GiveToOtherUser(dir.Path(name)));
+  };
+  ASSERT_TRUE(folder("roots", 0755, false) && file("roots/theirs.prt", true));
+  ASSERT_TRUE(folder("sticky", 01777, false) && file("sticky/roots.prt", false) && file("sticky/theirs.prt", true));
+  ASSERT_TRUE(folder("theirs", 01777, true) && file("theirs/roots.prt", false));
+  const struct {
+    const char* file;
+    std::string why;  // empty: saved
+  } cases[] = {
+      {"roots/theirs.prt",
+       "Bu kullanıcının " + dir.Path("roots") + " klasörüne yazma izni yok; dosya güvenle değiştirilemez."},
+      {"roots/new.prt",
+       "Bu kullanıcının " + dir.Path("roots") + " klasörüne yazma izni yok; dosya güvenle değiştirilemez."},
+      {"sticky/roots.prt", "Dosya başka bir kullanıcının ve " + dir.Path("sticky") +
+                               " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle "
+                               "değiştirilemez."},
+      {"sticky/theirs.prt", ""},
+      {"theirs/roots.prt", ""},
+  };
+  for (const auto& c : cases) {
+    const OtherUserRun saved = RunAsOtherUser([&] { return os::ReplaceFile(dir.Path(c.file), "new").failure; });
+    ASSERT_TRUE(saved.ran) << c.file;
+    EXPECT_EQ(saved.said, c.why) << c.file;
+    const bool existed = c.file != std::string("roots/new.prt");
+    EXPECT_EQ(dir.Read(c.file), c.why.empty() ? "new" : existed ? "old" : "") << c.file;
+    EXPECT_EQ(std::filesystem::exists(dir.Path(c.file)), existed || c.why.empty()) << c.file;
+  }
+  for (const char* name : {"roots", "sticky", "theirs"})  // no temporary file left beside
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path(name)))
+      EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  for (const auto& c : cases) EXPECT_TRUE(os::ReplaceFile(dir.Path(c.file), "root's")) << c.file;
 }
 
 // A name as long as the folder takes is saved, its temporary name shortened to fit; a longer one

@@ -1,0 +1,97 @@
+#pragma once
+// Parts of a test run as a user other than root: a forked child gives up root for good
+// (setgroups, setresgid, setresuid) before it runs them, so every file and folder is judged as
+// that user's would be. Only root can switch users; a test run as anyone else skips, saying why.
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+struct OtherUser {
+  uid_t uid = 65534;
+  gid_t gid = 65534;
+};
+
+// "nobody", as this system knows it.
+inline OtherUser TheOtherUser() {
+  OtherUser user;
+  if (const passwd* entry = ::getpwnam("nobody")) {
+    user.uid = entry->pw_uid;
+    user.gid = entry->pw_gid;
+  }
+  return user;
+}
+
+struct OtherUserRun {
+  bool ran = false;  // the child switched users, ran `work` to its end and sent back what it said
+  std::string said;
+};
+inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work);
+
+// Empty when this test run can switch users, else why not (for GTEST_SKIP).
+inline std::string WhyNoOtherUser() {
+  if (::geteuid() != 0) return "only root can run a check as another user, and these tests run as uid " +
+                               std::to_string(::geteuid());
+  if (TheOtherUser().uid == 0) return "no user other than root is known here";
+  // The tests' folders are made in the temporary folder: the other user must reach into it.
+  const std::string temp = std::filesystem::temp_directory_path().string();
+  const OtherUserRun probe = RunAsOtherUser([&] { return std::string(::access(temp.c_str(), X_OK) == 0 ? "" : "no"); });
+  if (!probe.ran) return "this system does not let root switch to uid " + std::to_string(TheOtherUser().uid);
+  if (!probe.said.empty()) return "uid " + std::to_string(TheOtherUser().uid) + " cannot reach into " + temp;
+  return {};
+}
+
+// Hands `path` to the other user.
+inline bool GiveToOtherUser(const std::string& path) {
+  const OtherUser user = TheOtherUser();
+  return ::lchown(path.c_str(), user.uid, user.gid) == 0;
+}
+
+// Runs `work` in a child as the other user and returns what it said. The child ends with _exit:
+// nothing of the test's own state runs down twice.
+inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work) {
+  int out[2];
+  if (::pipe(out) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(out[0]);
+    const OtherUser user = TheOtherUser();
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+        ::setresuid(user.uid, user.uid, user.uid) != 0 || ::geteuid() != user.uid)
+      ::_exit(3);
+    std::string said;
+    try {
+      said = work();
+    } catch (...) {
+      ::_exit(4);
+    }
+    for (std::size_t sent = 0; sent < said.size();) {
+      const ssize_t n = ::write(out[1], said.data() + sent, said.size() - sent);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ::_exit(5);
+      sent += static_cast<std::size_t>(n);
+    }
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  OtherUserRun run;
+  char buffer[4096];
+  for (ssize_t n; child > 0 && (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    run.said.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(out[0]);
+  if (child < 0) return {};
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  run.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return run;
+}
