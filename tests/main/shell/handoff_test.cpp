@@ -77,7 +77,9 @@ TEST_F(PrintHandoff, AFileThatCannotBeWrittenIsReportedWithWhyAndNothingStarts) 
     ASSERT_EQ(ui->Messages().size(), told + 1);
     EXPECT_EQ(ui->Messages().back(), "Kupon bilgileri yazdırma için kaydedilemedi. Lütfen program klasörünü kontrol "
                                      "ediniz.\n" + install.Path("yaz.tmp") + "\n" + c.why);
-    if (c.name == std::string("ReadOnly")) EXPECT_EQ(install.Read("yaz.tmp"), "eski");
+    if (c.name == std::string("ReadOnly")) {
+      EXPECT_EQ(install.Read("yaz.tmp"), "eski");
+    }
     // Anything started would have been started by the click; wait until it is done.
     ASSERT_TRUE(WaitFor([] { return !StartedProgramsRunning(); }));
     EXPECT_FALSE(install.Exists("printed"));
