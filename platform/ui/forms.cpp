@@ -183,8 +183,11 @@ void TForm::FocusLeaving(TControl* control, bool disabled) {
 void TForm::FocusReturning(TControl* control) {
   TWinControl* lost = focusLostByDisabling_;
   if (activeControl_ || !lost || !lost->CanFocus()) return;
-  for (const TControl* c = lost; c; c = c->Parent.get())
-    if (c == control) return SetActiveControl(lost);
+  for (const TControl* c = lost; c; c = c->Parent.get()) {
+    if (c != control) continue;
+    SetActiveControl(lost);
+    return;
+  }
 }
 
 void TForm::SelectNextSibling(bool forward) {
@@ -196,7 +199,10 @@ void TForm::SelectNextSibling(bool forward) {
   const int start = static_cast<int>(std::find(all.begin(), all.end(), from) - all.begin());
   for (int step = 1; step < n; ++step) {
     TWinControl* next = all[((forward ? start + step : start - step) % n + n) % n];
-    if ((next->TabStop || next->TakesFocusOnPress()) && next->CanFocus()) return SetActiveControl(next);
+    if ((next->TabStop || next->TakesFocusOnPress()) && next->CanFocus()) {
+      SetActiveControl(next);
+      return;
+    }
   }
 }
 

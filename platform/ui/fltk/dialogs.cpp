@@ -404,7 +404,7 @@ class FileList : public Fl_Hold_Browser {
   std::function<void()> onDoubleClick;
 
   int handle(int event) override {
-    if (event == FL_KEYBOARD && ChoseFirstOrLast()) return 1;
+    if (event == FL_KEYBOARD && ChooseFirstOrLast()) return 1;
     const bool noneChosen = value() == 0;
     const bool second = event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && NotePress();
     const int used = Fl_Hold_Browser::handle(event);  // selects the line first
@@ -421,7 +421,7 @@ class FileList : public Fl_Hold_Browser {
   }
 
  private:
-  bool ChoseFirstOrLast() {
+  bool ChooseFirstOrLast() {
     const int key = Fl::event_key();
     if ((key != FL_Down && key != FL_Up) || value() != 0 || size() == 0) return false;
     select_only(key == FL_Down ? item_first() : item_last(), when());  // tells the name field
