@@ -116,16 +116,14 @@ void TForm3::FormActivate(TObject*) {
 // --- The check
 
 void TForm3::Button1Click(TObject*) {
-  if (busy_) return;  // the windows answer while a request is pending: one check at a time
+  // The windows answer while a request is pending, this button too: one check at a time. The
+  // button stays enabled, and keeps the focus, until the downloads begin.
+  if (busy_) return;
   busy_ = true;
   cancelled_ = false;
-  Button1->Enabled = false;
   struct Done {
     TForm3& form;
-    ~Done() {
-      form.busy_ = false;
-      form.Button1->Enabled = true;
-    }
+    ~Done() { form.busy_ = false; }
   } done{*this};
   try {
     RunCheck();
@@ -222,6 +220,10 @@ void TForm3::ReopenDrawTables() {
 // and the server's announcement.
 void TForm3::DownloadUpdate(int announcedDraws) {
   Button1->Enabled = false;
+  struct Enable {  // however the downloads end
+    TButton* button;
+    ~Enable() { button->Enabled = true; }
+  } enable{Button1};
   UpdateFailure failure;
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
   // Another user's lock file keeps every install of this user's out: told before anything is fetched.

@@ -169,8 +169,13 @@ void TControl::PropertyChanged(const void* property) {
   if (concernsParent && Parent.get()) NotifyChanged(Parent.get());
   Changed(property);
   // Only windowed controls hold the focus, or hold the control that has it.
-  if (((property == &Visible && !Visible) || (property == &Enabled && !Enabled)) && IsWindowed())
-    if (TForm* form = Parent.get() ? ParentForm() : nullptr) form->FocusLeaving(this);
+  if ((property != &Visible && property != &Enabled) || !IsWindowed() || !Parent.get()) return;
+  TForm* form = ParentForm();
+  if (!form) return;
+  if (property == &Enabled && Enabled)
+    form->FocusReturning(this);
+  else if (property == &Enabled || !Visible)
+    form->FocusLeaving(this, property == &Enabled);
 }
 
 void TControl::ParentFontChanged() {
@@ -195,7 +200,10 @@ TWinControl::~TWinControl() {
   // Children go first, while this control's peer still exists to hold theirs.
   destroying_ = true;
   while (!controls_.empty()) delete controls_.back();  // each leaves the list itself
-  if (TForm* form = ParentForm(); form && form->activeControl_ == this) form->activeControl_ = nullptr;
+  if (TForm* form = ParentForm()) {
+    if (form->activeControl_ == this) form->activeControl_ = nullptr;
+    if (form->focusLostByDisabling_ == this) form->focusLostByDisabling_ = nullptr;
+  }
   if (TWinControl* parent = Parent) EraseFromBack(parent->tabList_, this);
   if (Application) Application->ControlGone(this);
 }

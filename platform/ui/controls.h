@@ -211,6 +211,9 @@ class TWinControl : public TControl {
   // A key pressed (or repeating) while it has the focus, other than Tab, Space and Enter; true
   // when the control used it. Runs inside the event's handler.
   virtual bool KeyDown(TVirtualKey /*Key*/, TShiftState /*Shift*/) { return false; }
+  // It uses the arrow keys itself (grids, radio buttons, page tabs, lists, text fields); on any
+  // other control they move the focus among its parent's controls.
+  virtual bool TakesArrows() const { return false; }
 
   // Scroll offset of the client area (scroll boxes and auto-scrolling forms); 0 elsewhere.
   virtual int ScrollX() const { return 0; }
@@ -306,6 +309,7 @@ class TRadioButton : public TWinControl {
   // The arrows move the focus and the selection to the next or previous button of the group
   // (the radio buttons of the parent, in tab order, round the end), as a click would.
   bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
+  bool TakesArrows() const override { return true; }
 
  protected:
   void Changed(const void* property) override;
@@ -398,6 +402,7 @@ class TPageControl : public TWinControl {
   // on the page that goes, comes to the page control.
   void SelectNextPage(bool forward, bool wrap);
   bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
+  bool TakesArrows() const override { return true; }
   bool TakesFocusOnPress() const override { return true; }
   bool RepeatPressIsClick() const override { return true; }
   // The tabs in page order, in the control's own coordinates, laid out from the captions'

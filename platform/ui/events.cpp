@@ -181,6 +181,11 @@ void PressKey(TForm* form, TVirtualKey key, TShiftState shift, bool repeat) {
     if (!repeat && focused->PressedBySpace()) focused->Invalidate();  // drawn pushed in while held
     return;
   }
+  const bool arrow = key == VK_LEFT || key == VK_UP || key == VK_RIGHT || key == VK_DOWN;
+  if (arrow && !focused->TakesArrows()) {
+    form->SelectNextSibling(key == VK_RIGHT || key == VK_DOWN);
+    return;
+  }
   if (key != VK_NONE) focused->KeyDown(key, shift);
 }
 

@@ -41,7 +41,9 @@ void DispatchScroll(TScrollingWinControl* control, int x, int y);
 // control while it can take them: Tab and Shift+Tab move the focus, Ctrl+Tab and
 // Ctrl+Shift+Tab turn the page control holding the focus (else the form's only page control),
 // Enter presses a focused button, Space clicks the focused control it was pressed on when let
-// go there, other keys go to the control's KeyDown. A key repeats, or is let go, to any effect
-// only in the form it went down in: one held across a window's show does nothing in it.
+// go there, the arrows on a control that takes none itself move the focus among its parent's
+// controls (TForm::SelectNextSibling), other keys go to the control's KeyDown. A key repeats,
+// or is let go, to any effect only in the form it went down in: one held across a window's
+// show does nothing in it.
 enum class KeyAction { kPress, kRepeat, kRelease };
 void DispatchKey(TForm* form, TVirtualKey key, TShiftState shift, KeyAction action);

@@ -154,6 +154,7 @@ void ScrollInView(TScrollBox* area, const TControl* control) {
 }  // namespace
 
 void TForm::SetActiveControl(TWinControl* control) {
+  if (control) focusLostByDisabling_ = nullptr;
   if (control == activeControl_) return;
   if (activeControl_) activeControl_->Invalidate();
   activeControl_ = control;
@@ -169,11 +170,39 @@ void TForm::FocusFirst() {
 
 void TForm::SelectNext(bool forward) { SetActiveControl(NextTabStop(this, activeControl_, forward)); }
 
-void TForm::FocusLeaving(TControl* control) {
+void TForm::FocusLeaving(TControl* control, bool disabled) {
   for (const TControl* c = activeControl_; c; c = c->Parent.get()) {
     if (c != control) continue;
+    TWinControl* leaving = activeControl_;
     SetActiveControl(NextTabStop(this, activeControl_, true));
+    if (!activeControl_ && disabled) focusLostByDisabling_ = leaving;
     return;
+  }
+}
+
+void TForm::FocusReturning(TControl* control) {
+  TWinControl* lost = focusLostByDisabling_;
+  if (activeControl_ || !lost || !lost->CanFocus()) return;
+  for (const TControl* c = lost; c; c = c->Parent.get()) {
+    if (c != control) continue;
+    SetActiveControl(lost);
+    return;
+  }
+}
+
+void TForm::SelectNextSibling(bool forward) {
+  TWinControl* from = activeControl_;
+  TWinControl* parent = from ? from->Parent.get() : nullptr;
+  if (!parent) return;
+  const std::vector<TWinControl*>& all = parent->TabList();
+  const int n = static_cast<int>(all.size());
+  const int start = static_cast<int>(std::find(all.begin(), all.end(), from) - all.begin());
+  for (int step = 1; step < n; ++step) {
+    TWinControl* next = all[((forward ? start + step : start - step) % n + n) % n];
+    if ((next->TabStop || next->TakesFocusOnPress()) && next->CanFocus()) {
+      SetActiveControl(next);
+      return;
+    }
   }
 }
 

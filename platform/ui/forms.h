@@ -65,7 +65,14 @@ class TForm : public TScrollingWinControl {
   void SelectNext(bool forward);
   // `control` is being hidden or disabled: when it holds the focus, the focus goes on to the
   // next tab stop after it, or to none.
-  void FocusLeaving(TControl* control);
+  void FocusLeaving(TControl* control, bool disabled);
+  // `control` was enabled again: the focus it (or a control inside it) lost by being disabled
+  // comes back while the form has no focused control, as after a button disabled while it works.
+  void FocusReturning(TControl* control);
+  // The arrows on a control that takes none itself: the focus goes to the next (or previous)
+  // control of the focused one's parent that can take it, in tab order, round the end; tab
+  // stop or not, as long as it is of a kind that takes the focus.
+  void SelectNextSibling(bool forward);
   // Focus marks show from the first key the user presses in the form, as on the desktop the
   // program was written for.
   bool ShowsFocusMarks() const { return keyboardUsed_; }
@@ -93,6 +100,7 @@ class TForm : public TScrollingWinControl {
   bool shownOnce_ = false;
   bool keyboardUsed_ = false;
   TWinControl* activeControl_ = nullptr;
+  TWinControl* focusLostByDisabling_ = nullptr;  // while no other control took the focus
   bool created_ = false;
   bool sizeCutToScreen_ = false;
   int frameWidth_, frameHeight_;  // of the border style the size was last kept for

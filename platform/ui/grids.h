@@ -112,6 +112,7 @@ class TCustomGrid : public TScrollingWinControl, public CanvasPaintedControl {
   // Up and Down move the current row by one, Page Up and Page Down by a screenful, Home and End
   // to the first and last row, as a click on a row does.
   bool KeyDown(TVirtualKey Key, TShiftState Shift) override;
+  bool TakesArrows() const override { return true; }
 
  protected:
   // The data behind the grid.

@@ -395,20 +395,39 @@ class LaidOutWindow : public DialogWindow {
 };
 
 // A list that tells a double click on a line by the rule of the program's own windows, not by
-// FLTK's longer one.
+// FLTK's longer one. Down with no line chosen chooses the first line, Up the last (FLTK would
+// start from the line shown on top and choose the one after it); the focus mark shows also while
+// no line is chosen, round the list's inside.
 class FileList : public Fl_Hold_Browser {
  public:
   using Fl_Hold_Browser::Fl_Hold_Browser;
   std::function<void()> onDoubleClick;
 
   int handle(int event) override {
+    if (event == FL_KEYBOARD && ChooseFirstOrLast()) return 1;
+    const bool noneChosen = value() == 0;
     const bool second = event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE && NotePress();
     const int used = Fl_Hold_Browser::handle(event);  // selects the line first
+    if (noneChosen && value() != 0) redraw();  // the mark round the list goes
     if (second && onDoubleClick) onDoubleClick();
     return used;
   }
+  void draw() override {
+    Fl_Hold_Browser::draw();
+    if (Fl::focus() != this || value() != 0) return;  // FLTK marks the chosen line
+    int x = 0, y = 0, w = 0, h = 0;
+    bbox(x, y, w, h);
+    draw_focus(FL_NO_BOX, x, y, w, h);
+  }
 
  private:
+  bool ChooseFirstOrLast() {
+    const int key = Fl::event_key();
+    if ((key != FL_Down && key != FL_Up) || value() != 0 || size() == 0) return false;
+    select_only(key == FL_Down ? item_first() : item_last(), when());  // tells the name field
+    redraw();
+    return true;
+  }
   // Whether the press being handled, on a line, makes a double click with the one before; timed
   // by the server, as the program's windows time theirs.
   bool NotePress() {

@@ -163,6 +163,56 @@ TEST_F(UpdateWindow, AnsweringNoKeepsTheTableAndTheWindow) {
   ExpectTablesOpenWith(kSampleDraws);
 }
 
+// Worked from the keyboard: the start button keeps the focus through a check, a second Enter
+// while the version request is pending starts nothing, and after "No" Enter checks again.
+TEST_F(UpdateWindow, EnterStartsACheckAgainAfterTheQuestionWasAnsweredNo) {
+  // Sent slowly: the loop turns while it comes.
+  Serve({Reply{Answer("200 OK", "3623"), Reply::kClose, {}, 20, 4}, Body("3623")});
+  Click(form().Button[5]);  // "Güncelle"
+  ASSERT_TRUE(Form3->Button1->Focused());
+  bool enabledWhileChecking = false;
+  WhenReady([&] { return server->Requests().size() == 1; }, [&] {
+    enabledWhileChecking = Form3->Button1->Enabled;
+    ui->Key(VK_RETURN);
+  });
+  ui->QueueAnswer(mrNo);
+  ui->Key(VK_RETURN);
+  EXPECT_TRUE(enabledWhileChecking);
+  ASSERT_EQ(ui->Dialogs().size(), 1u) << "one check at a time";
+  EXPECT_EQ(ui->Messages(), std::vector<std::string>{kCancelled});
+  EXPECT_TRUE(Form3->Button1->Focused());
+
+  ui->QueueAnswer(mrNo);
+  ui->Key(VK_RETURN);
+  EXPECT_EQ(ui->Dialogs().size(), 2u);
+  EXPECT_EQ(server->Requests().size(), 2u);
+}
+
+// The start button is disabled while the files come in; after a failed download it has the
+// focus again, and Enter starts another check.
+TEST_F(UpdateWindow, EnterStartsACheckAgainAfterAFailedDownload) {
+  std::vector<Reply> replies = UpdateTo(3625);
+  replies[1] = Reply{Answer("404 Not Found", "yok"), Reply::kClose, {}, 20, 4};  // slowly
+  replies.resize(2);
+  replies.push_back(Body("3625"));
+  Serve(replies);
+  Click(form().Button[5]);
+  bool disabledWhileDownloading = false;
+  WhenReady([&] { return server->Requests().size() == 2; },
+            [&] { disabledWhileDownloading = !Form3->Button1->Enabled; });
+  ui->QueueAnswer(mrYes);
+  ui->Key(VK_RETURN);
+  EXPECT_TRUE(disabledWhileDownloading);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].substr(0, kFailed.size()), kFailed);
+  EXPECT_TRUE(Form3->Button1->Focused());
+
+  ui->QueueAnswer(mrNo);
+  ui->Key(VK_RETURN);
+  EXPECT_EQ(ui->Dialogs().size(), 2u);
+  EXPECT_EQ(server->Requests().size(), 3u);
+}
+
 TEST_F(UpdateWindow, CompleteUpdateReplacesTheTableAndOffersARestart) {
   ASSERT_TRUE(KilledDownload(install.Path()));  // what an earlier run left goes with it
   Serve(UpdateTo(3625));

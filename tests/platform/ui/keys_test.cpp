@@ -119,6 +119,70 @@ TEST_F(TabOrder, AFocusedControlHiddenOrDisabledPassesTheFocusOn) {
   EXPECT_TRUE(clicks.empty());
 }
 
+// A button disabled while it works takes the focus back when enabled, as long as nothing else
+// took it meanwhile; one that never had it takes nothing.
+TEST_F(Keys, AControlDisabledWithTheFocusTakesItBackWhenEnabledIntoAWindowWithoutFocus) {
+  TForm* form = NewForm();
+  auto* start = Named<TButton>(form, "start", 0, 0);
+  auto* other = Named<TButton>(form, "other", 100, 0);
+  Add<TProgressBar>(form, 0, 40, 200, 16);
+  other->Enabled = false;
+  form->Show();
+  ASSERT_TRUE(start->Focused());
+  start->Enabled = false;
+  ASSERT_EQ(form->ActiveControl(), nullptr);
+  other->Enabled = true;
+  EXPECT_EQ(form->ActiveControl(), nullptr) << "it never had the focus";
+  start->Enabled = true;
+  EXPECT_TRUE(start->Focused());
+  ui.Key(VK_RETURN);
+  EXPECT_EQ(clicks, std::vector<std::string>{"start"});
+
+  start->Enabled = false;
+  EXPECT_TRUE(other->Focused());
+  start->Enabled = true;
+  EXPECT_TRUE(other->Focused()) << "the window has a focused control";
+}
+
+TEST_F(TabOrder, TheFocusComesBackIntoAContainerEnabledAgain) {
+  form->Show();
+  ui.Click(inPanel);
+  first->Enabled = false;
+  last->Enabled = false;
+  notStop->Enabled = false;
+  panel->Enabled = false;
+  ASSERT_EQ(form->ActiveControl(), nullptr);
+  panel->Enabled = true;
+  EXPECT_TRUE(inPanel->Focused());
+}
+
+// The arrows on a button or check box walk its parent's controls that take the focus, tab stops
+// or not, round the ends; a click is never run.
+TEST_F(TabOrder, ArrowsMoveTheFocusAmongTheParentsControlsRoundTheEnds) {
+  form->Show();
+  struct Step {
+    TVirtualKey key;
+    const char* focused;
+  } steps[] = {
+      {VK_RIGHT, "notStop"},  // past the panel, the hidden and the disabled button
+      {VK_DOWN, "last"},      {VK_RIGHT, "first"}, {VK_LEFT, "last"}, {VK_UP, "notStop"},
+      {VK_UP, "first"},
+  };
+  for (const Step& s : steps) {
+    ui.Key(s.key);
+    EXPECT_EQ(form->ActiveControl()->Name, s.focused) << "key " << s.key;
+  }
+  ui.Click(box);
+  clicks.clear();
+  const Step inPanel[] = {{VK_DOWN, "inPanel"}, {VK_RIGHT, "box"}, {VK_LEFT, "inPanel"}, {VK_UP, "box"}};
+  for (const Step& s : inPanel) {
+    ui.Key(s.key);
+    EXPECT_EQ(form->ActiveControl()->Name, s.focused) << "key " << s.key;
+  }
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_TRUE(box->Checked) << "as the click left it";
+}
+
 TEST_F(TabOrder, FocusMarksShowFromTheFirstKey) {
   form->Show();
   ui.Click(inPanel);
@@ -339,10 +403,13 @@ TEST_F(Keys, AGridTakesTheFocusByAClickAndMovesByTheArrowAndPageKeys) {
   grid->SetRow(0);
   form->Show();
   ASSERT_EQ(grid->VisibleRowCount(), 10);
-  ui.Key(VK_DOWN);
+  ui.Key(VK_NEXT);
   EXPECT_EQ(grid->Row(), 0) << "not focused yet";
   ui.ClickAt(form, 50, 45);  // on the title row: no row is chosen
   ASSERT_TRUE(grid->Focused());
+  ui.Key(VK_LEFT);
+  ui.Key(VK_RIGHT);
+  EXPECT_TRUE(grid->Focused()) << "it keeps the arrows it has no use for";
   struct Step {
     TVirtualKey key;
     int row;

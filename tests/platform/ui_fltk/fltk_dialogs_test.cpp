@@ -639,6 +639,79 @@ TEST_F(FltkFileDialogTest, AFolderThatCannotBeReadIsSaidSo) {
   EXPECT_NE(said.find("Klasör okunamadı"), std::string::npos) << said;
 }
 
+// The list worked by keys from the name field, in a folder as a new user has it: Shift+Tab to the
+// list, which shows the focus mark, empty or not; with nothing chosen Down chooses the first file
+// and Up the last, the name field follows, and Enter opens the file chosen.
+TEST_F(FltkFileDialogTest, DownInTheListWithNothingChosenChoosesTheFirstFile) {
+  struct Case {
+    std::vector<std::string> files;
+    std::vector<KeySym> keys;
+    std::string chosen;  // none: Escape ends the dialog
+  };
+  const std::vector<std::string> three = {"a.zuv", "b.zuv", "c.zuv"};
+  const Case cases[] = {
+      {{"kupon.zuv"}, {XK_Down, XK_Down}, "kupon.zuv"},
+      {three, {XK_Down}, "a.zuv"},
+      {three, {XK_Down, XK_Down}, "b.zuv"},
+      {three, {XK_Up}, "c.zuv"},
+      {{}, {XK_Down, XK_Up}, ""},
+  };
+  const KeyCode shift = XKeysymToKeycode(x, XK_Shift_L), tab = XKeysymToKeycode(x, XK_Tab);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE("case " + std::to_string(i));
+    const std::string folder = "yeni" + std::to_string(i);
+    std::filesystem::create_directories(dir.Path(folder));
+    for (const std::string& file : c.files) dir.Write(folder + "/" + file, "x");
+    TOpenDialog open(Application);
+    Configure(open);
+    open.InitialDir = dir.Path(folder);
+    // Black pixels inside the list's frame on its right, where no name reaches: the focus mark's.
+    auto marked = [&](Window dialog) {
+      XImage* image = XGetImage(x, dialog, 400, 44, 100, 229, AllPlanes, ZPixmap);
+      if (!image) return false;
+      int black = 0;
+      for (int py = 0; py < image->height; ++py)
+        for (int px = 0; px < image->width; ++px) black += (XGetPixel(image, px, py) & 0xFFFFFF) == 0;
+      XDestroyImage(image);
+      return black > 20;
+    };
+    auto painted = [&](Window dialog) {
+      XImage* image = XGetImage(x, dialog, 300, 150, 1, 1, AllPlanes, ZPixmap);
+      if (!image) return false;
+      const bool white = (XGetPixel(image, 0, 0) & 0xFFFFFF) == 0xFFFFFF;
+      XDestroyImage(image);
+      return white;
+    };
+    std::size_t step = 0;
+    bool markedBefore = true, markedAfter = false;
+    const bool chosen = RunActing(open, [&](Window dialog, int) {
+      if (!Focused(dialog) || !painted(dialog)) return;
+      if (step == 0) {
+        markedBefore = marked(dialog);
+        XTestFakeKeyEvent(x, shift, True, CurrentTime);
+        XTestFakeKeyEvent(x, tab, True, CurrentTime);
+        XTestFakeKeyEvent(x, tab, False, CurrentTime);
+        XTestFakeKeyEvent(x, shift, False, CurrentTime);
+        Delivered();
+      } else if (step == 1) {
+        markedAfter = marked(dialog);
+      } else if (step - 2 < c.keys.size()) {
+        PressKey(c.keys[step - 2]);
+      } else {
+        PressKey(c.chosen.empty() ? XK_Escape : XK_Return);
+      }
+      ++step;
+    });
+    EXPECT_FALSE(markedBefore) << "no mark on the list before it has the focus";
+    EXPECT_TRUE(markedAfter) << "the focused list shows no mark";
+    EXPECT_EQ(chosen, !c.chosen.empty());
+    if (chosen) {
+      EXPECT_EQ(open.FileName, dir.Path(folder + "/" + c.chosen));
+    }
+  }
+}
+
 // The window can be made larger; the buttons stay at its edge, the list takes the room.
 TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
   TSaveDialog save(Application);

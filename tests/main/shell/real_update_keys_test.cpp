@@ -1,0 +1,68 @@
+// The update window on real windows, worked through real key events, its boxes answered by keys
+// too, against a server on 127.0.0.1.
+#include "main/down.h"
+#include "main/startup.h"
+#include "main/zuvana.h"
+#include "tests/platform/ui_fltk/fltk_fixture.h"
+#include "tests/support/http_server.h"
+#include "tests/support/temp_install.h"
+
+#undef Button1  // X's name for the first mouse button, here the update window's start button
+
+namespace {
+
+class RealUpdateKeys : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    ResetProgramState();
+    install.CopySampleTable();
+    install.SetServer(server.Url(""));
+    CreateWindows();
+    Form1->Timer2->Enabled = false;  // the main window's own version check would take the answers
+    ShowAndWait(Form1);
+  }
+  void TearDown() override {
+    ResetProgramState();
+    FltkTest::TearDown();
+  }
+
+  TempInstall install;
+  HttpServer server{{Reply{Answer("200 OK", "3623")}, Reply{Answer("200 OK", "3623")}}};
+};
+
+TEST_F(RealUpdateKeys, AfterTheQuestionIsAnsweredNoEnterStartsAnotherCheck) {
+  Application->HandleEvent([] { Form1->Button[5]->Click(); });  // "Güncelle"
+  ASSERT_TRUE(Eventually([&] { return WindowOf(Form3) && Viewable(WindowOf(Form3)); }));
+  GiveKeyboard(Form3);
+  ASSERT_TRUE(Form3->Button1->Focused());
+  // A timer of the program's answers each box once it has the keyboard: the question "Hayır"
+  // (Tab, then Enter), the message that follows with Enter.
+  int questions = 0;
+  Window answered = None;
+  TTimer timer(Application);
+  timer.Interval = 100;
+  timer.OnTimer = [&](TObject*) {
+    Fl_Window* box = Fl::modal();
+    if (!box || !box->shown() || fl_xid(box) == answered || !Focused(fl_xid(box))) return;
+    answered = fl_xid(box);
+    if (box->label() && std::string(box->label()) == "Onay") {
+      ++questions;
+      PressKey(XK_Tab);
+    }
+    PressKey(XK_Return);
+  };
+  // Seen between the loop's turns: the check that Enter started has ended.
+  auto checked = [&](int count) { return Eventually([&] { return questions == count && !Fl::modal(); }); };
+
+  PressKey(XK_Return);
+  ASSERT_TRUE(checked(1)) << "Enter started no check";
+  EXPECT_TRUE(Form3->Visible);
+  GiveKeyboard(Form3);  // as a window manager does for the window below a box that closed
+  PressKey(XK_Return);
+  EXPECT_TRUE(checked(2)) << "Enter started no second check";
+  EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+}  // namespace
