@@ -275,8 +275,12 @@ Allow all
           found = entry.path().string();
       return !found.empty() && Jobs().empty();
     });
-    if (!found.empty()) taken_.insert(found);
-    return found;
+    if (found.empty()) return found;
+    // Moved aside: a queue may write every job under one name (a raw queue's are all "lp.pdf").
+    const std::string taken = Path("out/taken-" + std::to_string(taken_.size()) + ".pdf");
+    std::filesystem::rename(found, taken);
+    taken_.insert(taken);
+    return taken;
   }
 
  private:

@@ -334,9 +334,11 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart)
   // Started again: at first the job may still be some print's own; once past the print's time it is not.
   EXPECT_TRUE(WaitFor([&] {
     CancelLeftoverPrintJobs();
-    return Lines(cups->Jobs()) == 1;
+    return Lines(cups->Jobs()) <= 1;
   }, 2 * kPatience, std::chrono::seconds(1)));
-  EXPECT_NE(cups->Jobs().find("PDF-" + std::to_string(other) + " "), std::string::npos) << cups->Jobs();
+  const std::string left = cups->Jobs();
+  EXPECT_EQ(Lines(left), 1) << left;
+  EXPECT_NE(left.find("PDF-" + std::to_string(other) + " "), std::string::npos) << left;
 }
 
 }  // namespace
