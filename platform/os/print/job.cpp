@@ -84,6 +84,7 @@ std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const D
   const std::string name = UniqueJobName(title);
   // Asking what became of the job after a lost answer is part of the print's time.
   watch.ReserveForCleanup(kSettleTime);
+  server.Check();  // no time left for a job
   int job = 0;
   const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, name.c_str(), count, options);
   cupsFreeOptions(count, options);

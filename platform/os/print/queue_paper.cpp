@@ -220,12 +220,14 @@ std::string NoPaperAnywhere(const std::string& printer, const SystemDefaultPaper
                         "); bu adda bir kâğıt bilinmiyor.");
 }
 
-// A queue that names no paper (a raw queue has no driver to ask) prints on the system's default
-// paper, as the system's own tools do; a queue that lists papers but not that one cannot be known.
+// A queue that names no paper at all (a raw queue has no driver to ask) prints on the system's
+// default paper, as the system's own tools do. One that lists papers but names none its own
+// cannot be known: which of them is loaded is anyone's guess.
 std::optional<PageGeometry> SystemsPaper(http_t* http, const Queue& printer, const std::string& name) {
+  ipp_attribute_t* listed = cupsFindDestSupported(http, printer.dest, printer.info, "media");
+  if (listed && ippGetCount(listed) > 0) return std::nullopt;
   const SystemDefaultPaper system = SystemPaper();
   if (!system.paper) throw PrintError(NoPaperAnywhere(name, system));
-  if (!QueueTakes(http, printer, *system.paper)) return std::nullopt;
   return OnQueue(http, printer, *system.paper);
 }
 
@@ -252,7 +254,7 @@ std::optional<PageGeometry> QueuesPaper(http_t* http, const Queue& destination, 
 // The user's choice for the destination (lpoptions' PageSize, which the queue's driver puts before
 // any media, or media), else the destination's media-default, else the printer's, else its
 // media-col-default (a queue may leave media-default empty), else its media-ready, else the
-// system's default paper when the queue takes it. A queue whose paper cannot be known at all is
+// system's default paper when the queue lists no paper at all. A queue whose paper cannot be known at all is
 // not printed on: the page would land on a sheet it was not laid out for. cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever
 // the queue holds.
 PageGeometry DestinationPage(const PrintServer& server, const Destination& to, const Queue& printer) {
