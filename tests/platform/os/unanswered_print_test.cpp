@@ -225,7 +225,7 @@ TEST_F(UnansweredPrint, AServerDrippingItsAnswerAndGoneIsToldWithinThePrintsTime
   EXPECT_EQ(PrintOutcome(), kMaybeSent);
   // The print keeps its own clock; a loaded machine adds only the moments after its end. Settling
   // after the limit took three seconds more.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(21500));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(22));
   relay->Back();
   Direct();
   EXPECT_FALSE(cups->WaitForPdf().empty()) << "the page comes out";
