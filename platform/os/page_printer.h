@@ -5,9 +5,9 @@
 // CUPS with that paper named, so that nothing scales or centres it. A print runs aside, the
 // caller's loop turning meanwhile; a print server silent for a few seconds is given up on, the
 // whole print ends within twenty seconds, settling an unanswered job included, the caller may
-// cancel it, and a server asking for a password is told no. Knows no toolkit, so tests check the page without a display. The parts are
-// in print/: the PDF page, paper names, the bounded connection and its watching thread, the
-// destination and its paper, the fit check, and the job.
+// cancel it, and a server asking for a password is told no. Knows no toolkit, so tests check the
+// page without a display. The parts are in print/: the PDF page, paper names, the bounded
+// connection and its watching thread, the destination and its paper, the fit check, and the job.
 #include <functional>
 #include <string>
 
@@ -32,9 +32,9 @@ namespace os {
 // prints, and the user is told not to print it again; a job without it is cancelled, by the next
 // print when the server cannot be reached in time. A page that may have reached a server that
 // cannot be asked is told as such, never as not printed; a refusal the server answered is told in
-// its words. `cancelled` (if any) is asked on the calling
-// thread at every turn of its loop while the print runs; once it holds the print stops within a
-// fraction of a second and throws PrintCancelled, or returns when the server already has the page.
+// its words. `cancelled` (if any) is asked on the calling thread at every turn of its loop while
+// the print runs; once it holds the print stops within a fraction of a second and throws
+// PrintCancelled, or returns when the server already has the page.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title,
