@@ -4,10 +4,10 @@
 // pixel at 1/pixelsPerInch inch) on the paper of the printer CUPS itself would use, and handed to
 // CUPS with that paper named, so that nothing scales or centres it. A print runs aside, the
 // caller's loop turning meanwhile; a print server silent for a few seconds is given up on, the
-// whole print ends within twenty seconds, the caller may cancel it, and a server asking for a
-// password is told no. Knows no toolkit, so tests check the page without a display. The parts are
-// in print/: the PDF page, paper names, the bounded connection and its watching thread, the
-// destination and its paper, the fit check, and the job.
+// whole print ends within twenty seconds, settling an unanswered job included, the caller may
+// cancel it, and a server asking for a password is told no. Knows no toolkit, so tests check the
+// page without a display. The parts are in print/: the PDF page, paper names, the bounded
+// connection and its watching thread, the destination and its paper, the fit check, and the job.
 #include <functional>
 #include <string>
 
@@ -18,10 +18,11 @@ namespace os {
 // Prints on the printer CUPS itself would use ($PRINTER or $LPDEST, the user's lpoptions default, the
 // server's default), on its paper: the user's chosen one (lpoptions' media or PageSize, named as
 // CUPS names papers or as the queue's PPD does) if any, else the queue's default, else the first
-// paper the printer reports loaded; the size from the paper's name, the margins from the queue, and
-// the paper named in the job. For a class, the paper and margins of the printer that prints its
-// jobs: the class's own default paper, else that printer's. A paper the user chose that the queue
-// does not know, or a queue whose paper cannot be known, throws PrintError.
+// paper the printer reports loaded, else for a queue naming no paper (a raw queue) the system's
+// default paper; the size from the paper's name, the margins from the queue, and the paper named
+// in the job. For a class, the paper and margins of the printer that prints its jobs: the class's
+// own default paper, else that printer's. A paper the user chose that the queue does not know, or
+// a queue whose paper cannot be known, throws PrintError.
 // One page per sheet, upright and unscaled, whatever the queue's defaults
 // say; paper whose printable area would cut off some of the picture (white prints nothing, so only
 // the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,
@@ -29,9 +30,11 @@ namespace os {
 // printer, a hold, a class of stopped printers) throws PrintError with what the user can do about
 // it. A print whose server's answer never came asks the server afresh: a job holding the whole page
 // prints, and the user is told not to print it again; a job without it is cancelled, by the next
-// print when the server cannot be reached in time. `cancelled` (if any) is asked on the calling
-// thread at every turn of its loop while the print runs; once it holds the print stops within a
-// fraction of a second and throws PrintCancelled, or returns when the server already has the page.
+// print when the server cannot be reached in time. A page that may have reached a server that
+// cannot be asked is told as such, never as not printed; a refusal the server answered is told in
+// its words. `cancelled` (if any) is asked on the calling thread at every turn of its loop while
+// the print runs; once it holds the print stops within a fraction of a second and throws
+// PrintCancelled, or returns when the server already has the page.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file
 // instead: a printer stand-in for tests and trials.
 void PrintImage(const RgbImage& image, int pixelsPerInch, const std::string& title,

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,7 +49,8 @@ class PrivateCups {
     return {};
   }
 
-  PrivateCups() : tag_("zuvtest" + std::to_string(getpid())), port_(FreePort()) {
+  // `settings`: more lines of cupsd.conf ("PreserveJobHistory No").
+  explicit PrivateCups(const std::string& settings = {}) : tag_("zuvtest" + std::to_string(getpid())), port_(FreePort()) {
     namespace fs = std::filesystem;
     for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out"}) fs::create_directory(Path(dir));
     fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -59,7 +61,7 @@ class PrivateCups {
                                      "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
     // Anyone on the socket may do anything: the server lives only as long as the test.
-    Write("etc/cupsd.conf", "Listen " + Socket() + "\nListen " + TcpServer() + "\n" + R"(LogLevel info
+    Write("etc/cupsd.conf", "Listen " + Socket() + "\nListen " + TcpServer() + "\n" + settings + R"(LogLevel info
 PreserveJobFiles Yes
 Browsing No
 WebInterface No
@@ -221,6 +223,49 @@ Allow all
     return dir_.Read("jobs.txt");
   }
 
+  // The server stops, as an administrator stops it, keeping its jobs; from any thread.
+  void Halt() {
+    if (cupsd_ <= 0) return;
+    kill(cupsd_, SIGTERM);
+    waitpid(cupsd_, nullptr, 0);
+    cupsd_ = -1;
+  }
+  // And starts again, its jobs with it.
+  void Resume() {
+    if (cupsd_ > 0) return;
+    StartCupsd();
+  }
+
+  // Asked on the server's own socket, whatever server this thread's CUPS calls go to.
+  // The jobs it still knows, done or not (-1: no answer).
+  int JobsKnown() const {
+    std::vector<int> ids;
+    return JobIds(ids) ? static_cast<int>(ids.size()) : -1;
+  }
+  // Cancels its newest job; whether it did.
+  bool CancelNewestJob() const {
+    std::vector<int> ids;
+    if (!JobIds(ids) || ids.empty()) return false;
+    http_t* http = Connect();
+    if (!http) return false;
+    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(ids.back());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* answer = cupsDoRequest(http, request, "/");
+    const bool done = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(answer);
+    httpClose(http);
+    return done;
+  }
+
+  // The PDFs the queues wrote.
+  int PdfsWritten() const {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Path("out"))) count += entry.path().extension() == ".pdf";
+    return count;
+  }
+
   // The next PDF a queue writes, once every job is over; empty when none came in time.
   std::string WaitForPdf() {
     std::string found;
@@ -230,8 +275,12 @@ Allow all
           found = entry.path().string();
       return !found.empty() && Jobs().empty();
     });
-    if (!found.empty()) taken_.insert(found);
-    return found;
+    if (found.empty()) return found;
+    // Moved aside: a queue may write every job under one name (a raw queue's are all "lp.pdf").
+    const std::string taken = Path("out/taken-" + std::to_string(taken_.size()) + ".pdf");
+    std::filesystem::rename(found, taken);
+    taken_.insert(taken);
+    return taken;
   }
 
  private:
@@ -241,13 +290,34 @@ Allow all
     cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
     unsetenv("PRINTER");
     unsetenv("LPDEST");
+    StartCupsd();
+    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
+        Run({kLpadmin, "-d", "PDF"}) != 0)
+      throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  void StartCupsd() {
     cupsd_ = Spawn({kCupsd, "-f", "-c", Path("etc/cupsd.conf"), "-s", Path("etc/cups-files.conf")});
     if (!WaitUntil([&] { return Listening(); }))
       throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
                                dir_.Read("log/error_log"));
-    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
-        Run({kLpadmin, "-d", "PDF"}) != 0)
-      throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  http_t* Connect() const {
+    return httpConnect2(Socket().c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
+  }
+
+  // Every job's number, oldest first; false when the server did not answer.
+  bool JobIds(std::vector<int>& ids) const {
+    http_t* http = Connect();
+    if (!http) return false;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    for (int i = 0; i < count; ++i) ids.push_back(jobs[i].id);
+    std::sort(ids.begin(), ids.end());
+    cupsFreeJobs(count, jobs);
+    httpClose(http);
+    return count >= 0;
   }
 
   void Stop() {

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "message.h"
 #include "page.h"
@@ -20,6 +22,9 @@ constexpr const char* kServiceSilent =
 constexpr const char* kServiceLost =
     "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. "
     "Sayfa basılmadı: biraz bekleyip yeniden deneyin.";
+constexpr const char* kRefused =
+    "Yazdırma hizmeti sayfayı geri çevirdi; sayfa basılmadı. Ayrıntıdaki nedeni yazdırma hizmetinin yöneticisine "
+    "iletin.";
 constexpr const char* kLoginAsked =
     "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
     "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";
@@ -57,9 +62,14 @@ void PrintWatch::Watch(http_t* http) {
   socket_ = fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
 }
 
+void PrintWatch::ReserveForCleanup(Clock::duration time) {
+  std::lock_guard lock(mutex_);
+  deadline_ = std::min(deadline_.load(), end_ - time);
+}
+
 void PrintWatch::StartCleanup(Clock::duration limit) {
   std::lock_guard lock(mutex_);
-  deadline_ = Clock::now() + limit;
+  deadline_ = std::min(Clock::now() + limit, end_);
   cleanup_ = true;
 }
 
@@ -96,6 +106,8 @@ void PrintServer::Fail(const std::string& printer) const {
   Check();
   const std::string detail = cupsLastErrorString();
   if (loginAsked_) throw PrintError(WithDetail(kLoginAsked, detail));
+  if (const std::string refusal = RefusalBeforeBreak(); !refusal.empty())
+    throw PrintError(WithDetail(kRefused, refusal));
   if (Lost()) throw PrintError(WithDetail(kServiceLost, LostDetail()));
   switch (cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_FOUND:
@@ -116,6 +128,23 @@ int PrintServer::ConnectMs() const {
 
 // The connection broke, or carried no answer one could read, under the request.
 bool PrintServer::Lost() const { return httpGetStatus(http_) == HTTP_STATUS_ERROR || httpError(http_) != 0; }
+
+// A server refusing a request may answer before it has read all of it, and shut the connection:
+// writing the rest then fails, and CUPS never reads the answer. Its status line, if it came, is
+// read here without taking it ("413 Request Entity Too Large").
+std::string PrintServer::RefusalBeforeBreak() const {
+  const int error = httpError(http_);
+  if (error != EPIPE && error != ECONNRESET) return {};
+  char bytes[256];
+  const ssize_t n = recv(httpGetFd(http_), bytes, sizeof bytes, MSG_PEEK | MSG_DONTWAIT);
+  const std::string_view answer(bytes, n > 0 ? static_cast<std::size_t>(n) : 0);
+  const std::size_t end = answer.find("\r\n");
+  if (!answer.starts_with("HTTP/1.") || end == std::string_view::npos) return {};
+  const std::size_t status = answer.find(' ');
+  if (status >= end || answer.substr(status + 1).starts_with('1') || answer.substr(status + 1).starts_with('2'))
+    return {};
+  return std::string(answer.substr(status + 1, end - status - 1));
+}
 
 // What broke it: CUPS's words when they tell (they may still be the last request's
 // "successful-ok", or "Success"), else the connection's.

@@ -12,13 +12,14 @@
 namespace os::print {
 
 using Clock = std::chrono::steady_clock;
+// A whole print, the question after a lost answer included.
 constexpr auto kPrintLimit = std::chrono::seconds(20);
 
 // What a print shares with the threads that wait for it and watch its clock. A print cancelled or
 // out of time has its connection shut there and then: that ends any wait inside CUPS at once, also
 // on a server dripping its answer, which CUPS's own silence limit never notices. After a failure
 // the print may go on briefly to settle its job, on a time of its own that the user's cancel does
-// not cut.
+// not cut, but never past the print's end.
 //
 // The watcher and the print thread keep one rule: each acts under the one mutex. The watcher finds
 // that the print (or its cleanup) has ended and shuts the watched socket in one hold of it; the
@@ -32,7 +33,7 @@ constexpr auto kPrintLimit = std::chrono::seconds(20);
 // known here; its waits still end at the silence limit.
 class PrintWatch {
  public:
-  explicit PrintWatch(Clock::time_point deadline) : deadline_(deadline) {}
+  explicit PrintWatch(Clock::time_point end) : end_(end), deadline_(end) {}
   ~PrintWatch();
   PrintWatch(const PrintWatch&) = delete;
   PrintWatch& operator=(const PrintWatch&) = delete;
@@ -52,10 +53,13 @@ class PrintWatch {
   int* ConnectCancel() { return cleanup_ ? nullptr : &connectCancel_; }
   // The connection to shut once the print ends (none: nullptr); outside any CUPS call on it.
   void Watch(http_t* http);
-  // The rest of the print only settles its unfinished job, within `limit`.
+  // Keeps `time` before the print's end for settling a job, should its answer not come.
+  void ReserveForCleanup(Clock::duration time);
+  // The rest of the print only settles its unfinished job, within `limit` and the print's end.
   void StartCleanup(Clock::duration limit);
 
  private:
+  const Clock::time_point end_;
   std::atomic<Clock::time_point> deadline_;
   std::atomic<bool> cancelled_ = false;
   std::atomic<bool> cleanup_ = false;
@@ -97,11 +101,12 @@ class PrintServer {
 
   // The last request's answer never came (the print ended, the server fell silent or the
   // connection broke): the server may have done what it asked all the same.
-  bool Unanswered() const { return watch_.Ended() || silent_ || Lost(); }
+  bool Unanswered() const { return watch_.Ended() || silent_ || (Lost() && RefusalBeforeBreak().empty()); }
 
  private:
   int ConnectMs() const;
   bool Lost() const;
+  std::string RefusalBeforeBreak() const;
   std::string LostDetail() const;
   static int GiveUp(http_t*, void* self);
   static const char* DeclinePassword(const char*, http_t*, const char*, const char*, void* self);

@@ -1,8 +1,10 @@
 #include "job.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "destination.h"
+#include "message.h"
 #include "unanswered_job.h"
 
 namespace os::print {
@@ -11,6 +13,17 @@ namespace {
 constexpr const char* kSentUnanswered =
     "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
     "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+constexpr const char* kMaybeSent =
+    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
+    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
+    "sırasına bakın; yoksa iki kez basılabilir.";
+
+// The detail of a message made by WithDetail.
+std::string DetailOf(const std::string& message) {
+  constexpr std::string_view kDetail = "\nAyrıntı: ";
+  const std::size_t at = message.find(kDetail);
+  return at == std::string::npos ? std::string() : message.substr(at + kDetail.size());
+}
 
 std::string PrinterPaused(const std::string& printer) {
   return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
@@ -69,6 +82,9 @@ std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const D
   count = cupsAddOption("orientation-requested", "3", count, &options);
   if (!to.page.media.empty()) count = cupsAddOption("media", to.page.media.c_str(), count, &options);
   const std::string name = UniqueJobName(title);
+  // Asking what became of the job after a lost answer is part of the print's time.
+  watch.ReserveForCleanup(kSettleTime);
+  server.Check();  // no time left for a job
   int job = 0;
   const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, name.c_str(), count, options);
   cupsFreeOptions(count, options);
@@ -79,24 +95,33 @@ std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const D
     if (server.Unanswered()) SettleUnansweredJob(watch, 0, name, [](const PrintServer&) {});
     throw;
   }
+  bool pageOut = false;  // the whole page went out: from here on the server may have it
   try {
-    // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
-    // answer's own is looked at too.
     if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
             HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE ||
-        cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
+        cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE)
+      server.Fail(to.printer);
+    pageOut = true;
+    // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
+    // answer's own is looked at too.
+    if (cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
         httpGetStatus(server.Http()) != HTTP_STATUS_OK)
       server.Fail(to.printer);
   } catch (const PrintCancelled&) {
     if (SettleUnansweredJob(watch, job, name, [](const PrintServer&) {}) == JobFate::kWithPage) return std::nullopt;
     throw;
-  } catch (const PrintError&) {
+  } catch (const PrintError& error) {
+    // The server's own refusal is what the user hears; its job is only cleared away.
+    if (!server.Unanswered()) {
+      SettleUnansweredJob(watch, job, name, [](const PrintServer&) {});
+      throw;
+    }
     // Told to try again, the user would have the page twice.
-    SettleUnansweredJob(watch, job, name, [&](const PrintServer& asked) {
+    const JobFate fate = SettleUnansweredJob(watch, job, name, [&](const PrintServer& asked) {
       ReportHeldJob(asked, to, job);
       throw PrintError(kSentUnanswered);
     });
+    if (fate == JobFate::kUnknown && pageOut) throw PrintError(WithDetail(kMaybeSent, DetailOf(error.what())));
     throw;
   }
   return job;

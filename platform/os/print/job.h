@@ -12,7 +12,9 @@ namespace os::print {
 // print that fails or is cancelled before the server's answer asks afresh what the server holds: a
 // job without its page is cancelled and the failure throws PrintError or PrintCancelled; one with
 // its page prints, and throws PrintError saying so (or why it waits), or after the user's cancel
-// gives no number: nothing to tell.
+// gives no number: nothing to tell. When the server cannot be asked in time after the whole page
+// went out, the PrintError says the page may have printed. A failure the server answered throws
+// its own message, the job only cleared away. Keeps the time to ask within the print's.
 std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
             const std::string& title);
 

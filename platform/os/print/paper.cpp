@@ -2,7 +2,14 @@
 
 #include <cups/cups.h>
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "platform/sysutils/sysutils.h"
@@ -64,6 +71,59 @@ std::optional<Paper> PaperInMediaValue(const char* value) {
   for (const std::string& word : MediaWords(value ? value : ""))
     if (auto paper = PaperNamed(word)) return paper;
   return std::nullopt;
+}
+
+namespace {
+
+// The first word of a papersize file that is not a comment.
+std::string FirstWord(const std::string& path) {
+  std::ifstream file(path);
+  std::string word;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    if (words >> word && !word.starts_with('#')) return word;
+  }
+  return {};
+}
+
+// The locale's paper, in whole millimetres.
+std::optional<Paper> LocalePaper() {
+  const locale_t locale = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr));
+  if (!locale) return std::nullopt;
+  // glibc gives these numbers in the pointer itself.
+  const auto millimetres = [&](nl_item item) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo_l(item, locale)));
+  };
+  const int width = millimetres(_NL_PAPER_WIDTH), height = millimetres(_NL_PAPER_HEIGHT);
+  freelocale(locale);
+  const pwg_media_t* found = width > 0 && height > 0 ? pwgMediaForSize(width * 100, height * 100) : nullptr;
+  if (!found) return std::nullopt;
+  Paper paper{found->width, found->length, found->pwg, {}};
+  paper.shown = CommonName(paper.width, paper.length);
+  return paper;
+}
+
+}  // namespace
+
+SystemDefaultPaper SystemPaper() {
+  SystemDefaultPaper system;
+  if (const char* size = std::getenv("PAPERSIZE"); size && *size) {
+    system.named = size;
+    system.from = "$PAPERSIZE";
+  } else {
+    const char* conf = std::getenv("PAPERCONF");
+    system.from = conf && *conf ? conf : "/etc/papersize";
+    system.named = FirstWord(system.from);
+  }
+  if (!system.named.empty()) {
+    system.paper = PaperNamed(system.named);
+    return system;
+  }
+  system.from = "LC_PAPER";
+  system.paper = LocalePaper();
+  // The program's users are in Turkey, where paper is A4.
+  if (!system.paper) system.paper = PaperNamed("iso_a4_210x297mm");
+  return system;
 }
 
 PageGeometry OnSheet(const Paper& paper, const Margins& margins) {

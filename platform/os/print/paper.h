@@ -42,6 +42,16 @@ std::vector<std::string> MediaWords(const std::string& value);
 // The first size named in a media value.
 std::optional<Paper> PaperInMediaValue(const char* value);
 
+// The system's default paper, as the system's own tools take it: the one $PAPERSIZE names, else
+// the first word of the file $PAPERCONF or /etc/papersize, else the user's locale's (LC_PAPER), A4
+// when the locale cannot be read. `named` is the name found, if any; `paper` is empty when that
+// name is of no paper known.
+struct SystemDefaultPaper {
+  std::optional<Paper> paper;
+  std::string named, from;
+};
+SystemDefaultPaper SystemPaper();
+
 // The page of that paper with those margins.
 PageGeometry OnSheet(const Paper& paper, const Margins& margins);
 

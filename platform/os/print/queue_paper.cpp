@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "message.h"
 #include "paper.h"
 #include "platform/sysutils/sysutils.h"
 
@@ -211,6 +212,25 @@ std::string PaperNotKnown(const std::string& printer) {
          "ayarlarından bu yazıcı için bir kâğıt seçin.";
 }
 
+std::string NoPaperAnywhere(const std::string& printer, const SystemDefaultPaper& system) {
+  return WithDetail("\"" + printer + "\" yazıcısının hangi kâğıda bastığı bilinmiyor, sistemin varsayılan kâğıdı da " +
+                        "bilinmiyor; sayfa yazdırılmadı. Bu yazıcı için bir kâğıt seçin; A4 için şu komutla: " +
+                        "lpoptions -p " + printer + " -o media=A4",
+                    "Sistemin varsayılan kâğıdı olarak \"" + system.named + "\" adı verilmiş (" + system.from +
+                        "); bu adda bir kâğıt bilinmiyor.");
+}
+
+// A queue that names no paper at all (a raw queue has no driver to ask) prints on the system's
+// default paper, as the system's own tools do. One that lists papers but names none its own
+// cannot be known: which of them is loaded is anyone's guess.
+std::optional<PageGeometry> SystemsPaper(http_t* http, const Queue& printer, const std::string& name) {
+  ipp_attribute_t* listed = cupsFindDestSupported(http, printer.dest, printer.info, "media");
+  if (listed && ippGetCount(listed) > 0) return std::nullopt;
+  const SystemDefaultPaper system = SystemPaper();
+  if (!system.paper) throw PrintError(NoPaperAnywhere(name, system));
+  return OnQueue(http, printer, *system.paper);
+}
+
 const char* DefaultMedia(http_t* http, const Queue& queue) {
   ipp_attribute_t* media = cupsFindDestDefault(http, queue.dest, queue.info, "media");
   return media ? ippGetString(media, 0, nullptr) : nullptr;
@@ -233,9 +253,9 @@ std::optional<PageGeometry> QueuesPaper(http_t* http, const Queue& destination, 
 
 // The user's choice for the destination (lpoptions' PageSize, which the queue's driver puts before
 // any media, or media), else the destination's media-default, else the printer's, else its
-// media-col-default (a queue may leave media-default empty), else its media-ready. A queue whose
-// paper cannot be known at all is not printed on: the page would land on a sheet it was not laid
-// out for. cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever
+// media-col-default (a queue may leave media-default empty), else its media-ready, else the
+// system's default paper when the queue lists no paper at all. A queue whose paper cannot be known at all is
+// not printed on: the page would land on a sheet it was not laid out for. cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever
 // the queue holds.
 PageGeometry DestinationPage(const PrintServer& server, const Destination& to, const Queue& printer) {
   http_t* http = server.Http();
@@ -251,6 +271,7 @@ PageGeometry DestinationPage(const PrintServer& server, const Destination& to, c
       page = UsersPaper(server, printer, ppd, to.printer, value);
   }
   if (!page) page = QueuesPaper(http, destination, printer);
+  if (!page) page = SystemsPaper(http, printer, to.printer);
   if (!page) throw PrintError(PaperNotKnown(to.printer));
   // Told by the name the queue shows the user; a PPD the server will not give leaves the name as
   // it is, not the print undone.

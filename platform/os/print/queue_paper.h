@@ -1,6 +1,7 @@
 #pragma once
 // The paper a job is printed on, as the queue prints it: the user's choice, else the queue's own,
-// with the queue's margins. A paper the queue does not know is never swapped for another.
+// else for a queue naming none the system's default paper, with the queue's margins. A paper the
+// queue does not know is never swapped for another.
 #include "connection.h"
 #include "page.h"
 #include "queue.h"

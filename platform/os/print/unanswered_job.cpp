@@ -64,9 +64,11 @@ struct HeldJob {
   int made = 0, now = 0;  // by the server's clock, which may not be ours
 };
 
-// The server has the page: it says so, or it began printing it. A server that does not say how many
+// The server has the page and prints it: it says so, or it began printing it. A job cancelled or
+// aborted keeps its count of documents, yet prints nothing. A server that does not say how many
 // documents a job has is not second-guessed.
 bool HasPage(const HeldJob& job) {
+  if (job.state == IPP_JSTATE_CANCELED || job.state == IPP_JSTATE_ABORTED) return false;
   if (job.documents != 0) return true;
   return job.state == IPP_JSTATE_PROCESSING || job.state == IPP_JSTATE_STOPPED || job.state == IPP_JSTATE_COMPLETED;
 }
@@ -124,10 +126,13 @@ std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int jo
   return jobs;
 }
 
-// Whether the cancel was answered: done, or refused because the job is done already.
-bool CancelJob(const PrintServer& server, int job) {
+enum class Cancel { kDone, kRefused, kUnanswered };
+
+// Refused: the job is done already, or about to be.
+Cancel CancelJob(const PrintServer& server, int job) {
   const Ipp answer(cupsDoRequest(server.Http(), JobRequest(IPP_OP_CANCEL_JOB, job), "/"));
-  return answer && httpGetStatus(server.Http()) != HTTP_STATUS_ERROR;
+  if (!answer || httpGetStatus(server.Http()) == HTTP_STATUS_ERROR) return Cancel::kUnanswered;
+  return ippGetStatusCode(answer.get()) > IPP_STATUS_OK_CONFLICTING ? Cancel::kRefused : Cancel::kDone;
 }
 
 // One try on one connection; none when the server did not answer.
@@ -141,13 +146,21 @@ std::optional<JobFate> Settle(const PrintServer& server, int job, const std::str
     });
     // A request still on its way may make the job yet.
     if (found == jobs->end() && job <= 0) LeftoverJobs().Add(name);
-    if (found == jobs->end() || !(Waiting(*found) || HasPage(*found))) return JobFate::kWithoutPage;
-    if (HasPage(*found)) {
+    // A number the server gave and no longer knows: done and forgotten.
+    const bool done = found == jobs->end() && job > 0;
+    if (!done && (found == jobs->end() || !(Waiting(*found) || HasPage(*found)))) return JobFate::kWithoutPage;
+    if (done || HasPage(*found)) {
       withPage(server);
       return JobFate::kWithPage;
     }
-    if (!CancelJob(server, found->id)) return std::nullopt;
-    job = found->id;  // refused, the page may have come meanwhile: looked at again
+    switch (CancelJob(server, found->id)) {
+      case Cancel::kDone:
+        return JobFate::kWithoutPage;
+      case Cancel::kUnanswered:
+        return std::nullopt;
+      case Cancel::kRefused:
+        job = found->id;  // the page may have come meanwhile: looked at again
+    }
   }
   return JobFate::kWithoutPage;
 }
@@ -171,7 +184,7 @@ JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
                             const std::function<void(const PrintServer&)>& withPage) {
   using namespace std::chrono_literals;
   // After the user's cancel only briefly: the window waits to close.
-  watch.StartCleanup(watch.Cancelled() ? 2s : 3s);
+  watch.StartCleanup(watch.Cancelled() ? 2s : kSettleTime);
   // A server starting again refuses connections for a moment.
   for (; !watch.TimeUp(); std::this_thread::sleep_for(200ms)) {
     std::optional<PrintServer> server;

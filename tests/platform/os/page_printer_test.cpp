@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/os/print/paper.h"
 #include "tests/support/answer_relay.h"
@@ -20,6 +23,7 @@
 #include "tests/support/private_cups.h"
 #include "tests/support/rendered_page.h"
 #include "tests/support/silent_server.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/user_home.h"
 
 namespace {
@@ -266,6 +270,8 @@ class PrintThroughCups : public ::testing::Test {
     return page;
   }
 
+  void ExpectRawPage(const std::string& why, const char* media, double width, double height) const;
+
   std::unique_ptr<UserHome> home;
   std::unique_ptr<PrivateCups> cups;
 };
@@ -501,6 +507,102 @@ TEST_F(PrintThroughCups, AQueueWhosePaperIsUnknownPrintsOnlyOnAPaperItNames) {
   home->Lpoptions("Default Yalniz PageSize=Kupon\n");
   ExpectMarks(PrintedPage("the user's paper"), 309, 717, 0, 0, "the paper the user chose");
   EXPECT_EQ(cups->LastJob().media, "Kupon");
+}
+
+// The environment variables named, as a test sets them, and as they were again afterwards.
+using Variables = std::vector<std::pair<std::string, std::string>>;
+class SetVariables {
+ public:
+  explicit SetVariables(const Variables& values) {
+    for (const auto& [name, value] : values) {
+      const char* old = std::getenv(name.c_str());
+      old_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+      setenv(name.c_str(), value.c_str(), 1);
+    }
+  }
+  ~SetVariables() {
+    for (auto it = old_.rbegin(); it != old_.rend(); ++it)
+      if (it->second) setenv(it->first.c_str(), it->second->c_str(), 1);
+      else unsetenv(it->first.c_str());
+  }
+  SetVariables(const SetVariables&) = delete;
+  SetVariables& operator=(const SetVariables&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> old_;
+};
+
+// A raw queue hands the printer the document as it was sent, so the document is the page: the
+// marked picture's, on a sheet of `width` x `height` points from its corner, naming `media`.
+void PrintThroughCups::ExpectRawPage(const std::string& why, const char* media, double width, double height) const {
+  const int given = cups->JobsGiven();
+  EXPECT_EQ(FailureOf(MarkedPicture()), "") << why;
+  EXPECT_EQ(cups->JobsGiven(), given + 1) << why;
+  const PrivateCups::Job job = cups->LastJob();
+  EXPECT_EQ(job.media, media) << why;
+  const PdfPageContents sent = ReadPdfPage(job.document);
+  ASSERT_EQ(sent.mediaBox.size(), 4u) << why;
+  EXPECT_NEAR(sent.mediaBox[2], width, 0.01) << why;
+  EXPECT_NEAR(sent.mediaBox[3], height, 0.01) << why;
+  ASSERT_EQ(sent.placement.size(), 6u) << why;
+  EXPECT_NEAR(sent.placement[4], 0, 1e-3) << why;
+  EXPECT_NEAR(sent.placement[5], height - 800 * 0.75, 0.01) << why;
+}
+
+// A queue that names no paper, as a raw queue (no driver: the printer takes its own language) does:
+// the page is laid out for the system's default paper, which the job names and the page must fit,
+// as the system's own tools print there. With no paper known anywhere nothing prints, and the user
+// is told the command that chooses one, which then prints.
+TEST_F(PrintThroughCups, AQueueThatNamesNoPaperPrintsOnTheSystemsDefaultPaper) {
+  cups->AddQueue("Ham", {"-m", "raw"});
+  home->Lpoptions("Default Ham\n");
+  TempDir system;
+  system.Write("papersize", "# the machine's paper\nletter\n");
+  // The locales, built for the test: a machine may have none but C.
+  for (const std::string locale : {"en_US", "tr_TR"})
+    ASSERT_LE(cups->Run({"/usr/bin/localedef", "-i", locale, "-f", "UTF-8", system.Path(locale + ".UTF-8")}), 1)
+        << ReadWholeFile(cups->Path("log/tools.txt"));
+  // Nothing of the machine's own settings.
+  const SetVariables clean(Variables{{"PAPERSIZE", ""}, {"PAPERCONF", system.Path("yok")}, {"LC_ALL", ""}, {"LANG", ""},
+                            {"LC_PAPER", "C"}, {"LOCPATH", system.Path()}});
+  struct Case {
+    const char* why;
+    Variables settings;
+    const char* media;
+    double width, height;  // the sheet sent, in points
+  };
+  const std::vector<Case> cases = {
+      {"the papersize file", {{"PAPERCONF", system.Path("papersize")}}, "na_letter_8.5x11in", 612, 792},
+      {"$PAPERSIZE over the file", {{"PAPERCONF", system.Path("papersize")}, {"PAPERSIZE", "a3"}}, "iso_a3_297x420mm",
+       841.89, 1190.55},
+      {"no file: the locale's paper", {}, "iso_a4_210x297mm", 595.28, 841.89},
+      {"a Turkish locale's", {{"LC_PAPER", "tr_TR.UTF-8"}}, "iso_a4_210x297mm", 595.28, 841.89},
+      {"an American locale's", {{"LC_PAPER", "en_US.UTF-8"}}, "na_letter_8.5x11in", 612, 792},
+  };
+  for (const Case& c : cases) {
+    const SetVariables set(c.settings);
+    ExpectRawPage(c.why, c.media, c.width, c.height);
+  }
+  const int given = cups->JobsGiven();
+  {
+    const SetVariables set(Variables{{"PAPERSIZE", "a6"}});
+    EXPECT_EQ(FailureOf(MarkedPicture()),
+              "Sayfa \"A6\" kâğıdına (105 × 148 mm) sığmıyor; yazdırılmadı. Daha büyük bir kâğıt seçin ya da basılacak "
+              "olanı sol üst köşeye yaklaştırın.\nAyrıntı: Basılacak olanın alttan 2 mm'si yazıcının basabildiği "
+              "alanın dışında kalıyor.")
+        << "the fit is checked against the system's paper";
+  }
+  {
+    const SetVariables set(Variables{{"PAPERSIZE", "kupon"}});
+    EXPECT_EQ(FailureOf(MarkedPicture()),
+              "\"Ham\" yazıcısının hangi kâğıda bastığı bilinmiyor, sistemin varsayılan kâğıdı da bilinmiyor; sayfa "
+              "yazdırılmadı. Bu yazıcı için bir kâğıt seçin; A4 için şu komutla: lpoptions -p Ham -o media=A4\n"
+              "Ayrıntı: Sistemin varsayılan kâğıdı olarak \"kupon\" adı verilmiş ($PAPERSIZE); bu adda bir kâğıt "
+              "bilinmiyor.");
+    EXPECT_EQ(cups->JobsGiven(), given);
+    ASSERT_EQ(cups->Run({"/usr/bin/lpoptions", "-p", "Ham", "-o", "media=A4"}), 0);
+    ExpectRawPage("lpoptions -p Ham -o media=A4", "iso_a4_210x297mm", 595.28, 841.89);
+  }
 }
 
 // Paper whose printable area would cut off some of the picture: nothing prints, and the user hears

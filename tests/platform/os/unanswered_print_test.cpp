@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <thread>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -31,6 +33,10 @@ constexpr const char* kServiceSilent =
 constexpr const char* kSentUnanswered =
     "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
     "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+constexpr const char* kMaybeSent =
+    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
+    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
+    "sırasına bakın; yoksa iki kez basılabilir.";
 constexpr const char* kCancelled = "(iptal)";
 
 // The request that makes the job (only it asks for no scaling), and the one that sends the page.
@@ -130,6 +136,124 @@ TEST_F(UnansweredPrint, APageTheServerHasIsToldAsSentAndPrintsOnce) {
   }
 }
 
+// What the test does at the server while the print waits for the answer to its page, in a thread
+// of its own, once the server has that whole page.
+std::jthread WhenAnswered(const AnswerRelay& relay, std::function<void()> act) {
+  return std::jthread([&relay, act = std::move(act)] {
+    WaitFor([&] { return relay.Answered(); });
+    act();
+  });
+}
+
+// The answer to the page never came and the server could not be asked afterwards, being away or
+// starting again: the page may print, so the user is neither told it did not nor asked to print
+// it again. And it prints, once, when the server is back.
+TEST_F(UnansweredPrint, APageTheServerMayHaveIsNeverToldAsNotPrinted) {
+  struct Case {
+    const char* why;
+    Spoil spoil;
+    bool restart;  // the server stops once it has the page and starts again after the print
+  };
+  const Case cases[] = {
+      {"the answer cut, the server away for the rest of the print", Spoil::kCutAnswer, false},
+      {"the answer held, the server stopped", Spoil::kHoldAnswer, true},
+  };
+  int given = 0;
+  for (const Case& c : cases) {
+    const auto relay = Relay(kSendPage, c.spoil, true);
+    std::string outcome;
+    {
+      const std::jthread server = WhenAnswered(*relay, [&] {
+        if (c.restart) cups->Halt();
+      });
+      outcome = PrintOutcome();
+    }
+    EXPECT_EQ(outcome, kMaybeSent) << c.why;
+    cups->Resume();
+    relay->Back();
+    Direct();
+    EXPECT_TRUE(relay->Answered()) << c.why;
+    EXPECT_FALSE(cups->WaitForPdf().empty()) << c.why << ": the page comes out";
+    EXPECT_EQ(cups->JobsGiven(), ++given) << c.why << ": one job, never a second";
+  }
+}
+
+// A server that keeps no history forgets a job once done: the number it handed out and no longer
+// knows is a page printed, whether the print learns it in time or not.
+TEST_F(UnansweredPrint, AJobTheServerNoLongerKnowsHasPrinted) {
+  cups.reset();
+  cups = std::make_unique<PrivateCups>("PreserveJobHistory No\n");
+  const auto relay = Relay(kSendPage, Spoil::kCutAnswer, true);
+  std::string outcome;
+  {
+    // Back once the page is out and the job forgotten.
+    const std::jthread server = WhenAnswered(*relay, [&] {
+      WaitFor([&] { return cups->PdfsWritten() == 1 && cups->JobsKnown() == 0; });
+      relay->Back();
+    });
+    outcome = PrintOutcome();
+  }
+  EXPECT_TRUE(outcome == kSentUnanswered || outcome == kMaybeSent) << outcome;
+  Direct();
+  EXPECT_TRUE(WaitFor([&] { return cups->PdfsWritten() == 1 && cups->JobsKnown() == 0; })) << "printed, once";
+}
+
+// A job cancelled once it had its page keeps its count of documents, yet never prints: the print
+// is told as not printed.
+TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsNotPrinted) {
+  ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "PDF", "-o", "job-hold-until-default=indefinite"}), 0);
+  const auto relay = Relay(kSendPage, Spoil::kHoldAnswer, true);
+  std::string outcome;
+  {
+    const std::jthread server = WhenAnswered(*relay, [&] {
+      WaitFor([&] { return cups->CancelNewestJob(); });
+      relay->Back();
+    });
+    outcome = PrintOutcome();
+  }
+  EXPECT_EQ(outcome, kServiceSilent);
+  Direct();
+  EXPECT_EQ(cups->Jobs(), "");
+  EXPECT_EQ(cups->PdfsWritten(), 0);
+}
+
+// The print's twenty seconds hold also when the server drips its answer to the page and is away
+// afterwards: the question after the lost answer fits in them.
+TEST_F(UnansweredPrint, AServerDrippingItsAnswerAndGoneIsToldWithinThePrintsTime) {
+  const auto relay = Relay(kSendPage, Spoil::kDripAnswer, true);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(PrintOutcome(), kMaybeSent);
+  // The print keeps its own clock; a loaded machine adds only the moments after its end. Settling
+  // after the limit took three seconds more.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(22));
+  relay->Back();
+  Direct();
+  EXPECT_FALSE(cups->WaitForPdf().empty()) << "the page comes out";
+}
+
+// A server refusing the page as too large answers before it has read it all and shuts the
+// connection: the print is told the server's answer, not that the server did not answer, and the
+// job left without its page is cancelled.
+TEST_F(UnansweredPrint, APageTheServerRefusesIsToldInTheServersWords) {
+  cups.reset();
+  cups = std::make_unique<PrivateCups>("MaxRequestSize 100k\n");
+  // Noise, which no compression makes smaller than the limit.
+  RgbImage noise{600, 800, std::vector<unsigned char>(600 * 800 * 3)};
+  std::uint32_t seed = 1;
+  for (unsigned char& byte : noise.pixels) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+  std::string message;
+  try {
+    PrintImage(noise, 96, "Kupon");
+  } catch (const PrintError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message,
+            "Yazdırma hizmeti sayfayı geri çevirdi; sayfa basılmadı. Ayrıntıdaki nedeni yazdırma hizmetinin "
+            "yöneticisine iletin.\nAyrıntı: 413 Request Entity Too Large");
+  EXPECT_EQ(cups->JobsGiven(), 1);
+  EXPECT_EQ(cups->Jobs(), "") << "no empty job waits";
+}
+
 // The job was made, but the answer that names it never came: it is found by its name and cancelled.
 TEST_F(UnansweredPrint, AJobWhoseNumberNeverCameIsFoundAndCancelled) {
   struct Case {
@@ -187,6 +311,9 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
 // A print that could not cancel its empty job ended with its program; the program's next start
 // cancels it once it is past any print's time, still touching no other program's job.
 TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart) {
+  // Older than the print's own job: past any print's time first, and never cancelled.
+  const int other = EmptyJobOfAnotherProgram();
+  ASSERT_GT(other, 0);
   // The relay's threads start in the child: a fork while a thread is starting could leave the
   // child a lock no thread of its own will ever let go.
   const pid_t child = fork();
@@ -203,15 +330,15 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart)
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   Direct();
-  ASSERT_EQ(Lines(cups->Jobs()), 1) << "the job left";
-  const int other = EmptyJobOfAnotherProgram();
-  ASSERT_GT(other, 0);
+  ASSERT_EQ(Lines(cups->Jobs()), 2) << "the job left, and the other program's";
   // Started again: at first the job may still be some print's own; once past the print's time it is not.
   EXPECT_TRUE(WaitFor([&] {
     CancelLeftoverPrintJobs();
-    return Lines(cups->Jobs()) == 1;
+    return Lines(cups->Jobs()) <= 1;
   }, 2 * kPatience, std::chrono::seconds(1)));
-  EXPECT_NE(cups->Jobs().find("PDF-" + std::to_string(other) + " "), std::string::npos) << cups->Jobs();
+  const std::string left = cups->Jobs();
+  EXPECT_EQ(Lines(left), 1) << left;
+  EXPECT_NE(left.find("PDF-" + std::to_string(other) + " "), std::string::npos) << left;
 }
 
 }  // namespace
