@@ -32,6 +32,21 @@ class FltkKeysTest : public FltkTest {
     button->OnClick = [&clicks](TObject*) { ++clicks; };
     return button;
   }
+  // Holds the key down for `held`, past the server's repeat delay, the loop turning meanwhile
+  // and `whileHeld` looked at after each turn; then lets it go. Returns once the program has
+  // read everything the key did.
+  template <class F>
+  void Hold(KeySym key, std::chrono::milliseconds held, F whileHeld) {
+    HeldKey down(x, key);
+    const auto until = std::chrono::steady_clock::now() + held;
+    Eventually([&] {
+      whileHeld();
+      return std::chrono::steady_clock::now() > until;
+    });
+    down.LetGo();
+    Delivered();
+    ui->ProcessMessages();
+  }
 };
 
 TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
@@ -114,4 +129,42 @@ TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain)
   }
 }
 
+
+TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
+  TForm* form = NewForm(300, 120);
+  int clicks = 0;
+  TButton* button = CountingButton(form, 10, 10, clicks);
+  auto* box = Add<TCheckBox>(form, 10, 60, 120, 17);
+  box->OnClick = [&clicks](TObject*) { ++clicks; };
+  ShowWithKeyboard(form);
+  for (TWinControl* control : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(box)}) {
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE("control " + std::to_string(control == box) + " try " + std::to_string(i));
+      control->SetFocus();
+      clicks = 0;
+      int whileHeld = 0;
+      Hold(XK_space, std::chrono::milliseconds(1500), [&] { whileHeld = std::max(whileHeld, clicks); });
+      EXPECT_EQ(whileHeld, 0) << "control " << (control == box) << " try " << i;
+      EXPECT_TRUE(Eventually([&] { return clicks > 0; }, 3));
+      EXPECT_EQ(clicks, 1);
+    }
+  }
+}
+
+TEST_F(FltkKeysTest, DownHeldStepsARadioChoiceAgainAndAgain) {
+  TForm* form = NewForm(300, 120);
+  int steps = 0;
+  TRadioButton* first = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = Add<TRadioButton>(form, 10, 10 + 25 * i, 120, 17);
+    radio->OnClick = [&steps](TObject*) { ++steps; };
+    if (!first) first = radio;
+  }
+  first->Checked = true;
+  ShowWithKeyboard(form);
+  first->SetFocus();
+  steps = 0;
+  Hold(XK_Down, std::chrono::milliseconds(1500), [] {});
+  EXPECT_GE(steps, 8);
+}
 }  // namespace
