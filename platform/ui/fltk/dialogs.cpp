@@ -68,7 +68,7 @@ struct KeyPressed {
 class DialogKeys {
  public:
   DialogKeys() {
-    XQueryKeymap(fl_display, held_);
+    ReadHeld();
     if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
     guards_.push_back(this);
   }
@@ -79,7 +79,7 @@ class DialogKeys {
       return;
     }
     // What is still held when a dialog closes is the one below's to ignore until let go.
-    XQueryKeymap(fl_display, guards_.back()->held_);
+    guards_.back()->ReadHeld();
   }
   DialogKeys(const DialogKeys&) = delete;
   DialogKeys& operator=(const DialogKeys&) = delete;
@@ -141,9 +141,17 @@ class DialogKeys {
     const unsigned code = e.xkey.keycode;
     if (!IsDown(held_, code)) return false;
     const key_reader::Stroke stroke = key_reader::Read(e);
-    if (stroke == key_reader::Stroke::kPress || stroke == key_reader::Stroke::kRelease)
+    // A press the server sent before it told which keys were down (a key let go and pressed again
+    // as the dialog came) went down before the dialog too.
+    const bool pressedBefore = stroke == key_reader::Stroke::kPress && e.xkey.serial < heldRead_;
+    if (stroke == key_reader::Stroke::kRelease || (stroke == key_reader::Stroke::kPress && !pressedBefore))
       held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));
-    return stroke != key_reader::Stroke::kPress;
+    return stroke != key_reader::Stroke::kPress || pressedBefore;
+  }
+  // The keys down now; an event's serial tells whether the server sent it before or after.
+  void ReadHeld() {
+    heldRead_ = NextRequest(fl_display);
+    XQueryKeymap(fl_display, held_);
   }
   static std::array<char, 32> Keymap() {
     std::array<char, 32> keys{};
@@ -153,6 +161,7 @@ class DialogKeys {
   static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
 
   char held_[32] = {};
+  unsigned long heldRead_ = 0;  // the request that read them
   KeyPressed closing_;  // the key that closed it, while it waits for it to be let go
   static inline KeyPressed pressed_;  // the last key pressed in one of our windows and not let go yet
   static inline std::vector<DialogKeys*> guards_;  // nested dialogs: the newest decides
