@@ -78,9 +78,10 @@ Stroke Classify(const XKeyEvent& key) {
   return Stroke::kRelease;
 }
 
-// Whether the next event read is a press of the key let go, of the same moment.
+// Whether the next event is a press of the key let go, of the same moment, looked for as FLTK
+// looks for it.
 bool PressOfSameMomentNext(const XKeyEvent& release) {
-  if (!XEventsQueued(fl_display, QueuedAlready)) return false;
+  if (!XEventsQueued(fl_display, QueuedAfterFlush)) return false;
   XEvent next;
   XPeekEvent(fl_display, &next);
   return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
