@@ -135,7 +135,6 @@ TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain)
   }
 }
 
-
 // Space presses a button or a check box once, when let go, however long it was held.
 TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
   TForm* form = NewForm(300, 120);
