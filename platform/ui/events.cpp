@@ -103,6 +103,10 @@ void DispatchActivate(TForm* form) {
   });
 }
 
+void DispatchKeyboardLost(TForm* form) {
+  if (form) Application->ForgetKeysHeldIn(form);
+}
+
 void DispatchClose(TForm* form) {
   if (form) Application->HandleEvent([&] { form->Close(); });
 }

@@ -26,6 +26,9 @@ void ClickControlAt(TControl* control, int x, int y);
 void ClickUpDown(TUpDown* upDown, TUDBtnType button);
 void ClickTab(TPageControl* pages, int index);
 void DispatchActivate(TForm* form);
+// The form's window lost the keyboard: the keys held down in it are forgotten, so letting them go
+// presses nothing, and a control held pushed in by Space is drawn up.
+void DispatchKeyboardLost(TForm* form);
 // The user asked to close the window (title bar button).
 void DispatchClose(TForm* form);
 // The user resized the window to this client size.

@@ -304,6 +304,17 @@ const TApplication::HeldKey* TApplication::FindHeldKey(TVirtualKey key) const {
   return nullptr;
 }
 
+void TApplication::ForgetKeysHeldIn(const TForm* form) {
+  std::vector<HeldKey> forgotten;
+  std::erase_if(heldKeys_, [&](const HeldKey& held) {
+    if (held.form != form) return false;
+    forgotten.push_back(held);
+    return true;
+  });
+  for (const HeldKey& held : forgotten)
+    if (held.control) held.control->Invalidate();
+}
+
 TWinControl* TApplication::HeldBySpace() const {
   const HeldKey* held = FindHeldKey(VK_SPACE);
   if (!held || !held->control || !held->form || held->form->ActiveControl() != held->control) return nullptr;

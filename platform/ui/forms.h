@@ -189,6 +189,8 @@ class TApplication : public TComponent {
   // Forgets the key and tells where it went down ({} when it was not seen going down).
   HeldKey TakeKeyDown(TVirtualKey key);
   const HeldKey* FindHeldKey(TVirtualKey key) const;
+  // Forgets the keys that went down in the form, repainting the controls they held.
+  void ForgetKeysHeldIn(const TForm* form);
   // The control a held Space will click when let go (drawn pushed in meanwhile), or nullptr.
   TWinControl* HeldBySpace() const;
   void ControlGone(const TWinControl* control);  // every windowed control's destructor

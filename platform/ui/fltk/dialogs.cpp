@@ -24,6 +24,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/key_reader.h"
 #include "platform/ui/fltk/layout.h"
 
 namespace {
@@ -67,7 +68,7 @@ struct KeyPressed {
 class DialogKeys {
  public:
   DialogKeys() {
-    XQueryKeymap(fl_display, held_);
+    ReadHeld();
     if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
     guards_.push_back(this);
   }
@@ -78,7 +79,7 @@ class DialogKeys {
       return;
     }
     // What is still held when a dialog closes is the one below's to ignore until let go.
-    XQueryKeymap(fl_display, guards_.back()->held_);
+    guards_.back()->ReadHeld();
   }
   DialogKeys(const DialogKeys&) = delete;
   DialogKeys& operator=(const DialogKeys&) = delete;
@@ -110,12 +111,15 @@ class DialogKeys {
     return guards_.back()->Swallows(*e);
   }
   bool Swallows(const XEvent& e) {
+    const bool key = e.type == KeyPress || e.type == KeyRelease;
+    // A repeat's release lets nothing go: the key reader drops it.
+    if (key && key_reader::Read(e) == key_reader::Stroke::kNone) return false;
     if (closing_.window && e.xany.window == closing_.window) {  // answered: it only waits
       if (e.type == KeyRelease && e.xkey.keycode == closing_.code) closing_.window = 0;
       return true;
     }
-    if (e.type != KeyPress && e.type != KeyRelease) return false;
-    if (!e.xkey.send_event && IsHeld(e.xkey)) return true;  // wherever its release goes
+    if (!key) return false;
+    if (!e.xkey.send_event && IsHeld(e)) return true;  // wherever its release goes
     if (BlockedByDialog(e.xkey.window)) return true;
     if (e.type == KeyPress) {
       pressed_ = {e.xkey.window, e.xkey.keycode, e.xkey.send_event != 0};
@@ -129,20 +133,25 @@ class DialogKeys {
     Fl_Window* modal = Fl::modal();
     return modal && !Fl::grab() && modal->shown() && window != fl_xid(modal) && fl_find(window);
   }
-  // Told by the events in the order they came, not by the keys' state at the server: a program
-  // running behind the server would take a repeat it has yet to read for a new press.
-  bool IsHeld(const XKeyEvent& key) {
-    const unsigned code = key.keycode;
+  // Held since before the dialog came: its repeats and its release are swallowed. Told by the
+  // events in the order they came, not by the keys' state at the server, which a program running
+  // behind it would take for a new press. A key pressed anew (its release went to a window that
+  // was not yet ours) counts.
+  bool IsHeld(const XEvent& e) {
+    const unsigned code = e.xkey.keycode;
     if (!IsDown(held_, code)) return false;
-    if (key.type == KeyRelease) {
-      released_ = {code, key.time};
-      return true;
-    }
-    // X repeats a held key as a release and a press of the same moment. Any other press is a new
-    // one, also when the old release went to a window that was not yet ours.
-    if (released_.code == code && key.time - released_.time <= 1) return true;
-    held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));
-    return false;
+    const key_reader::Stroke stroke = key_reader::Read(e);
+    // A press the server sent before it told which keys were down (a key let go and pressed again
+    // as the dialog came) went down before the dialog too.
+    const bool pressedBefore = stroke == key_reader::Stroke::kPress && e.xkey.serial < heldRead_;
+    if (stroke == key_reader::Stroke::kRelease || (stroke == key_reader::Stroke::kPress && !pressedBefore))
+      held_[code / 8] &= static_cast<char>(~(1 << (code % 8)));
+    return stroke != key_reader::Stroke::kPress || pressedBefore;
+  }
+  // The keys down now; an event's serial tells whether the server sent it before or after.
+  void ReadHeld() {
+    heldRead_ = NextRequest(fl_display);
+    XQueryKeymap(fl_display, held_);
   }
   static std::array<char, 32> Keymap() {
     std::array<char, 32> keys{};
@@ -152,13 +161,10 @@ class DialogKeys {
   static bool IsDown(const char* keys, unsigned code) { return code < 256 && (keys[code / 8] & (1 << (code % 8))); }
 
   char held_[32] = {};
+  unsigned long heldRead_ = 0;  // the request that read them
   KeyPressed closing_;  // the key that closed it, while it waits for it to be let go
   static inline KeyPressed pressed_;  // the last key pressed in one of our windows and not let go yet
   static inline std::vector<DialogKeys*> guards_;  // nested dialogs: the newest decides
-  struct {
-    unsigned code = 0;
-    Time time = 0;
-  } released_;  // the last release of a held key
 };
 
 std::string Title() {
@@ -364,7 +370,7 @@ int RunMessageBox(FltkBackend::Impl& backend, const std::string& title, const st
   backend.ShowDialog(window);  // the first button gets the focus with the keyboard
   while (!answer.given && window.shown()) Fl::wait();
   keys.AwaitLetGo(window);
-  window.hide();
+  backend.CloseDialog(window);
   return answer.result;
 }
 
@@ -497,7 +503,7 @@ class FileDialogWindow {
     if (!startNote_.empty()) Refuse(startNote_);
     while (!done_ && window_.shown()) Fl::wait();
     keys.AwaitLetGo(window_);
-    window_.hide();
+    backend_.CloseDialog(window_);
     if (!accepted_) return false;
     dialog_.FileName = result_;
     if (!filters_.empty()) dialog_.FilterIndex = typeChoice_.value() + 1;

@@ -14,6 +14,7 @@
 
 #include "platform/ui/events.h"
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/key_reader.h"
 #include "platform/os/page_printer.h"
 #include "platform/sysutils/aside.h"
 
@@ -158,6 +159,7 @@ FltkBackend::FltkBackend() : impl_(std::make_unique<Impl>()) {
     FontTable::RegisterSubstitutes();  // before FLTK opens its first font
     fl_open_display(display);
   }
+  key_reader::Start();
 }
 
 FltkBackend::~FltkBackend() {

@@ -56,6 +56,8 @@ class FltkBackend::Impl {
   // takes the keyboard where the window manager gives it, or itself without one.
   void ShowDialog(Fl_Window& dialog);
   void AwaitFocusDecision(Fl_Window& dialog, bool modalWhenMapped);
+  // Hides an answered dialog. One that has the keyboard gives it back to the window it belongs to.
+  void CloseDialog(Fl_Window& dialog);
   bool steppedDown = false;
   unsigned long opener = 0;  // the window of the program that started this one, 0 for none
   std::string startupId;  // this program's, until its first window carries it

@@ -11,6 +11,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/grids.h"
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/key_reader.h"
 
 namespace {
 
@@ -20,27 +21,6 @@ constexpr int kMaxDamageRects = 64;  // past this one bounding box is cheaper th
 constexpr int kWheelStep = 48;
 constexpr double kRepeatDelay = 0.4;  // an arrow held this long starts repeating ...
 constexpr double kRepeatInterval = 0.05;  // ... this often
-
-// The last key let go in one of our windows, as the server sent it: X repeats a held key as a
-// release and a press of the same moment, which FLTK hands on as one more key press.
-struct {
-  unsigned code = 0;
-  Time time = 0;
-} lastRelease;
-
-int NoteKeyRelease(void* event, void*) {
-  const auto* e = static_cast<const XEvent*>(event);
-  if (e->type == KeyRelease) lastRelease = {e->xkey.keycode, e->xkey.time};
-  return 0;
-}
-
-// Whether the key press being handled repeats a key held down rather than pressing it anew.
-bool IsRepeat() {
-  if (!fl_xevent) return false;
-  if (fl_xevent->type == KeyRelease) return true;  // FLTK hands on the press that followed it
-  return fl_xevent->type == KeyPress && !fl_xevent->xkey.send_event && fl_xevent->xkey.keycode == lastRelease.code &&
-         fl_xevent->xkey.time == lastRelease.time;
-}
 
 TVirtualKey VirtualKey(int key) {
   switch (key) {
@@ -81,11 +61,6 @@ FormWindow::FormWindow(TForm* form, FltkBackend::Impl& backend)
   end();
   resizable(nullptr);  // the model places everything; FLTK must not scale the bars
   callback(OnClose, this);
-  static const bool watchingReleases = [] {
-    Fl::add_system_handler(NoteKeyRelease, nullptr);
-    return true;
-  }();
-  (void)watchingReleases;
   if (form->BorderStyle == bsNone) border(0);
   if (Sizeable(form)) size_range(kMinWidth, kMinHeight);
   SyncFromModel();
@@ -706,7 +681,10 @@ int FormWindow::HandleKey(int event) {
   if (state & FL_CTRL) shift |= ssCtrl;
   if (state & FL_ALT) shift |= ssAlt;
   KeyAction action = KeyAction::kRelease;
-  if (event != FL_KEYUP) action = IsRepeat() ? KeyAction::kRepeat : KeyAction::kPress;
+  if (event != FL_KEYUP) {
+    const bool repeat = fl_xevent && key_reader::Read(*fl_xevent) == key_reader::Stroke::kRepeat;
+    action = repeat ? KeyAction::kRepeat : KeyAction::kPress;
+  }
   DispatchKey(form_, key, shift, action);
   return 1;
 }
@@ -739,6 +717,7 @@ int FormWindow::handle(int event) {
       return 1;
     case FL_UNFOCUS:
       backend_.FocusLeft();
+      if (form_ && !(Fl::focus() && Fl::focus()->top_window() == this)) DispatchKeyboardLost(form_);
       return 1;
     case FL_ENTER:
     case FL_MOVE:

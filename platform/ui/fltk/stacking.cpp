@@ -308,6 +308,18 @@ void FltkBackend::Impl::AwaitFocusDecision(Fl_Window& dialog, bool modalWhenMapp
   demandingAttention = xid;
 }
 
+// A window manager gives the keyboard of a closed window to the window that had it before, which
+// for a box the user came to from another program is not the box's owner.
+void FltkBackend::Impl::CloseDialog(Fl_Window& dialog) {
+  Window owner = None;
+  const bool returns = dialog.shown() && WindowManagerRuns() && HasFocus(fl_xid(&dialog)) &&
+                       XGetTransientForHint(fl_display, fl_xid(&dialog), &owner) && owner != None;
+  dialog.hide();
+  if (!returns || !IsMapped(owner)) return;
+  constexpr long kFromApplication = 1;
+  SendToWindowManager(owner, "_NET_ACTIVE_WINDOW", kFromApplication, userTime ? long(userTime) : CurrentTime);
+}
+
 int FltkBackend::Impl::OnFocusIn(void* event, void* data) {
   const auto& x = *static_cast<const XEvent*>(event);
   auto* self = static_cast<Impl*>(data);

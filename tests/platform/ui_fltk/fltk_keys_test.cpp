@@ -4,10 +4,15 @@
 namespace {
 
 // However a test ends, the key it holds is let go: no key is left down for the tests after it.
+// Pressed `taps` times before, let go and pressed again at once, as a tool types a key twice.
 struct HeldKey {
   Display* x;
   KeyCode code;
-  HeldKey(Display* display, KeySym key) : x(display), code(XKeysymToKeycode(display, key)) {
+  HeldKey(Display* display, KeySym key, int taps = 0) : x(display), code(XKeysymToKeycode(display, key)) {
+    for (int i = 0; i < taps; ++i) {
+      XTestFakeKeyEvent(x, code, True, CurrentTime);
+      XTestFakeKeyEvent(x, code, False, CurrentTime);
+    }
     XTestFakeKeyEvent(x, code, True, CurrentTime);
     XSync(x, False);
   }
@@ -32,6 +37,22 @@ class FltkKeysTest : public FltkTest {
     button->OnClick = [&clicks](TObject*) { ++clicks; };
     return button;
   }
+  // Holds the key down for 1.5 s, past the server's repeat delay (about 660 ms), the loop turning
+  // meanwhile and `whileHeld` called after each turn; then lets it go. Returns once the program
+  // has read everything the key did.
+  template <class F>
+  void Hold(KeySym key, F whileHeld, int tapsBefore = 0) {
+    HeldKey down(x, key, tapsBefore);
+    const auto until = std::chrono::steady_clock::now() + kHeld;
+    Eventually([&] {
+      whileHeld();
+      return std::chrono::steady_clock::now() > until;
+    });
+    down.LetGo();
+    Delivered();
+    ui->ProcessMessages();
+  }
+  static constexpr std::chrono::milliseconds kHeld{1500};
 };
 
 TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
@@ -112,6 +133,140 @@ TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain)
     });
     ASSERT_EQ(opened, before + 1) << "key " << std::hex << key;
   }
+}
+
+// Space presses a button or a check box once, when let go, however long it was held.
+TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
+  TForm* form = NewForm(300, 120);
+  int clicks = 0;
+  TButton* button = CountingButton(form, 10, 10, clicks);
+  auto* box = Add<TCheckBox>(form, 10, 60, 120, 17);
+  box->OnClick = [&clicks](TObject*) { ++clicks; };
+  ShowWithKeyboard(form);
+  for (TWinControl* control : {static_cast<TWinControl*>(button), static_cast<TWinControl*>(box)}) {
+    for (int i = 0; i < 4; ++i) {  // each press right after the last release
+      SCOPED_TRACE(std::string(control == box ? "check box" : "button") + ", hold " + std::to_string(i));
+      control->SetFocus();
+      clicks = 0;
+      int whileHeld = 0;
+      Hold(XK_space, [&] { whileHeld = std::max(whileHeld, clicks); });
+      EXPECT_EQ(whileHeld, 0) << "pressed while held";
+      EXPECT_TRUE(Eventually([&] { return clicks > 0; }, 5)) << "never pressed";
+      EXPECT_EQ(clicks, 1);
+    }
+  }
+}
+
+// Forty rows of one text each.
+class RowsGrid : public TCustomGrid {
+ public:
+  explicit RowsGrid(TComponent* owner) : TCustomGrid(owner) {
+    auto column = std::make_unique<TGridColumn>(this);
+    column->Width = 60;
+    AddColumn(std::move(column));
+    SetRow(0);
+  }
+
+ protected:
+  int DataRowCount() const override { return 40; }
+  std::string CellText(int, int row) const override { return std::to_string(row); }
+};
+
+// A held arrow steps as long as it is held, also when it was pressed and let go just before, as a
+// tool types it: a grid moves row after row, a radio choice steps again and again.
+TEST_F(FltkKeysTest, AHeldArrowStepsAgainAndAgain) {
+  TForm* form = NewForm(300, 200);
+  auto* grid = Add<RowsGrid>(form, 10, 10, 100, 150);
+  int steps = 0;
+  TRadioButton* first = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    auto* radio = Add<TRadioButton>(form, 150, 10 + 25 * i, 120, 17);
+    radio->OnClick = [&steps](TObject*) { ++steps; };
+    if (!first) first = radio;
+  }
+  first->Checked = true;
+  ShowWithKeyboard(form);
+  // X repeats every 40 ms or so after 660 ms: 20 steps in 1.5 s, and more than 8 under any load.
+  constexpr int kSteps = 8;
+  for (int taps : {0, 1}) {
+    SCOPED_TRACE(taps ? "tapped first" : "held");
+    first->SetFocus();
+    steps = 0;
+    Hold(XK_Down, [] {}, taps);
+    EXPECT_GE(steps, kSteps + taps) << "radio choice";
+    grid->SetRow(0);
+    ClickAt(form, 30, 15);
+    ASSERT_TRUE(Eventually([&] { return grid->Focused() && grid->Row() == 0; }));
+    Hold(XK_Down, [] {}, taps);
+    EXPECT_GE(grid->Row(), kSteps + taps) << "grid";
+  }
+}
+
+// Space let go and pressed again at once (the program reads the second press only once the release
+// has opened a box) and then held: the box opened by the release takes nothing of the held key.
+TEST_F(FltkKeysTest, AKeyPressedBeforeTheBoxItOpenedCameAndHeldDoesNothingInIt) {
+  TForm* form = NewForm(300, 120);
+  int answer = -1, answers = 0;
+  TButton* button = Add<TButton>(form, 10, 10, 100, 25);
+  button->OnClick = [&](TObject*) {
+    answer = MessageDlg("Yüklensin mi?", mtConfirmation, mbYes | mbNo);
+    ++answers;
+  };
+  ShowWithKeyboard(form);
+  const KeyCode space = XKeysymToKeycode(x, XK_space);
+  bool letGo = false;
+  int ticks = 0;
+  TTimer timer(Application);  // ticks in the box's loop: lets Space go after 1.5 s, then answers "Hayır"
+  timer.Interval = 100;
+  timer.OnTimer = [&](TObject*) {
+    if (!TopLevelNamed("Onay")) return;
+    ++ticks;
+    if (ticks == 15) {
+      XTestFakeKeyEvent(x, space, False, CurrentTime);
+      XFlush(x);
+      letGo = true;
+    } else if (ticks >= 25) {
+      PressKey(XK_Escape);
+    }
+  };
+  {
+    HeldKey held(x, XK_space, 1);
+    ASSERT_TRUE(Eventually([&] { return answers > 0; }));
+    held.code = 0;  // the timer let it go
+  }
+  EXPECT_TRUE(letGo) << "the box was answered while Space was held";
+  EXPECT_EQ(answer, mrNo);
+  EXPECT_EQ(answers, 1);
+}
+
+// A window that loses the keyboard while Space holds its button pushed in draws the button up, and
+// letting Space go once the keyboard is back presses nothing.
+TEST_F(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
+  TForm* form = NewForm(300, 120);
+  int clicks = 0;
+  CountingButton(form, 10, 10, clicks);
+  TButton* second = CountingButton(form, 150, 10, clicks);
+  ShowWithKeyboard(form);
+  const std::uint32_t up = PixelAt(form, 11, 11);  // the button's light upper-left edge
+  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
+  XMapWindow(x, other);
+  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  {
+    HeldKey space(x, XK_space);
+    Delivered();
+    ASSERT_TRUE(Eventually([&] { return PixelAt(form, 11, 11) != up; })) << "not drawn pushed in";
+    XSetInputFocus(x, other, RevertToParent, CurrentTime);
+    Delivered();
+    ASSERT_TRUE(Eventually([&] { return !Application->Active(); }));
+    GiveKeyboard(form);
+    EXPECT_TRUE(ShowsColour(form, 11, 11, up)) << "still drawn pushed in";
+  }
+  Delivered();
+  ui->ProcessMessages();
+  PressKey(XK_Tab);  // read after the release
+  ASSERT_TRUE(Eventually([&] { return second->Focused(); }));
+  EXPECT_EQ(clicks, 0);
+  XDestroyWindow(x, other);
 }
 
 }  // namespace

@@ -509,26 +509,44 @@ TEST_F(Stacking, WhileARequestIsPendingWindowsAndMessagesComeOutInFront) {
 // a click opens comes up with the keyboard. And Tab and Enter answer a question box as the user
 // means, with a window manager deciding the focus too. Under window managers that decide
 // differently: one gives every new modal window the keyboard unless told not to focus it.
-class FocusUnder : public StackingUnder {};
+class FocusUnder : public StackingUnder {
+ protected:
+  // Another program's window, clear of ours, which takes the focus when clicked, as programs do.
+  Window OtherProgram() {
+    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 500, 200, 150, 0, 0, 0xFFFFFF);
+    XStoreName(x, other, "other");
+    XWMHints hints{};
+    hints.flags = InputHint;
+    hints.input = True;
+    XSetWMHints(x, other, &hints);
+    XSizeHints place{};  // where it asks to be, clear of our windows, under every window manager
+    place.flags = USPosition;
+    place.x = 700;
+    place.y = 500;
+    XSetWMNormalHints(x, other, &place);
+    XSelectInput(x, other, FocusChangeMask);
+    XMapWindow(x, other);
+    XFlush(x);
+    EXPECT_TRUE(Eventually([&] { return ManagedNamed("other") != None && Viewable(other); }, 10));
+    return other;
+  }
+  // A click at (cx, cy) of a window, wherever it lies.
+  void ClickInto(Window window, int cx, int cy) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(x, window, DefaultRootWindow(x), cx, cy, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(x, 1, True, CurrentTime);
+    XTestFakeButtonEvent(x, 1, False, CurrentTime);
+    XFlush(x);
+  }
+};
 INSTANTIATE_TEST_SUITE_P(Managers, FocusUnder, ::testing::Values("openbox", "icewm", "xfwm4"));
 
 TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAttention) {
   // Another program's window, which the user clicks into after their last click in ours.
-  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 700, 500, 200, 150, 0, 0, 0xFFFFFF);
-  XStoreName(x, other, "other");
-  XWMHints hints{};
-  hints.flags = InputHint;
-  hints.input = True;
-  XSetWMHints(x, other, &hints);
-  XSizeHints place{};  // where it asks to be, clear of our windows, under every window manager
-  place.flags = USPosition;
-  place.x = 700;
-  place.y = 500;
-  XSetWMNormalHints(x, other, &place);
-  XSelectInput(x, other, FocusChangeMask);  // takes the focus when clicked, as programs do
-  XMapWindow(x, other);
-  XFlush(x);
-  ASSERT_TRUE(Eventually([&] { return ManagedNamed("other") != None && Viewable(other); }, 10));
+  const Window other = OtherProgram();
+  ASSERT_FALSE(HasFailure());
   auto demandsAttention = [&](Window window) {
     XErrorsDropped quiet(x);
     bool found = false;
@@ -583,13 +601,7 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
         if (!seen.focused) {
           XWindowAttributes a{};
           XGetWindowAttributes(x, box, &a);
-          Window child;
-          int rootX = 0, rootY = 0;
-          XTranslateCoordinates(x, box, DefaultRootWindow(x), a.width / 2, 10, &rootX, &rootY, &child);
-          XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
-          XTestFakeButtonEvent(x, 1, True, CurrentTime);
-          XTestFakeButtonEvent(x, 1, False, CurrentTime);
-          XFlush(x);
+          ClickInto(box, a.width / 2, 10);
         }
       } else if (step == 1) {
         if (!Focused(box) || (marked && ticks < 90)) return;
@@ -632,13 +644,7 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
   EXPECT_EQ(clicked.answer, mrNo);
 
   ClickAt(main, 380, 280);  // the user's last click in the program ...
-  int otherX = 0, otherY = 0;
-  Window child;
-  XTranslateCoordinates(x, other, DefaultRootWindow(x), 100, 75, &otherX, &otherY, &child);
-  XTestFakeMotionEvent(x, -1, otherX, otherY, CurrentTime);  // ... then one in another program's window
-  XTestFakeButtonEvent(x, 1, True, CurrentTime);
-  XTestFakeButtonEvent(x, 1, False, CurrentTime);
-  XFlush(x);
+  ClickInto(other, 100, 75);  // ... then one in another program's window
   ASSERT_TRUE(HasFocus("other"));
   const Seen unasked = openBox(false);
   EXPECT_FALSE(unasked.focused);
@@ -647,6 +653,53 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
   EXPECT_EQ(unasked.userTime, "0");
   EXPECT_TRUE(unasked.unmarkedWhenFocused);
   EXPECT_EQ(unasked.answer, mrNo);
+  XDestroyWindow(x, other);
+  XFlush(x);
+}
+
+// A box answered gives the keyboard back to the window it belongs to, here not the main one, also
+// when it came while the user worked in another program and was clicked into.
+TEST_P(FocusUnder, AnAnsweredBoxGivesTheKeyboardBackToTheWindowItBelongsTo) {
+  const Window other = OtherProgram();
+  ASSERT_FALSE(HasFailure());
+  bool answered = false;
+  TTimer watch(Application);  // ticks in the box's own loop: clicks into it, then answers it
+  watch.Interval = 100;
+  watch.OnTimer = [&](TObject*) {
+    const Window box = ManagedNamed("Onay");
+    if (box == None || !Viewable(box)) return;
+    if (!Focused(box)) return ClickInto(box, 40, 10);
+    PressKey(XK_Escape);
+  };
+  auto ask = [&](TObject*) {
+    MessageDlg("Yüklensin mi?", mtConfirmation, mbYes | mbNo);
+    answered = true;
+  };
+  auto* button = Button(update, 10, ask);
+  TTimer later(Application);  // as the end of a download asks, seconds after the user's last click
+  later.Enabled = false;
+  later.Interval = 1500;
+  later.OnTimer = [&](TObject* sender) {
+    later.Enabled = false;
+    ask(sender);
+  };
+  Press(openSecond);
+  Eventually([] { return false; }, 1);  // its button painted
+  for (const bool byClick : {true, false}) {
+    SCOPED_TRACE(byClick ? "opened by a click" : "came on its own");
+    answered = false;
+    ClickAt(update, 250, 60);
+    ASSERT_TRUE(HasFocus("update"));
+    if (byClick) {
+      Press(button);
+    } else {
+      ClickInto(other, 100, 75);
+      ASSERT_TRUE(HasFocus("other"));
+      later.Enabled = true;
+    }
+    ASSERT_TRUE(Eventually([&] { return answered; }, 30)) << "the box was not answered";
+    EXPECT_TRUE(HasFocus("update"));
+  }
   XDestroyWindow(x, other);
   XFlush(x);
 }
