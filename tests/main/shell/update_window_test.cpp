@@ -971,8 +971,10 @@ class OtherUsersUpdate : public UpdateWindow {
     for (const char* name : {"", "sayisal.DB", "sayisal.PX"}) ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
   }
   std::string UpdateAsOtherUser() {
-    Serve(UpdateTo(3625));
+    // The server's thread starts in the child: a fork copies no lock a running thread may hold.
+    const std::vector<Reply> replies = UpdateTo(3625);
     const OtherUserRun run = RunAsOtherUser([&] {
+      Serve(replies);
       ui->QueueAnswer(mrYes);
       StartCheck();
       std::string told;
