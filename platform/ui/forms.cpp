@@ -151,6 +151,13 @@ void ScrollInView(TScrollBox* area, const TControl* control) {
   scroll(area->VertScrollBar, y, control->Height, area->ClientHeight() - border);
 }
 
+// Whether `inner` is `outer` or lies inside it.
+bool IsOrHolds(const TControl* outer, const TControl* inner) {
+  for (const TControl* c = inner; c; c = c->Parent.get())
+    if (c == outer) return true;
+  return false;
+}
+
 }  // namespace
 
 void TForm::SetActiveControl(TWinControl* control) {
@@ -171,23 +178,15 @@ void TForm::FocusFirst() {
 void TForm::SelectNext(bool forward) { SetActiveControl(NextTabStop(this, activeControl_, forward)); }
 
 void TForm::FocusLeaving(TControl* control, bool disabled) {
-  for (const TControl* c = activeControl_; c; c = c->Parent.get()) {
-    if (c != control) continue;
-    TWinControl* leaving = activeControl_;
-    SetActiveControl(NextTabStop(this, activeControl_, true));
-    if (!activeControl_ && disabled) focusLostByDisabling_ = leaving;
-    return;
-  }
+  if (!IsOrHolds(control, activeControl_)) return;
+  TWinControl* leaving = activeControl_;
+  SetActiveControl(NextTabStop(this, activeControl_, true));
+  if (!activeControl_ && disabled) focusLostByDisabling_ = leaving;
 }
 
 void TForm::FocusReturning(TControl* control) {
   TWinControl* lost = focusLostByDisabling_;
-  if (activeControl_ || !lost || !lost->CanFocus()) return;
-  for (const TControl* c = lost; c; c = c->Parent.get()) {
-    if (c != control) continue;
-    SetActiveControl(lost);
-    return;
-  }
+  if (!activeControl_ && lost && lost->CanFocus() && IsOrHolds(control, lost)) SetActiveControl(lost);
 }
 
 void TForm::SelectNextSibling(bool forward) {

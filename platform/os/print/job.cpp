@@ -1,7 +1,6 @@
 #include "job.h"
 
 #include <cstdlib>
-#include <string_view>
 
 #include "destination.h"
 #include "message.h"
@@ -17,13 +16,6 @@ constexpr const char* kMaybeSent =
     "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
     "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
     "sırasına bakın; yoksa iki kez basılabilir.";
-
-// The detail of a message made by WithDetail.
-std::string DetailOf(const std::string& message) {
-  constexpr std::string_view kDetail = "\nAyrıntı: ";
-  const std::size_t at = message.find(kDetail);
-  return at == std::string::npos ? std::string() : message.substr(at + kDetail.size());
-}
 
 std::string PrinterPaused(const std::string& printer) {
   return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +

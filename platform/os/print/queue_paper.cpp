@@ -254,9 +254,10 @@ std::optional<PageGeometry> QueuesPaper(http_t* http, const Queue& destination, 
 // The user's choice for the destination (lpoptions' PageSize, which the queue's driver puts before
 // any media, or media), else the destination's media-default, else the printer's, else its
 // media-col-default (a queue may leave media-default empty), else its media-ready, else the
-// system's default paper when the queue lists no paper at all. A queue whose paper cannot be known at all is
-// not printed on: the page would land on a sheet it was not laid out for. cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever
-// the queue holds.
+// system's default paper when the queue lists no paper at all. A queue whose paper cannot be known
+// at all is not printed on: the page would land on a sheet it was not laid out for.
+// cupsGetDestMediaDefault is not asked: without a media option it answers Letter whatever the
+// queue holds.
 PageGeometry DestinationPage(const PrintServer& server, const Destination& to, const Queue& printer) {
   http_t* http = server.Http();
   cups_dest_t* dest = to.dest.get();
