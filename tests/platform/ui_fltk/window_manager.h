@@ -5,10 +5,12 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -34,6 +36,7 @@ class WindowManager {
   // False when none runs and `program` is not installed.
   bool Start(const std::string& program = "openbox") {
     if (Running() && Manages()) return true;
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // what it starts stays this process's to wait for
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -194,12 +197,28 @@ class WindowManager {
 
   void Stop() {
     if (pid_ <= 0) return;
-    kill(-pid_, SIGTERM);  // with whatever it started
-    waitpid(pid_, nullptr, 0);
+    // With whatever it started: those are this process's to wait for (a subreaper), also once
+    // their parent has gone. One that outlives the signal (xfwm4 may hang on the session bus that
+    // went first) would keep the next test's window manager from starting: it is killed.
+    kill(-pid_, SIGTERM);
+    const bool ended = WaitFor([&] { return AllEnded(pid_); }, std::chrono::seconds(3));
+    if (!ended) {
+      kill(-pid_, SIGKILL);
+      WaitFor([&] { return AllEnded(pid_); });
+    }
     pid_ = -1;
     // It leaves its check window named on the root; a later program would look the dead window up.
     XDeleteProperty(x_, DefaultRootWindow(x_), XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False));
     XSync(x_, False);
+  }
+
+  // Reaps what has ended of the process group; true once none of it is left.
+  static bool AllEnded(pid_t group) {
+    for (;;) {
+      const pid_t pid = waitpid(-group, nullptr, WNOHANG);
+      if (pid < 0) return errno == ECHILD;
+      if (pid == 0) return false;
+    }
   }
 
   static int IgnoreError(Display*, XErrorEvent*) { return 0; }
