@@ -69,13 +69,13 @@ class DialogKeys {
  public:
   DialogKeys() {
     ReadHeld();
-    if (guards_.empty()) Fl::add_system_handler(Filter, nullptr);
+    if (guards_.empty()) key_reader::AddReader(Filter, nullptr);
     guards_.push_back(this);
   }
   ~DialogKeys() {
     guards_.pop_back();
     if (guards_.empty()) {
-      Fl::remove_system_handler(Filter);
+      key_reader::RemoveReader(Filter);
       return;
     }
     // What is still held when a dialog closes is the one below's to ignore until let go.
@@ -112,8 +112,6 @@ class DialogKeys {
   }
   bool Swallows(const XEvent& e) {
     const bool key = e.type == KeyPress || e.type == KeyRelease;
-    // A repeat's release lets nothing go: the key reader drops it.
-    if (key && key_reader::Read(e) == key_reader::Stroke::kNone) return false;
     if (closing_.window && e.xany.window == closing_.window) {  // answered: it only waits
       if (e.type == KeyRelease && e.xkey.keycode == closing_.code) closing_.window = 0;
       return true;

@@ -2,26 +2,30 @@
 
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
-#include <FL/Fl.H>
 #include <X11/XKBlib.h>
-#include <poll.h>
 
 #include <array>
-#include <chrono>
+#include <cstddef>
+#include <optional>
 
 namespace key_reader {
 namespace {
 
-// A repeat's release and press leave the server together; a release read alone waits this long
-// for its press before it counts as let go.
-constexpr std::chrono::milliseconds kPressWait{20};
+// A repeat's release and press leave the server together, so its press is nearly always read
+// with it; a release read alone is held back this long for a press still on its way.
+constexpr double kPressWait = 0.005;  // seconds
+
+struct Seen {
+  XKeyEvent key{};
+  Stroke stroke = Stroke::kNone;
+};
 
 struct {
   bool started = false;
-  bool pressesAlone = false;  // the server sends a held key's repeats as presses alone
-  std::array<bool, 256> down{};
-  XKeyEvent last{};  // the event read last, and what it was
-  Stroke lastStroke = Stroke::kNone;
+  std::optional<KeyStrokes> strokes;
+  XEvent held{};                // the release kept back
+  std::array<Seen, 16> seen{};  // the key events handed on last, newest at `next - 1`
+  std::size_t next = 0;
 } state;
 
 bool SameEvent(const XKeyEvent& a, const XKeyEvent& b) {
@@ -29,21 +33,22 @@ bool SameEvent(const XKeyEvent& a, const XKeyEvent& b) {
          a.window == b.window && a.send_event == b.send_event;
 }
 
-// What comes next of the released key in the events read so far, however many others lie between.
-enum class Next { kNothingYet, kItsRepeat, kOther };
+KeyEvent Of(const XEvent& e) {
+  if (e.type != KeyPress && e.type != KeyRelease) return {};
+  return {e.type == KeyPress ? KeyEvent::kPress : KeyEvent::kRelease, e.xkey.keycode, e.xkey.time,
+          e.xkey.send_event != 0};
+}
 
-Next NextOfKey(const XKeyEvent& release) {
+// Looks at every event read and not handled yet, and at those waiting on the connection, without
+// waiting for more; takes none.
+Next Queued(const KeyEvent& release) {
   struct Look {
-    const XKeyEvent* release;
+    const KeyEvent* release;
     Next next = Next::kNothingYet;
   } look{&release};
-  // Looks at every queued event (and those waiting on the connection) and takes none.
   auto examine = [](Display*, XEvent* e, XPointer data) -> Bool {
     auto& look = *reinterpret_cast<Look*>(data);
-    const bool sameKey = (e->type == KeyPress || e->type == KeyRelease) && !e->xkey.send_event &&
-                         e->xkey.keycode == look.release->keycode;
-    if (look.next == Next::kNothingYet && sameKey)
-      look.next = e->type == KeyPress && e->xkey.time == look.release->time ? Next::kItsRepeat : Next::kOther;
+    look.next = key_reader::Look(look.next, *look.release, Of(*e));
     return False;
   };
   XEvent unused;
@@ -51,35 +56,8 @@ Next NextOfKey(const XKeyEvent& release) {
   return look.next;
 }
 
-bool ReleaseRepeats(const XKeyEvent& release) {
-  using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + kPressWait;
-  Next next = NextOfKey(release);
-  for (auto now = Clock::now(); next == Next::kNothingYet && now < until; now = Clock::now()) {
-    pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
-    poll(&connection, 1, static_cast<int>(left) + 1);
-    next = NextOfKey(release);
-  }
-  return next == Next::kItsRepeat;
-}
-
-Stroke Classify(const XKeyEvent& key) {
-  const unsigned code = key.keycode % state.down.size();
-  // Another program's key, sent straight to the window: it is what it says.
-  if (key.send_event) return key.type == KeyPress ? Stroke::kPress : Stroke::kRelease;
-  if (key.type == KeyPress) {
-    if (state.down[code]) return Stroke::kRepeat;
-    state.down[code] = true;
-    return Stroke::kPress;
-  }
-  if (!state.pressesAlone && ReleaseRepeats(key)) return Stroke::kNone;
-  state.down[code] = false;
-  return Stroke::kRelease;
-}
-
-// Whether the next event is a press of the key let go, of the same moment, looked for as FLTK
-// looks for it.
+// Whether the next event is a press of the key let go, of the same moment: FLTK takes such a
+// pair for a repeat and hands on the press alone.
 bool PressOfSameMomentNext(const XKeyEvent& release) {
   if (!XEventsQueued(fl_display, QueuedAfterFlush)) return false;
   XEvent next;
@@ -87,21 +65,37 @@ bool PressOfSameMomentNext(const XKeyEvent& release) {
   return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
 }
 
+void OnPressWaitOver(void*) {
+  if (state.strokes->Expire(Queued)) XPutBackEvent(fl_display, &state.held);
+}
+
 int OnEvent(void* event, void*) {
   auto* e = static_cast<XEvent*>(event);
+  const Answer answer = state.strokes->Arrive(Of(*e), Queued);
+  if (!state.strokes->Held()) Fl::remove_timeout(OnPressWaitOver);
+  switch (answer.verdict) {
+    case Answer::kHeldFirst:  // the queue's head becomes the held release, then this event
+      XPutBackEvent(fl_display, e);
+      XPutBackEvent(fl_display, &state.held);
+      return 1;
+    case Answer::kHold:
+      state.held = *e;
+      Fl::add_timeout(kPressWait, OnPressWaitOver);
+      return 1;
+    case Answer::kDrop:
+      return 1;
+    case Answer::kHandOn:
+      break;
+  }
   if (e->type == KeymapNotify) {  // the keys down as one of our windows gets the keyboard
-    for (unsigned code = 0; code < state.down.size(); ++code)
-      state.down[code] = e->xkeymap.key_vector[code / 8] & (1 << (code % 8));
-    return 0;
+    std::array<bool, 256> down{};
+    for (unsigned code = 0; code < down.size(); ++code) down[code] = e->xkeymap.key_vector[code / 8] & (1 << (code % 8));
+    state.strokes->KeysDown(down);
   }
-  const Stroke stroke = Read(*e);
-  if (stroke == Stroke::kNone && e->type == KeyRelease) return 1;  // FLTK hands on the press alone
-  // FLTK takes a release followed at once by a press of the key and the moment for a repeat, and
-  // hands on the press alone. A release known to be one is moved a moment back.
-  if (stroke == Stroke::kRelease && PressOfSameMomentNext(e->xkey)) {
-    e->xkey.time -= 1;
-    state.last.time = e->xkey.time;
-  }
+  if (e->type != KeyPress && e->type != KeyRelease) return 0;
+  // A release followed by a fresh press of its moment: moved a moment back, so FLTK hands on both.
+  if (answer.stroke == Stroke::kRelease && PressOfSameMomentNext(e->xkey)) e->xkey.time -= 1;
+  state.seen[state.next++ % state.seen.size()] = {e->xkey, answer.stroke};
   return 0;
 }
 
@@ -111,16 +105,27 @@ void Start() {
   if (state.started) return;
   state.started = true;
   Bool supported = False;
-  state.pressesAlone = XkbSetDetectableAutoRepeat(fl_display, True, &supported) && supported;
+  state.strokes.emplace(XkbSetDetectableAutoRepeat(fl_display, True, &supported) && supported);
   Fl::add_system_handler(OnEvent, nullptr);
 }
 
 Stroke Read(const XEvent& event) {
   if (event.type != KeyPress && event.type != KeyRelease) return Stroke::kNone;
-  if (SameEvent(event.xkey, state.last)) return state.lastStroke;
-  state.lastStroke = Classify(event.xkey);
-  state.last = event.xkey;
-  return state.lastStroke;
+  for (std::size_t i = 1; i <= state.seen.size() && i <= state.next; ++i) {
+    const Seen& seen = state.seen[(state.next - i) % state.seen.size()];
+    if (SameEvent(seen.key, event.xkey)) return seen.stroke;
+  }
+  return event.type == KeyPress ? Stroke::kPress : Stroke::kRelease;
 }
+
+void AddReader(Fl_System_Handler handler, void* data) {
+  Fl::add_system_handler(handler, data);
+  if (!state.started) return;
+  // FLTK asks the handler added last first.
+  Fl::remove_system_handler(OnEvent);
+  Fl::add_system_handler(OnEvent, nullptr);
+}
+
+void RemoveReader(Fl_System_Handler handler) { Fl::remove_system_handler(handler); }
 
 }  // namespace key_reader

@@ -1,25 +1,25 @@
 #pragma once
-// The keys of the X server as the user pressed them. X repeats a held key as a release and a
-// press of one moment, unless the server can be asked to send the presses alone (which it is):
-// such a release is no release, and a press of a key that is down already is a repeat. Which keys
-// are down is told by the key events in the order they came, and by the keys the server reports
-// down as one of our windows gets the keyboard; never by asking the server now, which may be
-// ahead of the events the program has read.
+// The keys of the X server as the user pressed them. Each key event is classified once, as it
+// arrives at FLTK's display (key_strokes.h tells how); a release that only repeats its key never
+// reaches FLTK, and one whose repeating press may still be on its way reaches it once decided.
+// Which keys are down is told by the key events in the order they came, and by the keys the
+// server reports down as one of our windows gets the keyboard; never by asking the server now,
+// which may be ahead of the events the program has read.
+#include <FL/Fl.H>
+
+#include "platform/ui/fltk/key_strokes.h"
+
 union _XEvent;
 
 namespace key_reader {
 
-enum class Stroke {
-  kNone,     // no key event, or a release that only repeats its key: FLTK never sees that one
-  kPress,    // a key pressed anew
-  kRepeat,   // a key held down, pressed again by the server
-  kRelease,  // a key let go
-};
-
 // Reads FLTK's display from now on; once for the process, later calls do nothing.
 void Start();
-// What the key event is. A release is told by the press that follows it: it may wait briefly for
-// one still on its way. The same event may be asked about again, by each of its readers.
+// What a key event that has arrived is; looked up, never classified again. Any other event, or
+// one older than those kept, is what it says.
 Stroke Read(const _XEvent& event);
+// A handler of X events that reads their strokes: it sees each event after the key reader.
+void AddReader(Fl_System_Handler handler, void* data);
+void RemoveReader(Fl_System_Handler handler);
 
 }  // namespace key_reader
