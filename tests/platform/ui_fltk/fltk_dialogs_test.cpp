@@ -26,6 +26,16 @@
 
 namespace {
 
+// A step that waits for what it needs gives up only once the tests' patience has run out.
+class Waiting {
+ public:
+  bool Over() const { return std::chrono::steady_clock::now() - since_ > kPatience; }
+  void Restart() { since_ = std::chrono::steady_clock::now(); }
+
+ private:
+  std::chrono::steady_clock::time_point since_ = std::chrono::steady_clock::now();
+};
+
 // However a test ends, the key it holds is let go: no key is left down for the tests after it.
 struct KeyLetGo {
   Display* x;
@@ -126,14 +136,15 @@ TEST_F(FltkDialogTest, EnterAndSpacePressTheFocusedButtonAndEscapeChangesNothing
     const Case& c = cases[i];
     SCOPED_TRACE("case " + std::to_string(i));
     std::size_t next = 0;
-    int ticks = 0;
+    bool gaveUp = false;
+    const Waiting answering;
     TTimer timer(Application);
     timer.Interval = 100;
     timer.OnTimer = [&](TObject*) {
       const Window box = TopLevelNamed("Onay");
       if (!box) return;
-      if (++ticks > 100) {  // keys that answer nothing fail the test
-        HideModalWindow();
+      if (answering.Over()) {  // keys that answer nothing fail the test
+        gaveUp = HideModalWindow();
         return;
       }
       if (next == c.keys.size() || !Focused(box)) return;
@@ -145,7 +156,7 @@ TEST_F(FltkDialogTest, EnterAndSpacePressTheFocusedButtonAndEscapeChangesNothing
       }
     };
     const int answer = MessageDlg("Kaydedilsin mi?", mtConfirmation, c.buttons);
-    EXPECT_LE(ticks, 100) << "the keys did not answer the box";
+    EXPECT_FALSE(gaveUp) << "the keys did not answer the box";
     EXPECT_EQ(next, c.keys.size());
     EXPECT_EQ(answer, c.answer);
   }
@@ -261,16 +272,18 @@ class FltkFileDialogTest : public FltkDialogTest {
     return AnswerFileDialog(dialog.Title, steps, [&] { return dialog.Execute(); });
   }
   // Runs the dialog while `act` is called on every tick of a timer of the program's with the
-  // dialog's window and the tick's number; Escape ends a dialog still open after three seconds.
+  // dialog's window and the tick's number; Escape ends a dialog still open once the tests'
+  // patience has run out.
   bool RunActing(TOpenDialog& dialog, const std::function<void(Window, int)>& act) {
     TTimer timer(Application);
     timer.Interval = 100;
     int tick = 0;
+    const Waiting open;
     timer.OnTimer = [&](TObject*) {
       Window window = TopLevelNamed(dialog.Title.c_str());
       if (!window) return;
-      if (++tick > 30) return PressKey(XK_Escape);
-      act(window, tick);
+      if (open.Over()) return PressKey(XK_Escape);
+      act(window, ++tick);
     };
     return dialog.Execute();
   }
@@ -360,6 +373,8 @@ TEST_F(FltkFileDialogTest, TheListTakesADoubleClickByTheProgramsRule) {
         ClickWindow(dialog, 60, 52);
         ClickWindow(dialog, 60, 52, apartMs);
       }
+      // The clicks were handled before this tick: a dialog still open did not take them as one.
+      if (tick == 4) PressKey(XK_Escape);
     });
     EXPECT_EQ(chosen, apartMs <= kDoubleClickMs);
     if (chosen) {
@@ -446,8 +461,10 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
       SCOPED_TRACE(std::string(manager) + ", route " + std::to_string(route));
       TSaveDialog save(Application);
       Configure(save);
-      int boxes = 0, step = 0, ticks = 0, waited = 0;
+      int boxes = 0, step = 0, waited = 0;
       bool boxShown = false, leftDown = true, nextBoxTookFirstReturn = false;
+      const Waiting dialogOpen;
+      Waiting boxAnswered;
       TTimer timer(Application);
       timer.Interval = 100;
       timer.OnTimer = [&](TObject*) {
@@ -459,7 +476,7 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
           XErrorsDropped quiet(x);
           XWarpPointer(x, None, dialog, 0, 0, 0, 0, 200, 10);
         }
-        if (++ticks > 200) step = 5;  // a dialog that stays fails the test, not the run
+        if (dialogOpen.Over()) step = 5;  // a dialog that stays fails the test, not the run
         switch (step) {
           case 0:
             if (!reached(dialog)) return;
@@ -486,11 +503,11 @@ TEST_F(FltkFileDialogTest, AReturnThatAnswersAMessageBoxReachesNothingBehindIt) 
           case 3:
             if (!Ended(tool) || !Focused(box)) return;
             PressKey(XK_Return);
-            waited = 0;
+            boxAnswered.Restart();
             step = 4;
             break;
           case 4:
-            if (box && ++waited < 30) return;
+            if (box && !boxAnswered.Over()) return;
             nextBoxTookFirstReturn = !box;
             step = 5;
             break;
@@ -532,8 +549,10 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
     SCOPED_TRACE("route " + std::to_string(route));
     TSaveDialog save(Application);
     Configure(save);
-    int boxes = 0, step = 0, ticks = 0, waited = 0;
+    int boxes = 0, step = 0;
     bool boxShown = false, cameWithoutKeyboard = false, firstReturnAnswered = false, nextReturnTaken = false;
+    const Waiting dialogOpen;
+    Waiting waiting;  // for what the step before brings
     ClickAt(form, 100, 50);
     ASSERT_TRUE(Eventually([&] { return Focused(WindowOf(form)); }));
     TTimer timer(Application);
@@ -543,7 +562,7 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
       if (box && !boxShown) ++boxes;
       boxShown = box != None;
       if (!dialog || !Ended(tool)) return;
-      if (++ticks > 300) step = 6;  // a dialog that stays fails the test, not the run
+      if (dialogOpen.Over()) step = 6;  // a dialog that stays fails the test, not the run
       switch (step) {
         case 0:
           if (!Focused(dialog)) return;
@@ -554,12 +573,13 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
         case 1:
           if (!Focused(other)) return;
           tool = StartXdotool({"key", "--window", std::to_string(dialog), "Return"});
+          waiting.Restart();
           step = 2;
           break;
         case 2:  // once the window manager has decided the focus: the box then asks for attention
-          if (!box || (!Urgent(box) && ++waited < 100)) return;
+          if (!box || (!Urgent(box) && !waiting.Over())) return;
           cameWithoutKeyboard = !Focused(box);
-          waited = 0;
+          waiting.Restart();
           if (route == kSent) SendKey(x, box, XK_Return);
           if (route == kTool) tool = StartXdotool({"key", "--window", std::to_string(box), "Return"});
           if (route == kClickedAndTyped) ClickWindow(box, 80, 15);  // on its text
@@ -568,10 +588,11 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
         case 3:
           if (!Focused(box)) return;
           PressKey(XK_Return);
+          waiting.Restart();
           step = 4;
           break;
         case 4:
-          if (box && ++waited < 50) return;
+          if (box && !waiting.Over()) return;
           firstReturnAnswered = !box;
           if (box) return void(step = 6);
           ClickWindow(dialog, 200, 290);  // into the name field
@@ -580,11 +601,11 @@ TEST_F(FltkFileDialogTest, ABoxThatCameWithoutTheKeyboardTakesItsFirstReturn) {
         case 5:
           if (!Focused(dialog)) return;
           PressKey(XK_Return);
-          waited = 0;
+          waiting.Restart();
           step = 6;
           break;
         default:
-          if (boxes < 2 && ++waited < 30) return;
+          if (boxes < 2 && !waiting.Over()) return;
           nextReturnTaken = boxes == 2;
           SendKey(x, box ? box : dialog, XK_Escape);  // the second box, then the dialog
       }
@@ -695,7 +716,8 @@ TEST_F(FltkFileDialogTest, DownInTheListWithNothingChosenChoosesTheFirstFile) {
         XTestFakeKeyEvent(x, shift, False, CurrentTime);
         Delivered();
       } else if (step == 1) {
-        markedAfter = marked(dialog);
+        markedAfter = marked(dialog);  // once the list has drawn it
+        if (!markedAfter) return;
       } else if (step - 2 < c.keys.size()) {
         PressKey(c.keys[step - 2]);
       } else {
@@ -716,7 +738,7 @@ TEST_F(FltkFileDialogTest, DownInTheListWithNothingChosenChoosesTheFirstFile) {
 TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
   TSaveDialog save(Application);
   Configure(save);
-  bool resizable = false;
+  bool resizable = false, clicked = false;
   const bool chosen = RunActing(save, [&](Window dialog, int tick) {
     if (tick == 2) {
       XSizeHints hints{};
@@ -726,7 +748,11 @@ TEST_F(FltkFileDialogTest, TheDialogCanBeResized) {
       XResizeWindow(x, dialog, 800, 600);
       Delivered();
     }
-    if (tick == 6) ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
+    // Once the dialog has taken the size.
+    if (tick > 2 && !clicked && Fl::modal() && Fl::modal()->w() == 800 && Fl::modal()->h() == 600) {
+      ClickWindow(dialog, 800 - 60, 600 - 10 - 24 - 8 - 12);  // "Kaydet"
+      clicked = true;
+    }
   });
   EXPECT_TRUE(resizable);
   ASSERT_TRUE(chosen);

@@ -245,7 +245,8 @@ class FltkTest : public ::testing::Test {
 
   // Runs `action`, which opens a file dialog titled `title`. A timer of the program's, ticking in
   // the dialog's loop, types each step into the dialog as the user would and ends it with Enter
-  // ("\b" first empties the field; "\x1b" alone presses Escape).
+  // ("\b" first empties the field; "\x1b" alone presses Escape). Each step waits until the window
+  // the program runs now (the dialog, or a box the step before opened) is up and takes the keys.
   template <class F>
   auto AnswerFileDialog(const std::string& title, const std::vector<std::string>& steps, F action) {
     TTimer timer(Application);
@@ -253,19 +254,22 @@ class FltkTest : public ::testing::Test {
     std::size_t next = 0;
     auto typed = std::chrono::steady_clock::now();
     timer.OnTimer = [&](TObject*) {
-      Window dialogWindow = TopLevelNamed(title.c_str());
-      if (!dialogWindow) return;
-      // Without a window manager the keys go to the window under the pointer.
+      if (!TopLevelNamed(title.c_str())) return;
+      // The window the program runs now: the dialog, or a box the step before opened.
+      Fl_Window* running = Fl::modal();
+      const Window target = running && running->shown() ? fl_xid(running) : TopLevelNamed(title.c_str());
+      // Without a window manager the keys go to the window under the pointer, unless one was
+      // given the keyboard.
       {
         XErrorsDropped quiet(x);
         XWindowAttributes a{};
-        if (XGetWindowAttributes(x, dialogWindow, &a)) XWarpPointer(x, None, dialogWindow, 0, 0, 0, 0, a.width / 2, 10);
+        if (XGetWindowAttributes(x, target, &a)) XWarpPointer(x, None, target, 0, 0, 0, 0, a.width / 2, 10);
       }
-      if (next >= steps.size()) {
-        // A dialog that stays fails the test, not the run.
-        if (std::chrono::steady_clock::now() - typed > kPatience) PressKey(XK_Escape);
-        return;
-      }
+      // A dialog that stays fails the test, not the run.
+      if (std::chrono::steady_clock::now() - typed > kPatience) return PressKey(XK_Escape);
+      const Window focus = FocusWindow();
+      const bool takesKeys = focus == target || focus == PointerRoot || focus == DefaultRootWindow(x);
+      if (next >= steps.size() || !running || !takesKeys) return;
       typed = std::chrono::steady_clock::now();
       std::string text = steps[next++];
       if (text == "\x1b") return PressKey(XK_Escape);
