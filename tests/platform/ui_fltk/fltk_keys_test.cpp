@@ -151,7 +151,7 @@ TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
       int whileHeld = 0;
       Hold(XK_space, [&] { whileHeld = std::max(whileHeld, clicks); });
       EXPECT_EQ(whileHeld, 0) << "pressed while held";
-      EXPECT_TRUE(Eventually([&] { return clicks > 0; }, 5)) << "never pressed";
+      EXPECT_TRUE(Eventually([&] { return clicks > 0; })) << "never pressed";
       EXPECT_EQ(clicks, 1);
     }
   }
