@@ -120,6 +120,9 @@ Allow all
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The device of its queues: the tests' backend, writing into the folder of PDFs.
+  std::string DeviceUri() const { return "zuvtest:" + Path("out"); }
+
   // Another queue writing into the same folder; `settings` go to lpadmin as they stand and must give
   // the queue its model (-m) or PPD file (-P).
   void AddQueue(const std::string& name, const std::vector<std::string>& settings) const {
@@ -305,7 +308,6 @@ Allow all
     fs::copy_file(kBackend, Path("bin/backend/zuvtest"));
     fs::permissions(Path("bin/backend/zuvtest"), fs::perms::owner_all);
   }
-  std::string DeviceUri() const { return "zuvtest:" + Path("out"); }
 
   void Start() {
     setenv("CUPS_SERVER", Socket().c_str(), 1);
