@@ -1,11 +1,12 @@
 #pragma once
 // A CUPS server of one test's own: its own folders and socket, reached by clients through
-// $CUPS_SERVER, with one cups-pdf queue "PDF" as its default printer writing into a folder of its
+// $CUPS_SERVER, with one PDF queue "PDF" as its default printer writing into a folder of its
 // own (more queues and classes may write there too). It also listens on a free port of 127.0.0.1, where a
 // client is a network client: asked for a password where the policy "parola" (job operations
-// only with a user name and password) applies. Needs root, as the cups-pdf backend does; nothing of the
-// machine's own CUPS is touched but one cups-pdf-<queue>.conf in /etc/cups (cups-pdf reads its
-// settings from there only), removed again afterwards. Several can run at once.
+// only with a user name and password) applies. Its queues are PostScript printers (cups-pdf's PPD)
+// whose device is the tests' own backend (print_backend.cpp), turning each job into a PDF of its own
+// in that folder; the machine's filters and other backends are taken from its CUPS, whose files are
+// never written. Needs root. Several can run at once.
 #include <cups/cups.h>
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -36,28 +37,34 @@ extern char** environ;
 class PrivateCups {
  public:
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";
-  static constexpr const char* kBackend = "/usr/lib/cups/backend/cups-pdf";
+  static constexpr const char* kServerBin = "/usr/lib/cups";
+  static constexpr const char* kBackend = ZUV_TEST_PRINT_BACKEND;
+  static constexpr const char* kGhostscript = "/usr/bin/gs";
+  static constexpr const char* kPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
   static constexpr const char* kLpadmin = "/usr/sbin/lpadmin";
   static constexpr const char* kLpstat = "/usr/bin/lpstat";
   static constexpr const char* kModel = "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd";
 
   // What is missing for a private server with a PDF queue; empty when everything is there.
   static std::string Missing() {
-    for (const char* file : {kCupsd, kLpadmin, kLpstat, kBackend, "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"})
+    for (const char* file : {kCupsd, kLpadmin, kLpstat, kServerBin, kBackend, kGhostscript, kPpd})
       if (!std::filesystem::exists(file)) return file;
-    if (geteuid() != 0) return "root (the cups-pdf backend runs only for root)";
+    if (geteuid() != 0) return "root (cupsd and its backend run as root)";
     return {};
   }
 
   // `settings`: more lines of cupsd.conf ("PreserveJobHistory No").
-  explicit PrivateCups(const std::string& settings = {}) : tag_("zuvtest" + std::to_string(getpid())), port_(FreePort()) {
+  explicit PrivateCups(const std::string& settings = {}) : port_(FreePort()) {
     namespace fs = std::filesystem;
-    for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out"}) fs::create_directory(Path(dir));
+    for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out", "bin", "bin/backend"})
+      fs::create_directory(Path(dir));
     fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(Path("tmp"), fs::perms::all | fs::perms::sticky_bit);
-    Write("etc/cups-files.conf", "ServerRoot " + Path("etc") + "\nRequestRoot " + Path("spool") + "\nCacheDir " +
-                                     Path("cache") + "\nStateDir " + Path("state") + "\nTempDir " + Path("tmp") +
+    MakeServerBin();
+    Write("etc/cups-files.conf", "ServerRoot " + Path("etc") + "\nServerBin " + Path("bin") + "\nRequestRoot " +
+                                     Path("spool") + "\nCacheDir " + Path("cache") + "\nStateDir " +
+                                     Path("state") + "\nTempDir " + Path("tmp") +
                                      "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
     // Anyone on the socket may do anything: the server lives only as long as the test.
@@ -113,10 +120,13 @@ Allow all
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  // Another cups-pdf queue writing into the same folder; `settings` go to lpadmin as they stand and
-  // must give the queue its model (-m) or PPD file (-P).
+  // The device of its queues: the tests' backend, writing into the folder of PDFs.
+  std::string DeviceUri() const { return "zuvtest:" + Path("out"); }
+
+  // Another queue writing into the same folder; `settings` go to lpadmin as they stand and must give
+  // the queue its model (-m) or PPD file (-P).
   void AddQueue(const std::string& name, const std::vector<std::string>& settings) const {
-    std::vector<std::string> args{kLpadmin, "-p", name, "-v", "cups-pdf:/" + tag_};
+    std::vector<std::string> args{kLpadmin, "-p", name, "-v", DeviceUri()};
     args.insert(args.end(), settings.begin(), settings.end());
     args.push_back("-E");
     if (Run(args) != 0)
@@ -135,7 +145,7 @@ Allow all
   // A copy of the PDF queue's PPD, for a queue's -P, each line as `edit` gives it back (with any
   // lines it adds).
   std::string PpdCopy(const std::string& name, const std::function<std::string(const std::string&)>& edit) const {
-    std::ifstream in("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
+    std::ifstream in(kPpd);
     std::ofstream out(Path(name));
     for (std::string line; std::getline(in, line);) out << edit(line) << "\n";
     return Path(name);
@@ -276,7 +286,7 @@ Allow all
       return !found.empty() && Jobs().empty();
     });
     if (found.empty()) return found;
-    // Moved aside: a queue may write every job under one name (a raw queue's are all "lp.pdf").
+    // Moved aside, as a page taken off the printer.
     const std::string taken = Path("out/taken-" + std::to_string(taken_.size()) + ".pdf");
     std::filesystem::rename(found, taken);
     taken_.insert(taken);
@@ -284,14 +294,28 @@ Allow all
   }
 
  private:
+  // The server's programs are the machine's, with the tests' own backend beside the machine's
+  // (cups-pdf's left out: it reads its settings from /etc/cups, where a test writes nothing).
+  void MakeServerBin() const {
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(kServerBin))
+      if (entry.path().filename() != "backend")
+        fs::create_directory_symlink(entry.path(), fs::path(Path("bin")) / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(fs::path(kServerBin) / "backend"))
+      if (entry.path().filename() != "cups-pdf")
+        fs::create_symlink(entry.path(), fs::path(Path("bin/backend")) / entry.path().filename());
+    // Only the owner may run it: cupsd then runs it as root, and it writes into a folder only root may.
+    fs::copy_file(kBackend, Path("bin/backend/zuvtest"));
+    fs::permissions(Path("bin/backend/zuvtest"), fs::perms::owner_all);
+  }
+
   void Start() {
-    std::ofstream(BackendConf()) << "Out " << Path("out") << "\nAnonDirName " << Path("out") << "\nGrp lp\n";
     setenv("CUPS_SERVER", Socket().c_str(), 1);
     cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
     unsetenv("PRINTER");
     unsetenv("LPDEST");
     StartCupsd();
-    if (Run({kLpadmin, "-p", "PDF", "-v", "cups-pdf:/" + tag_, "-m", kModel, "-E"}) != 0 ||
+    if (Run({kLpadmin, "-p", "PDF", "-v", DeviceUri(), "-m", kModel, "-E"}) != 0 ||
         Run({kLpadmin, "-d", "PDF"}) != 0)
       throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
   }
@@ -326,7 +350,6 @@ Allow all
       waitpid(cupsd_, nullptr, 0);
       cupsd_ = -1;
     }
-    std::remove(BackendConf().c_str());
     unsetenv("CUPS_SERVER");
     cupsSetServer(nullptr);
   }
@@ -384,10 +407,8 @@ Allow all
     if (fd >= 0) close(fd);
     return port;
   }
-  std::string BackendConf() const { return "/etc/cups/cups-pdf-" + tag_ + ".conf"; }
 
   TempDir dir_;
-  std::string tag_;
   int port_;
   pid_t cupsd_ = -1;
   std::set<std::string> taken_;

@@ -50,12 +50,21 @@ RgbImage Picture() {
   return image;
 }
 
+// A page larger than the sockets between the program and the server hold (noise, which no
+// compression makes smaller): cut as it starts, it can never have been written whole.
+RgbImage LargePicture() {
+  RgbImage image{600, 800, std::vector<unsigned char>(600 * 800 * 3)};
+  std::uint32_t seed = 1;
+  for (unsigned char& byte : image.pixels) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+  return image;
+}
+
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 // How a print ended: empty when it printed, kCancelled, or the first line of the message.
-std::string PrintOutcome(const std::function<bool()>& cancelled = {}) {
+std::string PrintOutcome(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
   try {
-    PrintImage(Picture(), 96, "Kupon", cancelled);
+    PrintImage(picture, 96, "Kupon", cancelled);
   } catch (const PrintCancelled&) {
     return kCancelled;
   } catch (const PrintError& e) {
@@ -286,7 +295,7 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 // job left is cancelled by the next print, which prints; no other program's job is touched.
 TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
   const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
-  EXPECT_EQ(PrintOutcome(), kServiceLost);
+  EXPECT_EQ(PrintOutcome({}, LargePicture()), kServiceLost);
   Direct();
   const std::string leftover = FirstWord(cups->Jobs());
   ASSERT_FALSE(leftover.empty()) << "the server was away: the job could not be cancelled";
@@ -322,7 +331,7 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart)
     int code = 1;
     {
       const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
-      code = PrintOutcome() == kServiceLost ? 0 : 1;
+      code = PrintOutcome({}, LargePicture()) == kServiceLost ? 0 : 1;
     }
     _exit(code);
   }
