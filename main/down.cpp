@@ -226,9 +226,10 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   } enable{Button1};
   UpdateFailure failure;
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
-  // Another user's lock file keeps every install of this user's out: told before anything is fetched.
-  if (const InstallLock probe = InstallLock::Try(os::InstallDir()); !probe.InTheWay().empty())
-    failure = LockFailure(os::InstallDir(), probe.Failure(), LockInTheWayAdvice(probe));
+  // What stands in the install lock's way keeps every install of this user's out: told before
+  // anything is fetched. Only looked at, so a start waiting for a running install sees nothing.
+  if (const std::string inTheWay = LockInTheWay(os::InstallDir()); !inTheWay.empty())
+    failure = LockFailure(os::InstallDir(), {}, LockInTheWayAdvice(inTheWay));
   if (!failure.Failed()) {
     StagedDrawTable staging(os::InstallDir());
     if (!staging.StuckInstall().empty())

@@ -12,7 +12,8 @@ class InstallLock {
   enum class State {
     kHeld,         // this run may install
     kBusy,         // another run holds it
-    kUnavailable,  // the lock file could not be made (a read-only folder): no run can install
+    kUnavailable,  // the lock file could not be made (a read-only folder, something in its way):
+                   // no run can install
   };
 
   InstallLock() = default;
@@ -27,8 +28,8 @@ class InstallLock {
   State state() const { return state_; }
   bool Held() const { return state_ == State::kHeld; }
   const std::string& Failure() const { return failure_; }  // why kUnavailable
-  // The lock file, when it is there and another user's that this user may not open: it keeps
-  // every run of this user from installing or recovering until it is removed.
+  // What stands at the lock file's place and keeps every run of this user from installing or
+  // recovering until it is removed (LockInTheWay).
   const std::string& InTheWay() const { return inTheWay_; }
   void Release();
 
@@ -44,9 +45,16 @@ class InstallLock {
 // after a run holding it was killed.
 inline constexpr const char* kInstallLockName = ".zuvmarprodemo-kurulum.kilit";
 
-// What to tell of a lock file in the way (InTheWay): which file, whose, and how to remove it;
-// empty when none is.
-std::string LockInTheWayAdvice(const InstallLock& lock);
+// The lock file's place in `installDir` when what stands there keeps every run of this user from
+// locking: anything that is not a plain file (a symbolic link, a folder, a pipe ...), or another
+// user's file that this user may not open. Empty when nothing does. It only looks: nothing is
+// created or locked, so a start waiting for a running install is not disturbed.
+std::string LockInTheWay(const std::string& installDir);
+
+// What to tell of what is in the lock's way (InTheWay, LockInTheWay): which path, what or whose it
+// is, and how to remove it; empty when nothing is.
+std::string LockInTheWayAdvice(const std::string& inTheWay);
+inline std::string LockInTheWayAdvice(const InstallLock& lock) { return LockInTheWayAdvice(lock.InTheWay()); }
 
 // How long a run waits for another one's install, or its start's recovery, to end: a check of the
 // largest table and the renames take seconds, and a run holds the lock for nothing else.

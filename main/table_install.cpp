@@ -130,12 +130,15 @@ void SyncTargetFolders(const Folders& at, const std::vector<Move>& moves) {
   for (const std::string& folder : folders) os::SyncToDisk(folder);
 }
 
-// The new file takes the old one's permissions, and its owner where this user may give it.
+// The new file takes the old one's permissions, and its owner and group where this user may give
+// them (os::TakeProtection).
 void TakeProtection(const std::string& staged, const std::string& old) {
   struct stat st {};
   if (::stat(old.c_str(), &st) != 0) return;
-  [[maybe_unused]] const int owned = ::chown(staged.c_str(), st.st_uid, st.st_gid);
-  ::chmod(staged.c_str(), st.st_mode & 07777);
+  const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  os::TakeProtection(fd, st);
+  ::close(fd);
 }
 
 std::string JournalPath(const std::string& stagingDir) { return stagingDir + "/" + kJournalName; }
@@ -298,10 +301,8 @@ std::string LiveFileFault(const std::string& installDir, const std::string& stag
   const std::string head = "Kurulu çekiliş dosyası " + fs::path(live).filename().string() + " değiştirilemiyor (";
   if (replaced.empty())
     return head + live + "): dosyanın bağlantıları bir döngü oluşturuyor. Bağlantıyı düzeltip tekrar deneyiniz.";
-  if (const std::string why = os::WhyNotReplaceable(replaced); !why.empty())
-    return head + replaced + "): " + why +
-           (os::OnlyItsOwnerMayReplace(replaced) ? " Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."
-                                                 : " Yazma izni verip tekrar deneyiniz.");
+  if (const os::Refusal refused = os::WhyNotReplaceable(replaced))
+    return head + replaced + "): " + refused.reason + " " + refused.advice;
   struct stat folder {}, staging {};
   if (::stat(FolderOf(replaced).c_str(), &folder) == 0 && ::stat(stagingDir.c_str(), &staging) == 0 &&
       folder.st_dev != staging.st_dev)

@@ -148,6 +148,8 @@ InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names
 // be made, or another user's lock file is in the way) nothing is cleared: the install that
 // follows stops at the lock and says why.
 std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
+  // With nothing to clear the lock is not taken: a start waiting meanwhile would show its wait.
+  if (StagingFolders(installDir).empty()) return {};
   const InstallLock lock = InstallLock::Try(installDir);
   if (!lock.Held()) return {};
   return ClearEndedUpdates(installDir);

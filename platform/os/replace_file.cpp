@@ -12,6 +12,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace os {
 namespace {
@@ -79,39 +80,71 @@ std::string ReplacedFile(const std::string& target) {
   return {};
 }
 
+namespace {
+
+constexpr const char* kGiveWriteAccess = "Yazma izni verip tekrar deneyiniz.";
+
 // In a folder with the sticky bit a file may be renamed over by root, the folder's owner and the
 // file's owner only.
-bool OnlyItsOwnerMayReplace(const std::string& path) {
-  struct stat folder {}, st {};
+bool OnlyItsOwnerMayReplace(const struct stat& folder, const struct stat& file) {
   const uid_t user = ::geteuid();
-  return user != 0 && ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
-         (folder.st_mode & S_ISVTX) && folder.st_uid != user && ::lstat(path.c_str(), &st) == 0 && st.st_uid != user;
+  return user != 0 && (folder.st_mode & S_ISVTX) && folder.st_uid != user && file.st_uid != user;
 }
 
-// Why writing the file itself would fail, or empty: no write permission (also none for the
-// superuser, who would otherwise override a file or folder marked read-only), a read-only file
-// system, an immutable file. The new file is made beside the old one, so the folder must take it.
-// Files and folders are judged as this user may use them (the effective ids, as a rename does),
-// before anything is written: a folder writable by others only, and a file of another user's in a
-// folder where only owners may rename (sticky), are refused by name.
-std::string WhyNotReplaceable(const std::string& path) {
+bool IsOneOfOurGroups(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  return got > 0 && std::find(groups.begin(), groups.begin() + got, group) != groups.begin() + got;
+}
+
+}  // namespace
+
+// The file is replaced by a rename in its folder: what stops the rename is asked first (the
+// folder's write permission, then the sticky rule), and only then the file's own protection, which
+// a save keeps (no write permission, also none for the superuser, who would otherwise override a
+// file marked read-only; a read-only file system; an immutable file). Files and folders are judged
+// as this user may use them (the effective ids, as a rename does), before anything is written.
+Refusal WhyNotReplaceable(const std::string& path) {
   const std::string folderPath = FolderOf(path);
   struct stat folder {};
   const bool inFolder = ::stat(folderPath.c_str(), &folder) == 0 && S_ISDIR(folder.st_mode);
-  if (inFolder && (folder.st_mode & 0222) == 0) return kReadOnlyFolder;
+  if (inFolder && (folder.st_mode & 0222) == 0) return {kReadOnlyFolder, kGiveWriteAccess};
   // Only a lack of permission; a read-only disk or an immutable folder is told as before.
   if (inFolder && ::faccessat(AT_FDCWD, folderPath.c_str(), W_OK | X_OK, AT_EACCESS) != 0 && errno == EACCES)
-    return "Bu kullanıcının " + folderPath + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.";
+    return {"Bu kullanıcının " + folderPath + " klasörüne yazma izni yok; dosya güvenle değiştirilemez.",
+            kGiveWriteAccess};
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};  // missing: created anew
-  if ((st.st_mode & 0222) == 0) return kReadOnlyFile;
+  if (inFolder && OnlyItsOwnerMayReplace(folder, st))
+    return {"Dosya başka bir kullanıcının ve " + folderPath +
+                " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez.",
+            "Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."};
+  if ((st.st_mode & 0222) == 0) return {kReadOnlyFile, kGiveWriteAccess};
   const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return kReadOnlyFile;
+  if (fd < 0) return {kReadOnlyFile, kGiveWriteAccess};
   ::close(fd);
-  if (OnlyItsOwnerMayReplace(path))
-    return "Dosya başka bir kullanıcının ve " + folderPath +
-           " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez.";
   return {};
+}
+
+KeptIds IdsToKeep(bool oldOwnerIsUs, bool oldGroupIsOurs, bool weAreRoot) {
+  KeptIds kept;
+  kept.owner = weAreRoot || oldOwnerIsUs;
+  kept.group = weAreRoot || oldGroupIsOurs;
+  kept.mode = 01777u | (kept.owner ? unsigned{S_ISUID} : 0u) | (kept.group ? unsigned{S_ISGID} : 0u);
+  return kept;
+}
+
+// A new file is this user's: changing owner and group in one call fails as a whole for anyone
+// but root, so each is given only where it may be, and the other stays this user's.
+void TakeProtection(int fd, const struct stat& old) {
+  const uid_t user = ::geteuid();
+  const KeptIds kept = IdsToKeep(old.st_uid == user, IsOneOfOurGroups(old.st_gid), user == 0);
+  [[maybe_unused]] const int given = ::fchown(fd, kept.owner ? old.st_uid : static_cast<uid_t>(-1),
+                                              kept.group ? old.st_gid : static_cast<gid_t>(-1));
+  ::fchmod(fd, old.st_mode & kept.mode);  // after the owner: a chown clears the set-id bits
 }
 
 namespace {
@@ -214,7 +247,7 @@ class ReplacementFile::FdBuf : public std::streambuf {
 
 ReplacementFile::ReplacementFile(std::string target)
     : target_(std::move(target)), written_(ReplacedFile(target_)), stream_(nullptr) {
-  failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotReplaceable(written_);
+  failure_ = written_.empty() ? "Dosyanın bağlantıları bir döngü oluşturuyor." : WhyNotReplaceable(written_).reason;
   if (failure_.empty()) {
     const std::string base = BaseName(written_);
     RemoveLeftovers(FolderOf(written_), [&base](std::string_view name) { return IsTempNameOf(name, base); });
@@ -227,11 +260,7 @@ ReplacementFile::ReplacementFile(std::string target)
     return;
   }
   struct stat old {};
-  if (::stat(written_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    // The new file keeps the old one's owner (where this user may give it) and permissions.
-    [[maybe_unused]] const int owned = ::fchown(fd_, old.st_uid, old.st_gid);
-    ::fchmod(fd_, old.st_mode & 07777);
-  }
+  if (::stat(written_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) TakeProtection(fd_, old);
   buf_ = std::make_unique<FdBuf>(fd_);
   stream_.rdbuf(buf_.get());
 }

@@ -8,6 +8,8 @@
 // killed are cleared away by the next save of it.
 // The draw table's update replaces a set of files through a staging folder under the same policy
 // (ReplacedFile, WhyNotReplaceable), with SyncToDisk before and after its renames.
+#include <sys/stat.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -60,14 +62,33 @@ SaveResult ReplaceFile(const std::string& path, std::string_view bytes);
 // The file a replacement of `path` changes: `path` itself, or the file its symbolic links lead to.
 // Empty when the links go round in a circle.
 std::string ReplacedFile(const std::string& path);
-// Why the file `replaced` (links already followed) must not be replaced, in the user's words: it
-// or its folder is read-only, or this user may not write the folder or rename another user's file
-// in it (a folder with the sticky bit); a folder at fault is named. Empty when it may be, also when
-// it does not exist yet.
-std::string WhyNotReplaceable(const std::string& replaced);
-// Whether `replaced` is another user's file in a folder with the sticky bit, not this user's
-// either, where only the file's owner (or root) may rename it.
-bool OnlyItsOwnerMayReplace(const std::string& replaced);
+
+// Why a file may not be replaced, in the user's words, with what the user may do about it.
+struct Refusal {
+  std::string reason;  // empty when the file may be replaced
+  std::string advice;  // "... tekrar deneyiniz."
+  explicit operator bool() const { return !reason.empty(); }
+};
+// Why the file `replaced` (links already followed) must not be replaced, asked in the order that
+// stops the rename: its folder is read-only or this user may not write it; it is another user's
+// file in a folder with the sticky bit, which only its owner (or root) may rename; then it is
+// read-only itself. A folder at fault is named. None when it may be, also when it does not exist
+// yet.
+Refusal WhyNotReplaceable(const std::string& replaced);
+
+// Which of an old file's ids and mode bits its replacement (this user's new file) can take: root
+// gives any owner and group; anyone else keeps the owner only where it is this user already, and
+// the group where this user belongs to it. The permissions are always kept; the set-user-id and
+// set-group-id bits only with the owner or the group they give.
+struct KeptIds {
+  bool owner = false;
+  bool group = false;
+  unsigned mode = 0;  // the mask of the old mode the new file takes
+  bool operator==(const KeptIds&) const = default;
+};
+KeptIds IdsToKeep(bool oldOwnerIsUs, bool oldGroupIsOurs, bool weAreRoot);
+// Gives the open file `fd` what IdsToKeep lets it keep of `old`.
+void TakeProtection(int fd, const struct stat& old);
 
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.
 bool SyncToDisk(const std::string& path);

@@ -12,10 +12,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct OtherUser {
   uid_t uid = 65534;
   gid_t gid = 65534;
+  std::vector<gid_t> groups = {};  // the groups it belongs to besides `gid`
 };
 
 // "nobody", as this system knows it.
@@ -32,7 +34,29 @@ struct OtherUserRun {
   bool ran = false;  // the child switched users, ran `work` to its end and sent back what it said
   std::string said;
 };
-inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work);
+inline OtherUserRun RunAs(const OtherUser& user, const std::function<std::string()>& work);
+inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work) { return RunAs(TheOtherUser(), work); }
+
+// A group and a user id this system gives to nobody, from the top of the ordinary range down: a
+// test makes them a user and a group of its own, known by number only.
+inline gid_t UnusedGroup() {
+  gid_t group = 60999;
+  while (group > 1000 && ::getgrgid(group)) --group;
+  return group;
+}
+inline uid_t UnusedUser() {
+  uid_t user = 60999;
+  while (user > 1000 && ::getpwuid(user)) --user;
+  return user;
+}
+
+// Two users other than root who share `group` besides their own: the other user and one more.
+inline std::vector<OtherUser> TwoUsersOf(gid_t group) {
+  OtherUser first = TheOtherUser(), second = TheOtherUser();
+  first.groups = second.groups = {group};
+  second.uid = UnusedUser();
+  return {first, second};
+}
 
 // Empty when this test run can switch users, else why not (for GTEST_SKIP).
 inline std::string WhyNoOtherUser() {
@@ -53,16 +77,15 @@ inline bool GiveToOtherUser(const std::string& path) {
   return ::lchown(path.c_str(), user.uid, user.gid) == 0;
 }
 
-// Runs `work` in a child as the other user and returns what it said. The child ends with _exit:
-// nothing of the test's own state runs down twice.
-inline OtherUserRun RunAsOtherUser(const std::function<std::string()>& work) {
+// Runs `work` in a child as `user` and returns what it said. The child ends with _exit: nothing of
+// the test's own state runs down twice.
+inline OtherUserRun RunAs(const OtherUser& user, const std::function<std::string()>& work) {
   int out[2];
   if (::pipe(out) != 0) return {};
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(out[0]);
-    const OtherUser user = TheOtherUser();
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
+    if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
         ::setresuid(user.uid, user.uid, user.uid) != 0 || ::geteuid() != user.uid)
       ::_exit(3);
     std::string said;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "main/install_lock.h"
@@ -73,6 +74,60 @@ TEST(InstallLock, AWaitEndsAtItsLimitOrWhenStopped) {
   const InstallLock free = WaitForInstallLock(other.Path(), std::chrono::minutes(5), {}, [&] { ++waitingSaid; });
   EXPECT_TRUE(free.Held());
   EXPECT_EQ(waitingSaid, 0);  // nothing to say when nobody held it
+}
+
+// Anything but a plain file where the lock file goes keeps every run from locking, and is told
+// with its path and how to remove it. Looking changes nothing; a plain file, or none, is no
+// obstacle.
+TEST(InstallLock, WhatIsNoPlainFileIsInTheWayAndLeftAsItIs) {
+  const struct {
+    const char* name;
+    std::function<bool(const TempDir&, const std::string&)> make;
+    std::string said;  // after the path; empty: nothing in the way
+  } cases[] = {
+      {"link", [](const TempDir&, const std::string& p) { return ::symlink("/nowhere", p.c_str()) == 0; },
+       ") bir dosya değil, bir sembolik bağlantı var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici "
+       "olarak: rm -f '"},
+      {"link to a file",
+       [](const TempDir& dir, const std::string& p) {
+         dir.Write("kilit", "");
+         return ::symlink(dir.Path("kilit").c_str(), p.c_str()) == 0;
+       },
+       ") bir dosya değil, bir sembolik bağlantı var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici "
+       "olarak: rm -f '"},
+      {"folder", [](const TempDir&, const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; },
+       ") bir dosya değil, bir klasör var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: rm "
+       "-r '"},
+      {"fifo", [](const TempDir&, const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
+       ") bir dosya değil, bir adlandırılmış kanal (FIFO) var; güncelleme kilidi alınamıyor. Onu silip (gerekirse "
+       "yönetici olarak: rm -f '"},
+      {"plain file", [](const TempDir& dir, const std::string&) { dir.Write(kInstallLockName, ""); return true; }, ""},
+      {"nothing", [](const TempDir&, const std::string&) { return true; }, ""},
+  };
+  for (const auto& c : cases) {
+    const TempDir dir;
+    const std::string path = dir.Path(kInstallLockName);
+    ASSERT_TRUE(c.make(dir, path)) << c.name;
+    struct stat before {};
+    const bool was = ::lstat(path.c_str(), &before) == 0;
+    const std::size_t entries = dir.EntryCount();
+
+    EXPECT_EQ(LockInTheWay(dir.Path()), c.said.empty() ? "" : path) << c.name;
+    EXPECT_EQ(dir.EntryCount(), entries) << c.name;
+    const InstallLock lock = InstallLock::Try(dir.Path());
+    if (c.said.empty()) {
+      EXPECT_TRUE(lock.Held()) << c.name;
+      continue;
+    }
+    EXPECT_EQ(lock.state(), State::kUnavailable) << c.name;
+    EXPECT_EQ(lock.InTheWay(), path) << c.name;
+    EXPECT_EQ(LockInTheWayAdvice(lock), "Güncelleme kilidinin yerinde (" + path + c.said + path + "') tekrar deneyiniz.")
+        << c.name;
+    struct stat after {};
+    EXPECT_TRUE(was && ::lstat(path.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
+                after.st_mode == before.st_mode)
+        << c.name;
+  }
 }
 
 // Root's lock file, left by a killed run, in a folder of another user's, who cannot open it: that

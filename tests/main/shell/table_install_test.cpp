@@ -433,20 +433,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A user other than root whose "sayisal.DB" leads into a folder of root's: one this user may not
-// write, or a sticky one where root's file may be renamed by root alone. The set is refused before
-// any file moves, and the message names the file and the folder at fault.
+// write, or a sticky one where root's file may be renamed by root alone, whether or not this user
+// could write it. The set is refused before any file moves, and the message names the file and
+// the folder at fault, with the one advice that fits the reason.
+const std::string kWriteAdvice = " Yazma izni verip tekrar deneyiniz.";
+const std::string kOwnerAdvice = " Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz.";
+std::string NoWriteToFolder(const std::string& folder) {
+  return "Bu kullanıcının " + folder + " klasörüne yazma izni yok; dosya güvenle değiştirilemez." + kWriteAdvice;
+}
+std::string OnlyOwnersRename(const std::string& folder) {
+  return "Dosya başka bir kullanıcının ve " + folder +
+         " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez." + kOwnerAdvice;
+}
+
 struct OtherUserCase {
   const char* name;
   mode_t folderMode;  // of root's folder the link leads into
-  bool theirFile;     // the file there is the user's own (else root's, writable by all)
-  std::string Why(const std::string& folder) const {
-    return folderMode & S_ISVTX
-               ? "Dosya başka bir kullanıcının ve " + folder +
-                     " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle değiştirilemez. "
-                     "Dosyayı bu kullanıcıya verip ya da sahibine kaldırtıp tekrar deneyiniz."
-               : "Bu kullanıcının " + folder +
-                     " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.";
-  }
+  bool theirFile;     // the file there is the user's own (else root's)
+  mode_t fileMode;
+  std::string (*why)(const std::string& folder);
   friend void PrintTo(const OtherUserCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -462,7 +467,7 @@ TEST_P(RefusedForThisUser, BeforeAnyFileMoves) {
   ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
   fs::create_directory(folder);
   fs::rename(install.Path("sayisal.DB"), target);
-  ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(target.c_str(), GetParam().fileMode), 0);
   ASSERT_EQ(::lchown(target.c_str(), GetParam().theirFile ? TheOtherUser().uid : 0, 0), 0);
   ASSERT_EQ(::chmod(folder.c_str(), GetParam().folderMode), 0);
   fs::create_symlink(target, install.Path("sayisal.DB"));
@@ -482,15 +487,65 @@ TEST_P(RefusedForThisUser, BeforeAnyFileMoves) {
   });
   ASSERT_TRUE(run.ran);
   EXPECT_EQ(run.said, "0 moved\nKurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): " +
-                          GetParam().Why(folder));
+                          GetParam().why(folder));
   EXPECT_EQ(Live(), oldSet);
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, RefusedForThisUser,
-                         ::testing::Values(OtherUserCase{"RootsFolder", 0755, true},
-                                           OtherUserCase{"RootsFileInAStickyFolder", 01777, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RefusedForThisUser,
+    ::testing::Values(OtherUserCase{"RootsFolder", 0755, true, 0666, NoWriteToFolder},
+                      OtherUserCase{"RootsFileInAStickyFolder", 01777, false, 0666, OnlyOwnersRename},
+                      OtherUserCase{"RootsOrdinaryFileInAStickyFolder", 01777, false, 0644, OnlyOwnersRename}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two users of one group keep the table in a set-group folder of the group's, each install folder
+// linking to it. Each update leaves the new files the updater's but of the group, with the old
+// mode, so the other user may update next.
+TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const gid_t group = UnusedGroup();
+  const TempDir shared;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  fs::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  for (const auto& [name, bytes] : kNewFiles) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << "eski";
+    ASSERT_TRUE(::chown((folder + "/" + name).c_str(), 0, group) == 0 &&
+                ::chmod((folder + "/" + name).c_str(), 0664) == 0);
+  }
+  int run = 0;
+  for (const OtherUser& user : TwoUsersOf(group)) {
+    const TempDir own;
+    ASSERT_EQ(::chmod(own.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(own.Path().c_str(), user.uid, user.gid), 0);
+    for (const auto& [name, bytes] : kNewFiles) fs::create_symlink(folder + "/" + name, own.Path(name));
+    const std::string mark = std::to_string(++run) + " ";
+    const OtherUserRun updated = RunAs(user, [&] {
+      StagedDrawTable staging(own.Path());
+      std::vector<std::string> names;
+      for (const auto& [name, bytes] : kNewFiles) {
+        std::ofstream(staging.PathOf(name), std::ios::binary) << mark + bytes;
+        names.push_back(name);
+      }
+      const InstallResult result = staging.ReplaceLive(names);
+      return result.state == SetState::kNewSet ? std::string() : result.detail;
+    });
+    ASSERT_TRUE(updated.ran);
+    EXPECT_EQ(updated.said, "") << "user " << user.uid;
+    for (const auto& [name, bytes] : kNewFiles) {
+      const std::string file = folder + "/" + name;
+      struct stat st {};
+      ASSERT_EQ(::lstat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user.uid) << file;
+      EXPECT_EQ(st.st_gid, group) << file;
+      EXPECT_EQ(st.st_mode & 07777, 0664u) << file;
+      std::ifstream in(file, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mark + bytes) << file;
+    }
+  }
+}
 
 // Two runs updating one after the other, both killed in their installs: the second finishes what
 // the first left before it backs up the live files, so whatever the second's kill leaves, the next

@@ -1,5 +1,10 @@
 // The update window against a server on 127.0.0.1: every outcome of the check, a complete update,
 // and downloads that fail in different ways, after which the old table must still open.
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -960,8 +965,79 @@ TEST_F(UpdateWindow, AReadOnlyTableFileIsNamedAndKept) {
   ExpectTablesOpenWith(kSampleDraws);
 }
 
+// Anything but a plain file where the install lock goes keeps every install out: the update says
+// so before it downloads anything, naming the path and how to remove it, and leaves it there.
+struct LockInTheWayCase {
+  const char* name;
+  bool (*make)(const std::string& path);
+  const char* kind;
+  const char* remove;
+  friend void PrintTo(const LockInTheWayCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LockThatIsNoPlainFile : public UpdateWindow, public ::testing::WithParamInterface<LockInTheWayCase> {};
+
+TEST_P(LockThatIsNoPlainFile, IsNamedBeforeAnyDownload) {
+  const auto oldFiles = LiveFiles();
+  const std::string lock = install.Path(kInstallLockName);
+  ASSERT_TRUE(GetParam().make(lock));
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ExpectFailureSays("Güncelleme kilidinin yerinde (" + lock + ") bir dosya değil, bir " + GetParam().kind +
+                    " var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: " + GetParam().remove +
+                    " '" + lock + "') tekrar deneyiniz.");
+  EXPECT_EQ(server->Requests().size(), 1u);  // the version only
+  struct stat st {};
+  EXPECT_TRUE(::lstat(lock.c_str(), &st) == 0 && !S_ISREG(st.st_mode));
+  std::filesystem::remove_all(lock);
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  ExpectTablesOpenWith(kSampleDraws);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, LockThatIsNoPlainFile,
+    ::testing::Values(
+        LockInTheWayCase{"Link",
+                         [](const std::string& path) { return ::symlink("/nowhere/kilit", path.c_str()) == 0; },
+                         "sembolik bağlantı", "rm -f"},
+        LockInTheWayCase{"Folder", [](const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; },
+                         "klasör", "rm -r"},
+        LockInTheWayCase{"Fifo", [](const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; },
+                         "adlandırılmış kanal (FIFO)", "rm -f"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Before its install the update only looks at the lock's place: a start waiting for another run
+// at that moment would take a lock file made, locked and removed for a running install. The lock
+// is first touched after the staging folder is made, for the install.
+TEST_F(UpdateWindow, TheLockIsLeftAloneUntilTheInstall) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(::inotify_add_watch(watch, install.Path().c_str(), IN_CREATE | IN_OPEN | IN_DELETE), 0);
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  ASSERT_EQ(ui->Messages().front(), kDone);
+
+  std::vector<std::string> named;  // the entries the events name, in order
+  alignas(inotify_event) char buffer[1 << 16];
+  for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+    for (char* at = buffer; at < buffer + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0) named.emplace_back(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  ::close(watch);
+  const auto staging = std::find_if(named.begin(), named.end(),
+                                    [](const std::string& name) { return name.starts_with(".guncelleme-"); });
+  ASSERT_NE(staging, named.end());
+  EXPECT_EQ(std::find(named.begin(), staging, kInstallLockName), staging);
+  EXPECT_NE(std::find(staging, named.end(), kInstallLockName), named.end());  // the install's own
+}
+
 // A user other than root runs the update; the server and the files are as for anyone. What the
-// update told comes back, message by message.
+// update told comes back, message by message, and how many requests the server had.
 class OtherUsersUpdate : public UpdateWindow {
  protected:
   void SetUp() override {
@@ -970,19 +1046,25 @@ class OtherUsersUpdate : public UpdateWindow {
     ASSERT_EQ(::chmod(install.Path().c_str(), 0755), 0);
     for (const char* name : {"", "sayisal.DB", "sayisal.PX"}) ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
   }
-  std::string UpdateAsOtherUser() {
+  struct Run {
+    std::string told;
+    std::size_t requests = 0;
+  };
+  Run UpdateAsOtherUser() {
     // The server's thread starts in the child: a fork copies no lock a running thread may hold.
     const std::vector<Reply> replies = UpdateTo(3625);
     const OtherUserRun run = RunAsOtherUser([&] {
       Serve(replies);
       ui->QueueAnswer(mrYes);
       StartCheck();
-      std::string told;
+      std::string told = std::to_string(server->Requests().size()) + "\n";
       for (const std::string& message : ui->Messages()) told += message + "\n---\n";
       return told;
     });
     EXPECT_TRUE(run.ran);
-    return run.said;
+    const std::size_t line = run.said.find('\n');
+    if (line == std::string::npos) return {};
+    return {run.said.substr(line + 1), std::stoul(run.said.substr(0, line))};
   }
 };
 
@@ -999,24 +1081,27 @@ TEST_F(OtherUsersUpdate, ALinkIntoAFolderThisUserCannotWriteIsRefusedByName) {
   const auto oldFiles = LiveFiles();
   const std::string oldTable = ReadBytes(target);
 
-  const std::string told = UpdateAsOtherUser();
-  EXPECT_EQ(told, kFailed + "Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): Bu kullanıcının " +
-                      elsewhere.Path() +
-                      " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.\n---\n");
+  const Run run = UpdateAsOtherUser();
+  EXPECT_EQ(run.told, kFailed + "Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): Bu kullanıcının " +
+                          elsewhere.Path() +
+                          " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.\n---\n");
   EXPECT_EQ(LiveFiles(), oldFiles);
   EXPECT_EQ(ReadBytes(target), oldTable);
 }
 
-// Root's lock file, left by a killed run of root's: the update names it and says how to remove it.
+// Root's lock file, left by a killed run of root's: the update names it and says how to remove it,
+// having asked the server for the version only.
 TEST_F(OtherUsersUpdate, AnotherUsersLockFileIsNamed) {
   const std::string lockFile = install.Path(kInstallLockName);
   install.Write(kInstallLockName, "");
   ASSERT_EQ(::chmod(lockFile.c_str(), 0600), 0);
   const auto oldFiles = LiveFiles();
 
-  const std::string told = UpdateAsOtherUser();
-  EXPECT_TRUE(told.starts_with(kFailed + "Güncelleme kilidi " + lockFile + " başka bir kullanıcının (root)")) << told;
-  EXPECT_NE(told.find("rm -f '" + lockFile + "'"), std::string::npos) << told;
+  const Run run = UpdateAsOtherUser();
+  EXPECT_TRUE(run.told.starts_with(kFailed + "Güncelleme kilidi " + lockFile + " başka bir kullanıcının (root)"))
+      << run.told;
+  EXPECT_NE(run.told.find("rm -f '" + lockFile + "'"), std::string::npos) << run.told;
+  EXPECT_EQ(run.requests, 1u);
   EXPECT_EQ(LiveFiles(), oldFiles);
 }
 

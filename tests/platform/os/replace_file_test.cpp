@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <filesystem>
 
 #include "tests/support/other_user.h"
 #include "tests/support/temp_dir.h"
@@ -199,12 +200,13 @@ TEST(ReplaceFile, AnotherUsersFolderOrFileIsRefusedByName) {
     std::filesystem::create_directory(dir.Path(name));
     return chmod(dir.Path(name).c_str(), mode) == 0 && (!theirs || GiveToOtherUser(dir.Path(name)));
   };
-  const auto file = [&](const std::string& name, bool theirs) {
+  const auto file = [&](const std::string& name, bool theirs, mode_t mode = 0666) {
     dir.Write(name, "old");
-    return chmod(dir.Path(name).c_str(), 0666) == 0 && (!theirs || GiveToOtherUser(dir.Path(name)));
+    return chmod(dir.Path(name).c_str(), mode) == 0 && (!theirs || GiveToOtherUser(dir.Path(name)));
   };
   ASSERT_TRUE(folder("roots", 0755, false) && file("roots/theirs.prt", true));
-  ASSERT_TRUE(folder("sticky", 01777, false) && file("sticky/roots.prt", false) && file("sticky/theirs.prt", true));
+  ASSERT_TRUE(folder("sticky", 01777, false) && file("sticky/roots.prt", false) &&
+              file("sticky/roots644.prt", false, 0644) && file("sticky/theirs.prt", true));
   ASSERT_TRUE(folder("theirs", 01777, true) && file("theirs/roots.prt", false));
   const struct {
     const char* file;
@@ -217,6 +219,10 @@ TEST(ReplaceFile, AnotherUsersFolderOrFileIsRefusedByName) {
       {"sticky/roots.prt", "Dosya başka bir kullanıcının ve " + dir.Path("sticky") +
                                " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle "
                                "değiştirilemez."},
+      // Read-only to this user too, but the rename is stopped first by the sticky rule.
+      {"sticky/roots644.prt", "Dosya başka bir kullanıcının ve " + dir.Path("sticky") +
+                                  " klasöründe herkes yalnızca kendi dosyalarını değiştirebilir; dosya güvenle "
+                                  "değiştirilemez."},
       {"sticky/theirs.prt", ""},
       {"theirs/roots.prt", ""},
   };
@@ -232,6 +238,57 @@ TEST(ReplaceFile, AnotherUsersFolderOrFileIsRefusedByName) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path(name)))
       EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   for (const auto& c : cases) EXPECT_TRUE(os::ReplaceFile(dir.Path(c.file), "root's")) << c.file;
+}
+
+// What a new file takes of the old one's owner, group and mode, for every kind of file and user:
+// one call that sets both ids fails as a whole for anyone but root.
+TEST(ReplaceFile, ANewFileKeepsWhatTheUserMayGiveOfTheOldOnesIds) {
+  constexpr unsigned kPermissions = 01777, kUserId = S_ISUID, kGroupId = S_ISGID;
+  const struct {
+    bool ownerIsUs, groupIsOurs, root;
+    os::KeptIds kept;
+  } cases[] = {
+      {false, false, false, {false, false, kPermissions}},
+      {false, true, false, {false, true, kPermissions | kGroupId}},
+      {true, false, false, {true, false, kPermissions | kUserId}},
+      {true, true, false, {true, true, kPermissions | kUserId | kGroupId}},
+      {false, false, true, {true, true, kPermissions | kUserId | kGroupId}},
+      {false, true, true, {true, true, kPermissions | kUserId | kGroupId}},
+      {true, false, true, {true, true, kPermissions | kUserId | kGroupId}},
+      {true, true, true, {true, true, kPermissions | kUserId | kGroupId}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(os::IdsToKeep(c.ownerIsUs, c.groupIsOurs, c.root), c.kept)
+        << "owner ours " << c.ownerIsUs << ", group ours " << c.groupIsOurs << ", root " << c.root;
+}
+
+// Two users of one group save by turns root's file of the group's, in a folder of the group's
+// (set-group or not): each new file is the saver's but keeps the group and the mode, so the other
+// user may save it next.
+TEST(ReplaceFile, AFileOfASharedGroupKeepsItsGroupAndMode) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const gid_t group = UnusedGroup();
+  for (const mode_t folderMode : {02775, 0775}) {
+    const std::string folder = dir.Path("ortak" + std::to_string(folderMode)), file = folder + "/boyut.dat";
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(chown(folder.c_str(), 0, group) == 0 && chmod(folder.c_str(), folderMode) == 0);
+    dir.Write(file.substr(dir.Path().size() + 1), "old");
+    ASSERT_TRUE(chown(file.c_str(), 0, group) == 0 && chmod(file.c_str(), 0664) == 0);
+    for (const OtherUser& user : TwoUsersOf(group)) {
+      const std::string bytes = "by " + std::to_string(user.uid);
+      const OtherUserRun saved = RunAs(user, [&] { return os::ReplaceFile(file, bytes).failure; });
+      ASSERT_TRUE(saved.ran);
+      EXPECT_EQ(saved.said, "") << folderMode << " " << user.uid;
+      struct stat st {};
+      ASSERT_EQ(stat(file.c_str(), &st), 0);
+      EXPECT_EQ(st.st_uid, user.uid) << folderMode;
+      EXPECT_EQ(st.st_gid, group) << folderMode << " " << user.uid;
+      EXPECT_EQ(st.st_mode & 07777, 0664u) << folderMode << " " << user.uid;
+      EXPECT_EQ(dir.Read(file.substr(dir.Path().size() + 1)), bytes);
+    }
+  }
 }
 
 // A name as long as the folder takes is saved, its temporary name shortened to fit; a longer one
