@@ -62,7 +62,7 @@ struct HeldJob {
   int state = 0;
   int documents = -1;  // -1: the server does not say
   int made = 0, now = 0;  // by the server's clock, which may not be ours
-  std::string message;    // job-state-message, else job-printer-state-message: the printer's last
+  std::string message;    // job-state-message, else the printer's last word on it (job-printer-state-message)
   std::string reasons;    // job-state-reasons, but "none"
 };
 
