@@ -28,8 +28,7 @@ void PrintOnServer(print::PrintWatch& watch, const RgbImage& image, int pixelsPe
   const print::Destination to = print::FindDestination(server);
   server.Check();
   print::RefuseIfCut(image, pixelsPerInch, to.page);
-  if (const auto job = print::SendJob(watch, server, to, PdfPage(image, pixelsPerInch, to.page), title))
-    print::ReportHeldJob(server, to, *job);
+  print::SendJob(watch, server, to, PdfPage(image, pixelsPerInch, to.page), title);
 }
 
 }  // namespace

@@ -28,11 +28,11 @@ namespace os {
 // the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,
 // answers too slowly, asks for a password or goes away, or a job the server holds (a stopped
 // printer, a hold, a class of stopped printers) throws PrintError with what the user can do about
-// it. A print whose server's answer never came asks the server afresh: a job holding the whole page
-// prints, and the user is told not to print it again; a job without it is cancelled, by the next
-// print when the server cannot be reached in time. A page that may have reached a server that
-// cannot be asked is told as such, never as not printed; a refusal the server answered is told in
-// its words. `cancelled` (if any) is asked on the calling thread at every turn of its loop while
+// it; so does a job cancelled or aborted at the server. A print whose server's answer never came
+// asks the server afresh: a job holding the whole page prints, and the user is told not to print
+// it again; a job without it is cancelled, by the next print when the server cannot be reached in
+// time. A page that may have reached a server that cannot be asked, or that no longer knows its
+// job, is told as such, never as not printed; a refusal the server answered is told in its words. `cancelled` (if any) is asked on the calling thread at every turn of its loop while
 // the print runs; once it holds the print stops within a fraction of a second and throws
 // PrintCancelled, or returns when the server already has the page.
 // With $ZUV_PRINT_FILE set, the page (A4, printable from its corner) is written to that file

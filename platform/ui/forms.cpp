@@ -91,7 +91,7 @@ void TForm::Print(const std::function<void()>& pictureTaken) {
   if (!backend) throw Exception("Yazdırılamadı: pencere sistemi yok.");
   // The windows answer while a page is sent, the print buttons too.
   if (Application->printing_)
-    throw Exception("Önceki sayfa henüz yazıcıya gönderiliyor. O bitince yeniden yazdırın.");
+    throw Exception("Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfada bir sorun çıkarsa gönderme bitince bildirilecek.");
   bool& printing = Application->printing_;
   printing = true;
   struct Done {

@@ -31,11 +31,10 @@ constexpr const char* kLoginAsked =
 constexpr const char* kNoPrinter =
     "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
 
-std::string TooSlow() {
-  return "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa " +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kPrintLimit).count()) +
-         " saniyede gönderilemedi. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
-}
+// The print may give up before its limit, keeping the rest for asking after its job.
+constexpr const char* kTooSlow =
+    "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa yazdırmaya ayrılan sürede gönderilemedi, basılmadı. "
+    "Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
 
 std::string NotAccepting(const std::string& printer) {
   return "\"" + printer + "\" yazıcısı şu an iş kabul etmiyor. Başka bir yazıcı seçin ya da bu yazıcıyı " +
@@ -99,16 +98,18 @@ PrintServer::~PrintServer() {
 void PrintServer::Check() const {
   if (watch_.Cancelled()) throw PrintCancelled();
   if (silent_) throw PrintError(kServiceSilent);
-  if (watch_.TimeUp()) throw PrintError(TooSlow());
+  if (watch_.TimeUp()) throw PrintError(kTooSlow);
 }
 
 void PrintServer::Fail(const std::string& printer) const {
   Check();
   const std::string detail = cupsLastErrorString();
   if (loginAsked_) throw PrintError(WithDetail(kLoginAsked, detail));
-  if (const std::string refusal = RefusalBeforeBreak(); !refusal.empty())
-    throw PrintError(WithDetail(kRefused, refusal));
-  if (Lost()) throw PrintError(WithDetail(kServiceLost, LostDetail()));
+  if (const std::string refusal = Refusal(); !refusal.empty()) throw PrintError(WithDetail(kRefused, refusal));
+  if (Lost()) {
+    broken_ = true;
+    throw PrintError(WithDetail(kServiceLost, LostDetail()));
+  }
   switch (cupsLastError()) {
     case IPP_STATUS_ERROR_NOT_FOUND:
       throw PrintError(WithDetail(kNoPrinter, detail));
@@ -144,6 +145,15 @@ std::string PrintServer::RefusalBeforeBreak() const {
   if (status >= end || answer.substr(status + 1).starts_with('1') || answer.substr(status + 1).starts_with('2'))
     return {};
   return std::string(answer.substr(status + 1, end - status - 1));
+}
+
+// The server's refusal of a request too large, read before the break or the ordinary way; empty
+// when it did not refuse so.
+std::string PrintServer::Refusal() const {
+  if (std::string early = RefusalBeforeBreak(); !early.empty()) return early;
+  if (httpGetStatus(http_) == HTTP_STATUS_REQUEST_TOO_LARGE)
+    return std::to_string(HTTP_STATUS_REQUEST_TOO_LARGE) + " " + httpStatus(HTTP_STATUS_REQUEST_TOO_LARGE);
+  return cupsLastError() == IPP_STATUS_ERROR_REQUEST_ENTITY ? cupsLastErrorString() : "";
 }
 
 // What broke it: CUPS's words when they tell (they may still be the last request's

@@ -93,20 +93,26 @@ class PrintServer {
 
   http_t* Http() const { return http_; }
 
+  // The connection the last request went on is the one the watch shuts: CUPS connects anew inside
+  // a request when the server closed the last one. Outside any CUPS call.
+  void Rewatch() const { watch_.Watch(http_); }
+
   // Ends the print when the user or the clock ended it, or the server fell silent.
   void Check() const;
 
   // The user's message for the request that just failed on `printer` (empty before one is known).
+  // What the failure left on the socket is read here, once: later questions find it gone.
   [[noreturn]] void Fail(const std::string& printer) const;
 
   // The last request's answer never came (the print ended, the server fell silent or the
   // connection broke): the server may have done what it asked all the same.
-  bool Unanswered() const { return watch_.Ended() || silent_ || (Lost() && RefusalBeforeBreak().empty()); }
+  bool Unanswered() const { return watch_.Ended() || silent_ || broken_; }
 
  private:
   int ConnectMs() const;
   bool Lost() const;
   std::string RefusalBeforeBreak() const;
+  std::string Refusal() const;
   std::string LostDetail() const;
   static int GiveUp(http_t*, void* self);
   static const char* DeclinePassword(const char*, http_t*, const char*, const char*, void* self);
@@ -115,6 +121,7 @@ class PrintServer {
   http_t* http_ = nullptr;
   bool silent_ = false;
   bool loginAsked_ = false;
+  mutable bool broken_ = false;  // the last failure broke the connection with no answer on it
 };
 
 struct IppDeleter {

@@ -3,34 +3,10 @@
 #include <cstdlib>
 
 #include "destination.h"
-#include "message.h"
 #include "unanswered_job.h"
 
 namespace os::print {
 namespace {
-
-constexpr const char* kSentUnanswered =
-    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
-    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
-constexpr const char* kMaybeSent =
-    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
-    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
-    "sırasına bakın; yoksa iki kez basılabilir.";
-
-std::string PrinterPaused(const std::string& printer) {
-  return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +
-         "başlatılınca basılacak.";
-}
-
-std::string JobHeld(const std::string& printer) {
-  return "\"" + printer + "\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest " +
-         "bırakılınca basılacak.";
-}
-
-std::string ClassPaused(const std::string& printerClass) {
-  return "\"" + printerClass + "\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında " +
-         "bekliyor; içlerinden biri yeniden başlatılınca basılacak.";
-}
 
 // The printer's state as the destination lists it.
 bool InStoppedState(const cups_dest_t* dest) {
@@ -52,19 +28,21 @@ bool EveryMemberInStoppedState(const PrintServer& server, const std::string& cla
   return true;
 }
 
-}  // namespace
-
-void ReportHeldJob(const PrintServer& server, const Destination& to, int job) {
+// How a job waiting with its page on `to` stands there, as the server says now (else as the
+// destination was listed).
+JobWord OnQueue(const PrintServer& server, const Destination& to) {
   const cups_dest_t* dest = to.dest.get();
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
-  if (uri && EnumIn(Ask(server, IPP_OP_GET_JOB_ATTRIBUTES, uri, job, "job-state"), "job-state") == IPP_JSTATE_HELD)
-    throw PrintError(JobHeld(to.printer));
-  if (InStoppedState(dest)) throw PrintError(PrinterPaused(to.printer));
-  if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri)) throw PrintError(ClassPaused(to.printer));
+  const int state = uri ? EnumIn(Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, "printer-state"), "printer-state") : 0;
+  if (state ? state == IPP_PSTATE_STOPPED : InStoppedState(dest)) return JobWord::kPrinterStopped;
+  if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri)) return JobWord::kClassStopped;
+  return JobWord::kWaiting;
 }
 
-std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to,
-                           const std::string& pdf, const std::string& title) {
+}  // namespace
+
+void SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,
+             const std::string& title) {
   cups_dest_t* dest = to.dest.get();
   cups_dinfo_t* info = to.info.get();
   cups_option_t* options = nullptr;
@@ -77,46 +55,47 @@ std::optional<int> SendJob(PrintWatch& watch, const PrintServer& server, const D
   // Asking what became of the job after a lost answer is part of the print's time.
   watch.ReserveForCleanup(kSettleTime);
   server.Check();  // no time left for a job
-  int job = 0;
-  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &job, name.c_str(), count, options);
+  // Only facts are gathered here; what they mean to the user is decided once, below.
+  PrintFacts facts;
+  facts.printer = to.printer;
+  int made = 0;
+  const ipp_status_t created = cupsCreateDestJob(server.Http(), dest, info, &made, name.c_str(), count, options);
   cupsFreeOptions(count, options);
+  int job = 0;  // the number the server gave, once its answer came
   try {
-    if (created > IPP_STATUS_OK_CONFLICTING || job <= 0) server.Fail(to.printer);
-  } catch (...) {
-    // Unanswered, the server may have made the job all the same, its number untold.
-    if (server.Unanswered()) SettleUnansweredJob(watch, 0, name, [](const PrintServer&) {});
-    throw;
-  }
-  bool pageOut = false;  // the whole page went out: from here on the server may have it
-  try {
+    if (created > IPP_STATUS_OK_CONFLICTING || made <= 0) server.Fail(to.printer);
+    job = made;
     if (cupsStartDestDocument(server.Http(), dest, info, job, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) !=
-            HTTP_STATUS_CONTINUE ||
-        cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE)
+        HTTP_STATUS_CONTINUE)
       server.Fail(to.printer);
-    pageOut = true;
+    // Its answer may be dripped: only the watch ends the wait.
+    server.Rewatch();
+    if (cupsWriteRequestData(server.Http(), pdf.data(), pdf.size()) != HTTP_STATUS_CONTINUE) server.Fail(to.printer);
+    facts.pageWritten = true;
     // A connection lost before the answer leaves CUPS's last status as it was, a success maybe: the
     // answer's own is looked at too.
     if (cupsFinishDestDocument(server.Http(), dest, info) > IPP_STATUS_OK_CONFLICTING ||
         httpGetStatus(server.Http()) != HTTP_STATUS_OK)
       server.Fail(to.printer);
+    facts.answer = PageAnswer::kTaken;
   } catch (const PrintCancelled&) {
-    if (SettleUnansweredJob(watch, job, name, [](const PrintServer&) {}) == JobFate::kWithPage) return std::nullopt;
-    throw;
+    facts.answer = PageAnswer::kUserEnded;
   } catch (const PrintError& error) {
-    // The server's own refusal is what the user hears; its job is only cleared away.
-    if (!server.Unanswered()) {
-      SettleUnansweredJob(watch, job, name, [](const PrintServer&) {});
-      throw;
-    }
-    // Told to try again, the user would have the page twice.
-    const JobFate fate = SettleUnansweredJob(watch, job, name, [&](const PrintServer& asked) {
-      ReportHeldJob(asked, to, job);
-      throw PrintError(kSentUnanswered);
-    });
-    if (fate == JobFate::kUnknown && pageOut) throw PrintError(WithDetail(kMaybeSent, DetailOf(error.what())));
-    throw;
+    facts.answer = server.Unanswered() ? PageAnswer::kLost : PageAnswer::kRefused;
+    facts.failure = error.what();
   }
-  return job;
+  const QueueLook queue = [&to](const PrintServer& asked) { return OnQueue(asked, to); };
+  JobReport report;
+  if (facts.answer == PageAnswer::kTaken)
+    report = LookUpJob(server, job, queue);
+  else if (facts.answer != PageAnswer::kRefused || job > 0)
+    // Unanswered, the server may have made the job all the same, its number untold (0).
+    report = SettleUnansweredJob(watch, job, name, queue);
+  facts.job = report.word;
+  facts.jobDetail = report.detail;
+  const PrintEnding ending = EndingOf(facts);
+  if (ending.kind == PrintEnding::kCancelled) throw PrintCancelled();
+  if (ending.kind == PrintEnding::kTold) throw PrintError(ending.message);
 }
 
 }  // namespace os::print

@@ -62,6 +62,8 @@ struct HeldJob {
   int state = 0;
   int documents = -1;  // -1: the server does not say
   int made = 0, now = 0;  // by the server's clock, which may not be ours
+  std::string message;    // job-state-message, else the printer's last word on it (job-printer-state-message)
+  std::string reasons;    // job-state-reasons, but "none"
 };
 
 // The server has the page and prints it: it says so, or it began printing it. A job cancelled or
@@ -74,6 +76,27 @@ bool HasPage(const HeldJob& job) {
 }
 
 bool Waiting(const HeldJob& job) { return job.state == IPP_JSTATE_PENDING || job.state == IPP_JSTATE_HELD; }
+
+JobWord WordOf(const HeldJob& job) {
+  switch (job.state) {
+    case IPP_JSTATE_CANCELED:
+      return JobWord::kCancelled;
+    case IPP_JSTATE_ABORTED:
+      return JobWord::kAborted;
+    case IPP_JSTATE_COMPLETED:
+      return JobWord::kCompleted;
+    default:
+      if (!HasPage(job)) return JobWord::kWithoutPage;
+      return job.state == IPP_JSTATE_HELD ? JobWord::kHeld : JobWord::kWaiting;
+  }
+}
+
+// A job with its page not yet printing waits on its queue, which may be stopped.
+JobReport Report(const PrintServer& server, const HeldJob& job, const QueueLook& queue) {
+  JobWord word = WordOf(job);
+  if (word == JobWord::kWaiting && job.state != IPP_JSTATE_PROCESSING) word = queue(server);
+  return {word, job.message.empty() ? job.reasons : job.message};
+}
 
 std::string JobUri(int job) { return "ipp://localhost/jobs/" + std::to_string(job); }
 
@@ -94,8 +117,10 @@ std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int jo
     ippAddBoolean(request, IPP_TAG_OPERATION, "my-jobs", 1);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "not-completed");
   }
-  static const char* const kAttributes[] = {"job-id",           "job-name",           "job-state", "number-of-documents",
-                                            "time-at-creation", "job-printer-up-time"};
+  static const char* const kAttributes[] = {"job-id",           "job-name",          "job-state",
+                                            "number-of-documents", "time-at-creation", "job-printer-up-time",
+                                            "job-state-message",   "job-printer-state-message",
+                                            "job-state-reasons"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
   const Ipp answer(cupsDoRequest(server.Http(), request, "/"));
@@ -120,6 +145,14 @@ std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int jo
     if (name == "number-of-documents") current->documents = ippGetInteger(a, 0);
     if (name == "time-at-creation") current->made = ippGetInteger(a, 0);
     if (name == "job-printer-up-time") current->now = ippGetInteger(a, 0);
+    if ((name == "job-state-message" || (name == "job-printer-state-message" && current->message.empty())) &&
+        ippGetString(a, 0, nullptr))
+      current->message = ippGetString(a, 0, nullptr);
+    if (name == "job-state-reasons")
+      for (int i = 0; i < ippGetCount(a); ++i)
+        if (const std::string reason = ippGetString(a, i, nullptr) ? ippGetString(a, i, nullptr) : "";
+            !reason.empty() && reason != "none")
+          current->reasons += (current->reasons.empty() ? "" : ", ") + reason;
   }
   if (job > 0)
     for (HeldJob& held : jobs) held.id = job;
@@ -136,33 +169,30 @@ Cancel CancelJob(const PrintServer& server, int job) {
 }
 
 // One try on one connection; none when the server did not answer.
-std::optional<JobFate> Settle(const PrintServer& server, int job, const std::string& name,
-                              const std::function<void(const PrintServer&)>& withPage) {
+std::optional<JobReport> Settle(const PrintServer& server, int job, const std::string& name, const QueueLook& queue) {
   for (int look = 0; look < 2; ++look) {
     const auto jobs = JobsAsHeld(server, job);
     if (!jobs) return std::nullopt;
     const auto found = std::find_if(jobs->begin(), jobs->end(), [&](const HeldJob& held) {
       return job > 0 ? held.id == job : held.name == name;
     });
-    // A request still on its way may make the job yet.
-    if (found == jobs->end() && job <= 0) LeftoverJobs().Add(name);
-    // A number the server gave and no longer knows: done and forgotten.
-    const bool done = found == jobs->end() && job > 0;
-    if (!done && (found == jobs->end() || !(Waiting(*found) || HasPage(*found)))) return JobFate::kWithoutPage;
-    if (done || HasPage(*found)) {
-      withPage(server);
-      return JobFate::kWithPage;
+    if (found == jobs->end()) {
+      if (job > 0) return JobReport{JobWord::kNotKnown, {}};
+      LeftoverJobs().Add(name);  // a request still on its way may make the job yet
+      return JobReport{JobWord::kWithoutPage, {}};
     }
+    if (WordOf(*found) != JobWord::kWithoutPage) return Report(server, *found, queue);
+    if (!Waiting(*found)) return JobReport{JobWord::kWithoutPage, {}};
     switch (CancelJob(server, found->id)) {
       case Cancel::kDone:
-        return JobFate::kWithoutPage;
+        return JobReport{JobWord::kWithoutPage, {}};
       case Cancel::kUnanswered:
         return std::nullopt;
       case Cancel::kRefused:
         job = found->id;  // the page may have come meanwhile: looked at again
     }
   }
-  return JobFate::kWithoutPage;
+  return JobReport{JobWord::kWithoutPage, {}};
 }
 
 }  // namespace
@@ -180,8 +210,14 @@ std::string UniqueJobName(const std::string& title) {
   return title + std::string(kMark) + digits + "]";
 }
 
-JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
-                            const std::function<void(const PrintServer&)>& withPage) {
+JobReport LookUpJob(const PrintServer& server, int job, const QueueLook& queue) {
+  const auto jobs = JobsAsHeld(server, job);
+  if (!jobs) return {};
+  if (jobs->empty()) return {JobWord::kNotKnown, {}};
+  return Report(server, jobs->front(), queue);
+}
+
+JobReport SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name, const QueueLook& queue) {
   using namespace std::chrono_literals;
   // After the user's cancel only briefly: the window waits to close.
   watch.StartCleanup(watch.Cancelled() ? 2s : kSettleTime);
@@ -193,10 +229,10 @@ JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
     } catch (const PrintError&) {
       continue;
     }
-    if (const auto fate = Settle(*server, job, name, withPage)) return *fate;
+    if (const auto report = Settle(*server, job, name, queue)) return *report;
   }
   LeftoverJobs().Add(name);
-  return JobFate::kUnknown;
+  return {};
 }
 
 void CancelLeftoverJobs(const PrintServer& server) {

@@ -2,15 +2,16 @@
 // A job whose print ended before the server's answer came: the server may hold it with its whole
 // page, without it, or not at all. Asked afresh on a connection of its own: a job with its page is
 // left to print (printing it again would print it twice); one without is cancelled, as it would
-// wait in the queue for nothing. A job the server handed out a number for and no longer knows has
-// been done (a server keeping no job history forgets it at once); one cancelled or aborted never
-// prints. One the server could not be asked about in time is cancelled by the next print, or at
-// the program's next start, if still without its page.
+// wait in the queue for nothing. What the server says of the job is handed back as it is, to the
+// one place that decides what the user is told (ending.h). One the server could not be asked
+// about in time is cancelled by the next print, or at the program's next start, if still without
+// its page.
 #include <chrono>
 #include <functional>
 #include <string>
 
 #include "connection.h"
+#include "ending.h"
 
 namespace os::print {
 
@@ -21,17 +22,24 @@ constexpr auto kSettleTime = std::chrono::seconds(3);
 // found by it; the mark also tells these programs' jobs from any other's.
 std::string UniqueJobName(const std::string& title);
 
-enum class JobFate {
-  kWithoutPage,  // cancelled now or before, or not there
-  kWithPage,     // left to print
-  kUnknown,      // not asked in time: left for the next print or start
+// The server's last word on a job, and its own words for it.
+struct JobReport {
+  JobWord word = JobWord::kNotAsked;
+  std::string detail;  // the job's state message, else its state reasons
 };
 
+// How a job waiting with its page stands on its queue (kWaiting, kPrinterStopped, kClassStopped),
+// asked on the connection given.
+using QueueLook = std::function<JobWord(const PrintServer&)>;
+
+// Job `job` as the server holds it now, its queue looked at by `queue` when it waits; kNotAsked
+// when no answer came.
+JobReport LookUpJob(const PrintServer& server, int job, const QueueLook& queue);
+
 // Settles job `job` named `name` (a job of number 0: the one of that name, if the server made it),
-// within the cleanup's time and the print's end. `withPage` runs on the fresh connection when the job has
-// its page, and may throw to tell the user.
-JobFate SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name,
-                            const std::function<void(const PrintServer&)>& withPage);
+// within the cleanup's time and the print's end: a job without its page is cancelled (kWithoutPage),
+// any other is reported as the server holds it.
+JobReport SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name, const QueueLook& queue);
 
 // Cancels this user's jobs that a print of these programs left without their page: those this
 // process could not settle, and any made longer ago than a print may last. Nothing else is

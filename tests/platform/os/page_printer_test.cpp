@@ -131,8 +131,8 @@ constexpr const char* kLoginAsked =
     "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
     "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";
 constexpr const char* kTooSlow =
-    "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa 20 saniyede gönderilemedi. Yazdırma hizmetini (CUPS) "
-    "yeniden başlatıp tekrar deneyin.";
+    "Yazdırma hizmeti çok yavaş yanıt veriyor: sayfa yazdırmaya ayrılan sürede gönderilemedi, basılmadı. "
+    "Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
 
 class PrintJob : public ::testing::Test {
  protected:

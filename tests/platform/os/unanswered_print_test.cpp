@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/os/page_printer.h"
 #include "tests/support/answer_relay.h"
@@ -37,11 +38,24 @@ constexpr const char* kMaybeSent =
     "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
     "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
     "sırasına bakın; yoksa iki kez basılabilir.";
+constexpr const char* kForgotten =
+    "Yazdırma hizmeti yanıtını zamanında vermedi ve işi artık tanımıyor; sayfa basılmış olabilir: yeniden "
+    "yazdırmadan önce yazıcıya ya da yazdırma sırasına bakın.";
+constexpr const char* kJobCancelled =
+    "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
+constexpr const char* kJobAborted =
+    "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın.";
+constexpr const char* kRefused =
+    "Yazdırma hizmeti sayfayı geri çevirdi; sayfa basılmadı. Ayrıntıdaki nedeni yazdırma hizmetinin "
+    "yöneticisine iletin.\nAyrıntı: 413 Request Entity Too Large";
 constexpr const char* kCancelled = "(iptal)";
 
 // The request that makes the job (only it asks for no scaling), and the one that sends the page.
 const std::string kCreateJob("print-scaling\0\4none", 19);
 constexpr const char* kSendPage = "last-document";
+
+// Where the page's document begins, inside the request that sends it.
+constexpr const char* kPageBody = "%PDF-";
 
 // A small picture with something on it.
 RgbImage Picture() {
@@ -50,13 +64,12 @@ RgbImage Picture() {
   return image;
 }
 
-// A page larger than the sockets between the program and the server hold (noise, which no
-// compression makes smaller): cut as it starts, it can never have been written whole.
-RgbImage LargePicture() {
-  RgbImage image{600, 800, std::vector<unsigned char>(600 * 800 * 3)};
+// Noise, which no compression makes smaller: a page of about 3 bytes a pixel.
+RgbImage Noise(int width, int height) {
+  RgbImage noise{width, height, std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 3)};
   std::uint32_t seed = 1;
-  for (unsigned char& byte : image.pixels) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
-  return image;
+  for (unsigned char& byte : noise.pixels) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
+  return noise;
 }
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
@@ -187,42 +200,121 @@ TEST_F(UnansweredPrint, APageTheServerMayHaveIsNeverToldAsNotPrinted) {
   }
 }
 
-// A server that keeps no history forgets a job once done: the number it handed out and no longer
-// knows is a page printed, whether the print learns it in time or not.
-TEST_F(UnansweredPrint, AJobTheServerNoLongerKnowsHasPrinted) {
-  cups.reset();
-  cups = std::make_unique<PrivateCups>("PreserveJobHistory No\n");
-  const auto relay = Relay(kSendPage, Spoil::kCutAnswer, true);
-  std::string outcome;
-  {
-    // Back once the page is out and the job forgotten.
-    const std::jthread server = WhenAnswered(*relay, [&] {
-      WaitFor([&] { return cups->PdfsWritten() == 1 && cups->JobsKnown() == 0; });
-      relay->Back();
-    });
-    outcome = PrintOutcome();
-  }
-  EXPECT_TRUE(outcome == kSentUnanswered || outcome == kMaybeSent) << outcome;
-  Direct();
-  EXPECT_TRUE(WaitFor([&] { return cups->PdfsWritten() == 1 && cups->JobsKnown() == 0; })) << "printed, once";
+// A queue printing nothing: its backend fails, and the job is aborted.
+void MakeFailingDefaultQueue(const PrivateCups& cups) {
+  ASSERT_EQ(cups.Run({PrivateCups::kLpadmin, "-p", "Bozuk", "-v", "beh:/0/1/0/yok:/", "-m", "raw", "-o",
+                      "printer-error-policy=abort-job", "-E"}),
+            0);
+  ASSERT_EQ(cups.Run({PrivateCups::kLpadmin, "-d", "Bozuk"}), 0);
 }
 
-// A job cancelled once it had its page keeps its count of documents, yet never prints: the print
-// is told as not printed.
-TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsNotPrinted) {
-  ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "PDF", "-o", "job-hold-until-default=indefinite"}), 0);
-  const auto relay = Relay(kSendPage, Spoil::kHoldAnswer, true);
+// A server that keeps no history forgets a job once it is done, whether it printed, was cancelled
+// or was aborted: the print that asks only afterwards learns nothing of its page's fate, and says so.
+TEST_F(UnansweredPrint, AJobTheServerForgotIsToldAsMaybePrinted) {
+  struct Case {
+    const char* why;
+    Spoil spoil;  // dripped: the print asks only at its time's end; held: once the relay is back
+    std::function<void(PrivateCups&)> queue;
+    std::function<bool(PrivateCups&)> end;  // the job, once the server has the page
+    int pdfs;
+  };
+  const auto nothing = [](PrivateCups&) {};
+  const auto stopped = [](PrivateCups& cups) { ASSERT_EQ(cups.Run({"/usr/sbin/cupsdisable", "PDF"}), 0); };
+  const Case cases[] = {
+      {"printed", Spoil::kDripAnswer, nothing, [](PrivateCups&) { return true; }, 1},
+      {"aborted by its backend", Spoil::kDripAnswer, MakeFailingDefaultQueue, [](PrivateCups&) { return true; }, 0},
+      {"cancelled on a stopped queue", Spoil::kHoldAnswer, stopped,
+       [](PrivateCups& cups) { return cups.CancelNewestJob(); }, 0},
+  };
+  for (const Case& c : cases) {
+    cups.reset();
+    cups = std::make_unique<PrivateCups>("PreserveJobHistory No\n");
+    c.queue(*cups);
+    const auto relay = Relay(kSendPage, c.spoil, true);
+    bool forgotten = false;
+    std::string outcome;
+    {
+      const std::jthread server = WhenAnswered(*relay, [&] {
+        forgotten = WaitFor([&] { return c.end(*cups); }) &&
+                    WaitFor([&] { return cups->JobsKnown() == 0 && cups->PdfsWritten() == c.pdfs; });
+        relay->Back();
+      });
+      outcome = PrintOutcome();
+    }
+    EXPECT_TRUE(forgotten) << c.why;
+    EXPECT_EQ(outcome, kForgotten) << c.why;
+    Direct();
+    EXPECT_EQ(cups->PdfsWritten(), c.pdfs) << c.why << ": printed once, or not";
+  }
+}
+
+// A job cancelled at the server once it had its page keeps its count of documents, yet never
+// prints: the print is told so, whether its queue held its jobs or was stopped.
+TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsCancelled) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> command;
+  };
+  const Case cases[] = {
+      {"a queue holding its jobs", {PrivateCups::kLpadmin, "-p", "PDF", "-o", "job-hold-until-default=indefinite"}},
+      {"a stopped queue", {"/usr/sbin/cupsdisable", "PDF"}},
+  };
+  for (const Case& c : cases) {
+    cups.reset();
+    cups = std::make_unique<PrivateCups>();
+    ASSERT_EQ(cups->Run(c.command), 0) << c.why;
+    const auto relay = Relay(kSendPage, Spoil::kHoldAnswer, true);
+    std::string outcome;
+    {
+      const std::jthread server = WhenAnswered(*relay, [&] {
+        WaitFor([&] { return cups->CancelNewestJob(); });
+        relay->Back();
+      });
+      outcome = PrintOutcome();
+    }
+    EXPECT_EQ(outcome, kJobCancelled) << c.why;
+    Direct();
+    EXPECT_EQ(cups->Jobs(), "") << c.why;
+    EXPECT_EQ(cups->PdfsWritten(), 0) << c.why;
+  }
+}
+
+// A job aborted by its printer's error once it had its page is told so, with the server's words.
+TEST_F(UnansweredPrint, AJobAbortedAfterItsPageIsToldWithTheServersWords) {
+  MakeFailingDefaultQueue(*cups);
+  // Dripped: the print asks only at its time's end, long after the job ended.
+  const auto relay = Relay(kSendPage, Spoil::kDripAnswer);
+  std::string message;
+  try {
+    PrintImage(Picture(), 96, "Kupon");
+  } catch (const PrintError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(FirstLine(message), kJobAborted);
+  EXPECT_NE(message.find("\nAyrıntı: "), std::string::npos) << message;
+  Direct();
+  EXPECT_EQ(cups->PdfsWritten(), 0);
+}
+
+// The page cut off inside its document, before it was all written: the job, cancelled at the
+// server and forgotten, never had it, and the page is told as not printed.
+TEST_F(UnansweredPrint, APageCutOffIsNotPrintedWhateverBecameOfItsJob) {
+  cups.reset();
+  cups = std::make_unique<PrivateCups>("PreserveJobHistory No\n");
+  const auto relay = Relay(kPageBody, Spoil::kCutRequest, true);
   std::string outcome;
   {
-    const std::jthread server = WhenAnswered(*relay, [&] {
+    const std::jthread server = std::jthread([&] {
+      WaitFor([&] { return relay->Cued(); });
       WaitFor([&] { return cups->CancelNewestJob(); });
+      WaitFor([&] { return cups->JobsKnown() == 0; });
       relay->Back();
     });
-    outcome = PrintOutcome();
+    // Larger than any socket's buffers: the cut is met while the page is still being written.
+    outcome = PrintOutcome({}, Noise(600, 800));
   }
-  EXPECT_EQ(outcome, kServiceSilent);
+  EXPECT_EQ(outcome, kServiceLost);
   Direct();
-  EXPECT_EQ(cups->Jobs(), "");
   EXPECT_EQ(cups->PdfsWritten(), 0);
 }
 
@@ -240,27 +332,32 @@ TEST_F(UnansweredPrint, AServerDrippingItsAnswerAndGoneIsToldWithinThePrintsTime
   EXPECT_FALSE(cups->WaitForPdf().empty()) << "the page comes out";
 }
 
-// A server refusing the page as too large answers before it has read it all and shuts the
-// connection: the print is told the server's answer, not that the server did not answer, and the
-// job left without its page is cancelled.
+// A server refusing the page as too large may answer before it has read it all and shut the
+// connection, or after, as any answer: either way the print is told the server's answer, not that
+// the server did not answer, and the job left without its page is cancelled.
 TEST_F(UnansweredPrint, APageTheServerRefusesIsToldInTheServersWords) {
   cups.reset();
   cups = std::make_unique<PrivateCups>("MaxRequestSize 100k\n");
-  // Noise, which no compression makes smaller than the limit.
-  RgbImage noise{600, 800, std::vector<unsigned char>(600 * 800 * 3)};
-  std::uint32_t seed = 1;
-  for (unsigned char& byte : noise.pixels) byte = static_cast<unsigned char>((seed = seed * 1103515245 + 12345) >> 16);
-  std::string message;
-  try {
-    PrintImage(noise, 96, "Kupon");
-  } catch (const PrintError& e) {
-    message = e.what();
+  struct Case {
+    const char* why;
+    RgbImage page;
+  };
+  const Case cases[] = {
+      {"a page larger than the socket's buffers: the answer comes while it is written", Noise(600, 800)},
+      {"a page the buffers take whole: the answer is read as any", Noise(200, 200)},
+  };
+  int given = 0;
+  for (const Case& c : cases) {
+    std::string message;
+    try {
+      PrintImage(c.page, 96, "Kupon");
+    } catch (const PrintError& e) {
+      message = e.what();
+    }
+    EXPECT_EQ(message, kRefused) << c.why;
+    EXPECT_EQ(cups->JobsGiven(), ++given) << c.why;
+    EXPECT_EQ(cups->Jobs(), "") << c.why << ": no empty job waits";
   }
-  EXPECT_EQ(message,
-            "Yazdırma hizmeti sayfayı geri çevirdi; sayfa basılmadı. Ayrıntıdaki nedeni yazdırma hizmetinin "
-            "yöneticisine iletin.\nAyrıntı: 413 Request Entity Too Large");
-  EXPECT_EQ(cups->JobsGiven(), 1);
-  EXPECT_EQ(cups->Jobs(), "") << "no empty job waits";
 }
 
 // The job was made, but the answer that names it never came: it is found by its name and cancelled.
@@ -295,7 +392,7 @@ std::string FirstWord(const std::string& text) { return text.substr(0, text.find
 // job left is cancelled by the next print, which prints; no other program's job is touched.
 TEST_F(UnansweredPrint, AnEmptyJobLeftBehindIsCancelledAtTheNextPrint) {
   const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
-  EXPECT_EQ(PrintOutcome({}, LargePicture()), kServiceLost);
+  EXPECT_EQ(PrintOutcome({}, Noise(600, 800)), kServiceLost);
   Direct();
   const std::string leftover = FirstWord(cups->Jobs());
   ASSERT_FALSE(leftover.empty()) << "the server was away: the job could not be cancelled";
@@ -331,7 +428,7 @@ TEST_F(UnansweredPrint, AnEmptyJobLeftByAnEndedProgramIsCancelledAtTheNextStart)
     int code = 1;
     {
       const auto relay = Relay(kSendPage, Spoil::kCutRequest, true);
-      code = PrintOutcome({}, LargePicture()) == kServiceLost ? 0 : 1;
+      code = PrintOutcome({}, Noise(600, 800)) == kServiceLost ? 0 : 1;
     }
     _exit(code);
   }

@@ -1,0 +1,47 @@
+#pragma once
+// How a print ends, decided in one place from what is known of it: the answer to its page,
+// whether the whole page went out, and the server's last word on its job. Whatever path a print
+// took, the same facts give the same message; what the server cannot show is told as unknown.
+#include <string>
+
+namespace os::print {
+
+// The server's last word on the print's job.
+enum class JobWord {
+  kNotAsked,        // no answer to the question in time
+  kNotKnown,        // a number it handed out and no longer knows: done, cancelled or aborted, forgotten
+  kWithoutPage,     // it never got the page (waiting without it, now cancelled, or never made)
+  kWaiting,         // pending or printing with its page
+  kCompleted,       // printed
+  kHeld,            // held with its page
+  kPrinterStopped,  // waiting with its page on a stopped printer
+  kClassStopped,    // waiting with its page on a class whose printers are all stopped
+  kCancelled,       // cancelled at the server (not by this print)
+  kAborted,         // stopped by a printer's error
+};
+
+// What came of the request that sent the page.
+enum class PageAnswer {
+  kTaken,      // the server answered that it has the page
+  kRefused,    // the server answered no
+  kLost,       // no answer came: the time limits, a broken connection
+  kUserEnded,  // the user closed the window before the answer
+};
+
+struct PrintFacts {
+  PageAnswer answer = PageAnswer::kLost;
+  bool pageWritten = false;  // the whole page went out to the server
+  JobWord job = JobWord::kNotAsked;
+  std::string failure;    // the failure's message as it happened (a refusal, a lost connection ...)
+  std::string printer;    // the destination, as the user chose it
+  std::string jobDetail;  // the server's own words on the job (its state message or reasons)
+};
+
+struct PrintEnding {
+  enum Kind { kPrinted, kCancelled, kTold } kind = kPrinted;
+  std::string message;  // kTold: for the user
+};
+
+PrintEnding EndingOf(const PrintFacts& facts);
+
+}  // namespace os::print

@@ -1,0 +1,121 @@
+// How a print ends, from what is known of it: every answer to the page, with the page all written
+// or not, against every last word of the server on the job.
+#include "platform/os/print/ending.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace os::print;
+using Answer = PageAnswer;
+using Word = JobWord;
+
+constexpr const char* kPrinted = "(basıldı)";
+constexpr const char* kCancelled = "(iptal)";
+// The failure as it happened, the server's words on the job, and the queue.
+const std::string kFailure =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
+    "basılmadı: biraz bekleyip yeniden deneyin.\nAyrıntı: Broken pipe";
+constexpr const char* kJobDetail = "job-printer-error";
+constexpr const char* kPrinter = "PDF";
+
+const std::string kSent =
+    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
+    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+const std::string kMaybeSent =
+    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
+    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
+    "sırasına bakın; yoksa iki kez basılabilir.\nAyrıntı: Broken pipe";
+const std::string kForgotten =
+    "Yazdırma hizmeti yanıtını zamanında vermedi ve işi artık tanımıyor; sayfa basılmış olabilir: yeniden "
+    "yazdırmadan önce yazıcıya ya da yazdırma sırasına bakın.";
+const std::string kJobCancelled =
+    "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
+const std::string kJobAborted =
+    "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın."
+    "\nAyrıntı: job-printer-error";
+const std::string kHeld =
+    "\"PDF\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca basılacak.";
+const std::string kPaused =
+    "\"PDF\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden başlatılınca basılacak.";
+const std::string kClassPaused =
+    "\"PDF\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında bekliyor; içlerinden "
+    "biri yeniden başlatılınca basılacak.";
+
+std::string Outcome(Answer answer, bool pageWritten, Word word) {
+  const PrintEnding ending = EndingOf({answer, pageWritten, word, kFailure, kPrinter, kJobDetail});
+  switch (ending.kind) {
+    case PrintEnding::kPrinted:
+      return kPrinted;
+    case PrintEnding::kCancelled:
+      return kCancelled;
+    case PrintEnding::kTold:
+      return ending.message;
+  }
+  return {};
+}
+
+TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
+  struct Cell {
+    Answer answer;
+    Word word;
+    std::string written, notWritten;  // the ending with the whole page out, and with part of it
+  };
+  const Cell cells[] = {
+      // The server said it has the page: printed, unless it shows the job kept or ended otherwise.
+      {Answer::kTaken, Word::kNotAsked, kPrinted, kPrinted},
+      {Answer::kTaken, Word::kNotKnown, kPrinted, kPrinted},
+      {Answer::kTaken, Word::kWithoutPage, kPrinted, kPrinted},
+      {Answer::kTaken, Word::kWaiting, kPrinted, kPrinted},
+      {Answer::kTaken, Word::kCompleted, kPrinted, kPrinted},
+      {Answer::kTaken, Word::kHeld, kHeld, kHeld},
+      {Answer::kTaken, Word::kPrinterStopped, kPaused, kPaused},
+      {Answer::kTaken, Word::kClassStopped, kClassPaused, kClassPaused},
+      {Answer::kTaken, Word::kCancelled, kJobCancelled, kJobCancelled},
+      {Answer::kTaken, Word::kAborted, kJobAborted, kJobAborted},
+      // The server refused the page: its own words, whatever became of the job.
+      {Answer::kRefused, Word::kNotAsked, kFailure, kFailure},
+      {Answer::kRefused, Word::kNotKnown, kFailure, kFailure},
+      {Answer::kRefused, Word::kWithoutPage, kFailure, kFailure},
+      {Answer::kRefused, Word::kWaiting, kFailure, kFailure},
+      {Answer::kRefused, Word::kCompleted, kFailure, kFailure},
+      {Answer::kRefused, Word::kHeld, kFailure, kFailure},
+      {Answer::kRefused, Word::kPrinterStopped, kFailure, kFailure},
+      {Answer::kRefused, Word::kClassStopped, kFailure, kFailure},
+      {Answer::kRefused, Word::kCancelled, kFailure, kFailure},
+      {Answer::kRefused, Word::kAborted, kFailure, kFailure},
+      // The user closed the window: nothing told; printed only when the server shows the page.
+      {Answer::kUserEnded, Word::kNotAsked, kCancelled, kCancelled},
+      {Answer::kUserEnded, Word::kNotKnown, kCancelled, kCancelled},
+      {Answer::kUserEnded, Word::kWithoutPage, kCancelled, kCancelled},
+      {Answer::kUserEnded, Word::kWaiting, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kCompleted, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kHeld, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kPrinterStopped, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kClassStopped, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kCancelled, kCancelled, kCancelled},
+      {Answer::kUserEnded, Word::kAborted, kCancelled, kCancelled},
+      // No answer came: what the server shows; what it cannot show, as unknown unless the page
+      // never went out whole.
+      {Answer::kLost, Word::kNotAsked, kMaybeSent, kFailure},
+      {Answer::kLost, Word::kNotKnown, kForgotten, kFailure},
+      {Answer::kLost, Word::kWithoutPage, kFailure, kFailure},
+      {Answer::kLost, Word::kWaiting, kSent, kSent},
+      {Answer::kLost, Word::kCompleted, kSent, kSent},
+      {Answer::kLost, Word::kHeld, kHeld, kHeld},
+      {Answer::kLost, Word::kPrinterStopped, kPaused, kPaused},
+      {Answer::kLost, Word::kClassStopped, kClassPaused, kClassPaused},
+      {Answer::kLost, Word::kCancelled, kJobCancelled, kJobCancelled},
+      {Answer::kLost, Word::kAborted, kJobAborted, kJobAborted},
+  };
+  for (const Cell& c : cells) {
+    const std::string cell = "answer " + std::to_string(static_cast<int>(c.answer)) + ", job " +
+                             std::to_string(static_cast<int>(c.word));
+    EXPECT_EQ(Outcome(c.answer, true, c.word), c.written) << cell << ", the whole page written";
+    EXPECT_EQ(Outcome(c.answer, false, c.word), c.notWritten) << cell << ", part of the page written";
+  }
+}
+
+}  // namespace
