@@ -161,7 +161,7 @@ bool IsOrHolds(const TControl* outer, const TControl* inner) {
 }  // namespace
 
 void TForm::SetActiveControl(TWinControl* control) {
-  if (control) focusLostByDisabling_ = nullptr;
+  if (control) focusLost_ = nullptr;
   if (control == activeControl_) return;
   if (activeControl_) activeControl_->Invalidate();
   activeControl_ = control;
@@ -177,16 +177,22 @@ void TForm::FocusFirst() {
 
 void TForm::SelectNext(bool forward) { SetActiveControl(NextTabStop(this, activeControl_, forward)); }
 
-void TForm::FocusLeaving(TControl* control, bool disabled) {
+void TForm::FocusLeaving(TControl* control) {
   if (!IsOrHolds(control, activeControl_)) return;
   TWinControl* leaving = activeControl_;
   SetActiveControl(NextTabStop(this, activeControl_, true));
-  if (!activeControl_ && disabled) focusLostByDisabling_ = leaving;
+  if (!activeControl_) focusLost_ = leaving;
+}
+
+TWinControl* TForm::FocusComingBack(const TControl* control) const {
+  if (activeControl_ || !focusLost_ || !IsOrHolds(control, focusLost_)) return nullptr;
+  for (const TControl* c = focusLost_; c != this; c = c->Parent.get())
+    if (!c || !c->Visible || !c->Enabled) return nullptr;
+  return focusLost_;
 }
 
 void TForm::FocusReturning(TControl* control) {
-  TWinControl* lost = focusLostByDisabling_;
-  if (!activeControl_ && lost && lost->CanFocus() && IsOrHolds(control, lost)) SetActiveControl(lost);
+  if (TWinControl* back = FocusComingBack(control)) SetActiveControl(back);
 }
 
 void TForm::SelectNextSibling(bool forward) {

@@ -64,11 +64,16 @@ class TForm : public TScrollingWinControl {
   // right after it), round the end; from no focus, to the first (or last).
   void SelectNext(bool forward);
   // `control` is being hidden or disabled: when it holds the focus, the focus goes on to the
-  // next tab stop after it, or to none.
-  void FocusLeaving(TControl* control, bool disabled);
-  // `control` was enabled again: the focus it (or a control inside it) lost by being disabled
-  // comes back while the form has no focused control, as after a button disabled while it works.
+  // next tab stop after it, or to none; with none, the form remembers who lost it.
+  void FocusLeaving(TControl* control);
+  // `control` was shown or enabled again: FocusComingBack decides who takes the focus.
   void FocusReturning(TControl* control);
+  // Who takes the focus back as `control` is shown or enabled again: the control that lost it by
+  // being hidden or disabled, itself or inside a container, while no other control took it since,
+  // once `control` is or holds it and it can take the focus again (the form's own visibility
+  // aside: a hidden form gets it back as its focused control, shown when the form is), as after
+  // a button disabled while it works or a panel hidden while the window prints. nullptr for none.
+  TWinControl* FocusComingBack(const TControl* control) const;
   // The arrows on a control that takes none itself: the focus goes to the next (or previous)
   // control of the focused one's parent that can take it, in tab order, round the end; tab
   // stop or not, as long as it is of a kind that takes the focus.
@@ -100,7 +105,7 @@ class TForm : public TScrollingWinControl {
   bool shownOnce_ = false;
   bool keyboardUsed_ = false;
   TWinControl* activeControl_ = nullptr;
-  TWinControl* focusLostByDisabling_ = nullptr;  // while no other control took the focus
+  TWinControl* focusLost_ = nullptr;  // while no other control took the focus
   bool created_ = false;
   bool sizeCutToScreen_ = false;
   int frameWidth_, frameHeight_;  // of the border style the size was last kept for
