@@ -57,6 +57,7 @@ bool PaintsTheSame(const CanvasOp& a, const CanvasOp& b) {
   const bool brush = a.brushColor == b.brushColor && a.brushStyle == b.brushStyle;
   switch (a.kind) {
     case CanvasOpKind::FillRect: return a.rect == b.rect && brush;
+    case CanvasOpKind::FocusRect: return a.rect == b.rect && a.brushColor == b.brushColor;
     case CanvasOpKind::Rectangle: return a.rect == b.rect && brush && pen;
     case CanvasOpKind::Line: return a.from == b.from && a.to == b.to && pen;
     case CanvasOpKind::Text:
@@ -75,7 +76,8 @@ TRect ExtentOf(const CanvasOp& op) {
   TRect r = op.rect;
   int margin = 0;
   switch (op.kind) {
-    case CanvasOpKind::FillRect: break;
+    case CanvasOpKind::FillRect:
+    case CanvasOpKind::FocusRect: break;
     case CanvasOpKind::Rectangle: margin = op.penWidth; break;
     case CanvasOpKind::Line:
       r = {std::min(op.from.X, op.to.X), std::min(op.from.Y, op.to.Y), std::max(op.from.X, op.to.X) + 1,
@@ -167,6 +169,13 @@ void TCanvas::Compact() const {
 void TCanvas::FillRect(const TRect& rect) {
   if (Brush->Style == bsClear || rect.IsEmpty()) return;
   CanvasOp op = StateOp(CanvasOpKind::FillRect);
+  op.rect = rect;
+  Record(std::move(op));
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+  if (rect.IsEmpty()) return;
+  CanvasOp op = StateOp(CanvasOpKind::FocusRect);
   op.rect = rect;
   Record(std::move(op));
 }

@@ -68,6 +68,7 @@ enum class CanvasOpKind {
   Rectangle,  // rect filled with the brush unless clear, outlined with the pen unless clear
   Line,       // from -> to with the pen; the end point is not drawn
   Text,       // text with its top-left at origin; see Opaque() and clip
+  FocusRect,  // the dotted focus frame round rect, in the inverse of brushColor (what it is drawn on)
 };
 
 struct CanvasOp {
@@ -111,6 +112,9 @@ class TCanvas : public PropertyOwner {
   void TextOut(int x, int y, const std::string& text);
   // Fills `rect` with the brush (unless clear) and writes the text at (x, y), cut at the rect.
   void TextRect(const TRect& rect, int x, int y, const std::string& text);
+  // The focus mark round `rect`: every other pixel of its edge, in the inverse of the brush
+  // colour, as an exclusive-or frame looks on a background of that colour.
+  void DrawFocusRect(const TRect& rect);
   // Through the installed backend's metrics; 0 while none is installed.
   int TextWidth(const std::string& text) const;
   int TextHeight(const std::string& text) const;

@@ -172,10 +172,10 @@ void TControl::PropertyChanged(const void* property) {
   if ((property != &Visible && property != &Enabled) || !IsWindowed() || !Parent.get()) return;
   TForm* form = ParentForm();
   if (!form) return;
-  if (property == &Enabled && Enabled)
+  if (property == &Enabled ? Enabled.get() : Visible.get())
     form->FocusReturning(this);
-  else if (property == &Enabled || !Visible)
-    form->FocusLeaving(this, property == &Enabled);
+  else
+    form->FocusLeaving(this);
 }
 
 void TControl::ParentFontChanged() {
@@ -202,7 +202,7 @@ TWinControl::~TWinControl() {
   while (!controls_.empty()) delete controls_.back();  // each leaves the list itself
   if (TForm* form = ParentForm()) {
     if (form->activeControl_ == this) form->activeControl_ = nullptr;
-    if (form->focusLostByDisabling_ == this) form->focusLostByDisabling_ = nullptr;
+    if (form->focusLost_ == this) form->focusLost_ = nullptr;
   }
   if (TWinControl* parent = Parent) EraseFromBack(parent->tabList_, this);
   if (Application) Application->ControlGone(this);

@@ -38,7 +38,7 @@ void DispatchClick(TForm* form, int x, int y) {
   if (!target) return;
   FocusOnPress(target);
   const TPoint at = LocalPoint(target, x, y);
-  Application->HandleEvent([&] { target->MouseClick(at.X, at.Y); });
+  Application->HandleEvent(form, [&] { target->MouseClick(at.X, at.Y); });
 }
 
 bool IsSecondPressOfDoubleClick(const TApplication::Press& before, const TApplication::Press& press) {
@@ -57,7 +57,7 @@ bool DispatchPress(TForm* form, int x, int y, std::int64_t timeMs) {
   Application->NotePress({});  // a third press begins afresh
   FocusOnPress(target);
   const TPoint at = LocalPoint(target, x, y);
-  Application->HandleEvent([&] { target->MouseDblClick(at.X, at.Y); });
+  Application->HandleEvent(form, [&] { target->MouseDblClick(at.X, at.Y); });
   return true;
 }
 
@@ -98,7 +98,7 @@ void ClickTab(TPageControl* pages, int index) {
 void DispatchActivate(TForm* form) {
   if (!form || !form->Visible || Application->ActiveForm() == form) return;
   Application->NoteActiveForm(form);
-  Application->HandleEvent([&] {
+  Application->HandleEvent(form, [&] {
     if (form->OnActivate) form->OnActivate(form);
   });
 }
@@ -108,7 +108,7 @@ void DispatchKeyboardLost(TForm* form) {
 }
 
 void DispatchClose(TForm* form) {
-  if (form) Application->HandleEvent([&] { form->Close(); });
+  if (form) Application->HandleEvent(form, [&] { form->Close(); });
 }
 
 namespace {
@@ -199,7 +199,7 @@ void ReleaseKey(TForm* form, TVirtualKey key) {
   held.control->Invalidate();
   TWinControl* focused = form->ActiveControl();
   if (!TakesInput(form) || focused != held.control || !focused->CanFocus() || !focused->PressedBySpace()) return;
-  Application->HandleEvent([&] { focused->Click(); });
+  Application->HandleEvent(form, [&] { focused->Click(); });
 }
 
 }  // namespace
@@ -217,5 +217,5 @@ void DispatchKey(TForm* form, TVirtualKey key, TShiftState shift, KeyAction acti
     const TApplication::HeldKey* held = Application->FindHeldKey(key);
     if (!held || held->form != form) return;
   }
-  Application->HandleEvent([&] { PressKey(form, key, shift, action == KeyAction::kRepeat); });
+  Application->HandleEvent(form, [&] { PressKey(form, key, shift, action == KeyAction::kRepeat); });
 }

@@ -161,7 +161,7 @@ bool IsOrHolds(const TControl* outer, const TControl* inner) {
 }  // namespace
 
 void TForm::SetActiveControl(TWinControl* control) {
-  if (control) focusLostByDisabling_ = nullptr;
+  if (control) focusLost_ = nullptr;
   if (control == activeControl_) return;
   if (activeControl_) activeControl_->Invalidate();
   activeControl_ = control;
@@ -177,16 +177,22 @@ void TForm::FocusFirst() {
 
 void TForm::SelectNext(bool forward) { SetActiveControl(NextTabStop(this, activeControl_, forward)); }
 
-void TForm::FocusLeaving(TControl* control, bool disabled) {
+void TForm::FocusLeaving(TControl* control) {
   if (!IsOrHolds(control, activeControl_)) return;
   TWinControl* leaving = activeControl_;
   SetActiveControl(NextTabStop(this, activeControl_, true));
-  if (!activeControl_ && disabled) focusLostByDisabling_ = leaving;
+  if (!activeControl_) focusLost_ = leaving;
+}
+
+TWinControl* TForm::FocusComingBack(const TControl* control) const {
+  if (activeControl_ || !focusLost_ || !IsOrHolds(control, focusLost_)) return nullptr;
+  for (const TControl* c = focusLost_; c != this; c = c->Parent.get())
+    if (!c || !c->Visible || !c->Enabled) return nullptr;
+  return focusLost_;
 }
 
 void TForm::FocusReturning(TControl* control) {
-  TWinControl* lost = focusLostByDisabling_;
-  if (!activeControl_ && lost && lost->CanFocus() && IsOrHolds(control, lost)) SetActiveControl(lost);
+  if (TWinControl* back = FocusComingBack(control)) SetActiveControl(back);
 }
 
 void TForm::SelectNextSibling(bool forward) {
@@ -262,6 +268,13 @@ TApplication* Application = new TApplication();
 
 namespace {
 TScreen screenInstance;
+
+// The form a timer belongs to, through its owners; nullptr for none.
+TForm* FormOwning(const TComponent* component) {
+  for (TComponent* owner = component->Owner(); owner; owner = owner->Owner())
+    if (auto* form = dynamic_cast<TForm*>(owner)) return form;
+  return nullptr;
+}
 }
 TScreen* Screen = &screenInstance;
 
@@ -327,7 +340,14 @@ void TApplication::ControlGone(const TWinControl* control) {
   }
 }
 
+TApplication::AtWork::AtWork(TForm* form) { Application->atWork_.push_back(form); }
+
+TApplication::AtWork::~AtWork() {
+  if (Application && !Application->atWork_.empty()) Application->atWork_.pop_back();
+}
+
 void TApplication::FormDestroyed(TForm* form) {
+  std::replace(atWork_.begin(), atWork_.end(), form, static_cast<TForm*>(nullptr));
   forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
   if (mainForm_ == form) mainForm_ = nullptr;
   if (activeForm_ == form) activeForm_ = nullptr;
@@ -367,7 +387,7 @@ std::int64_t TApplication::FireDueTimers() {
       if (due >= 0 && due <= now && (!next || due < next->DueAt())) next = timer;
     }
     if (!next) break;
-    HandleEvent([&] { next->Fire(now); });
+    HandleEvent(FormOwning(next), [&] { next->Fire(now); });
   }
   std::int64_t earliest = -1;
   for (TTimer* timer : timers_) {
@@ -417,6 +437,13 @@ int TScreen::Width() const {
 int TScreen::Height() const {
   UiBackend* backend = Backend();
   return backend ? backend->ScreenHeight() : 1024;
+}
+
+BoxOwner ChooseBoxOwner(bool askingOnScreen, bool dialogRunning, bool activeOnScreen, bool mainOnScreen) {
+  if (askingOnScreen) return BoxOwner::kAsking;
+  if (dialogRunning) return BoxOwner::kDialog;
+  if (activeOnScreen) return BoxOwner::kActive;
+  return mainOnScreen ? BoxOwner::kMain : BoxOwner::kNone;
 }
 
 void ShowMessage(const std::string& Msg) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/controls.h"
@@ -64,11 +65,16 @@ class TForm : public TScrollingWinControl {
   // right after it), round the end; from no focus, to the first (or last).
   void SelectNext(bool forward);
   // `control` is being hidden or disabled: when it holds the focus, the focus goes on to the
-  // next tab stop after it, or to none.
-  void FocusLeaving(TControl* control, bool disabled);
-  // `control` was enabled again: the focus it (or a control inside it) lost by being disabled
-  // comes back while the form has no focused control, as after a button disabled while it works.
+  // next tab stop after it, or to none; with none, the form remembers who lost it.
+  void FocusLeaving(TControl* control);
+  // `control` was shown or enabled again: FocusComingBack decides who takes the focus.
   void FocusReturning(TControl* control);
+  // Who takes the focus back as `control` is shown or enabled again: the control that lost it by
+  // being hidden or disabled, itself or inside a container, while no other control took it since,
+  // once `control` is or holds it and it can take the focus again (the form's own visibility
+  // aside: a hidden form gets it back as its focused control, shown when the form is), as after
+  // a button disabled while it works or a panel hidden while the window prints. nullptr for none.
+  TWinControl* FocusComingBack(const TControl* control) const;
   // The arrows on a control that takes none itself: the focus goes to the next (or previous)
   // control of the focused one's parent that can take it, in tab order, round the end; tab
   // stop or not, as long as it is of a kind that takes the focus.
@@ -100,7 +106,7 @@ class TForm : public TScrollingWinControl {
   bool shownOnce_ = false;
   bool keyboardUsed_ = false;
   TWinControl* activeControl_ = nullptr;
-  TWinControl* focusLostByDisabling_ = nullptr;  // while no other control took the focus
+  TWinControl* focusLost_ = nullptr;  // while no other control took the focus
   bool created_ = false;
   bool sizeCutToScreen_ = false;
   int frameWidth_, frameHeight_;  // of the border style the size was last kept for
@@ -140,9 +146,12 @@ class TApplication : public TComponent {
   bool Terminated() const { return terminated_; }
   // The standard error box.
   void ShowException(const std::exception& e);
-  // Runs one event handler: an exception leaving it is shown and the loop goes on.
+  // Runs one event handler of `form` (nullptr: of no form): an exception leaving it is shown and
+  // the loop goes on. Meanwhile FormAtWork() tells the form, so that what the handler opens
+  // belongs to it.
   template <class F>
-  void HandleEvent(F&& handler) {
+  void HandleEvent(TForm* form, F&& handler) {
+    AtWork scope(form);
     try {
       handler();
     } catch (const std::exception& e) {
@@ -151,6 +160,22 @@ class TApplication : public TComponent {
       ShowException(Exception());
     }
   }
+  template <class F>
+  void HandleEvent(F&& handler) {
+    HandleEvent(nullptr, std::forward<F>(handler));
+  }
+  // The form whose code runs now: the one of the innermost running handler (an event's form, a
+  // timer's owner's); nullptr for code with no form behind it (a dialog's own, work ended aside,
+  // none running). A box shown now belongs to it.
+  TForm* FormAtWork() const { return atWork_.empty() ? nullptr : atWork_.back(); }
+  // Marks the code run while it lives as `form`'s, or, with nullptr, as no form's.
+  class AtWork {
+   public:
+    explicit AtWork(TForm* form);
+    ~AtWork();
+    AtWork(const AtWork&) = delete;
+    AtWork& operator=(const AtWork&) = delete;
+  };
 
   // The forms in creation order, and timers, for backends.
   const std::vector<TForm*>& Forms() const { return forms_; }
@@ -203,6 +228,7 @@ class TApplication : public TComponent {
   std::vector<TTimer*> timers_;
   Press lastPress_;
   std::vector<HeldKey> heldKeys_;
+  std::vector<TForm*> atWork_;  // innermost last; a destroyed form's place holds nullptr
   friend class TForm;
   bool printing_ = false;
   bool terminated_ = false;
@@ -225,6 +251,13 @@ enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom }
 enum TMsgDlgBtn : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 using TMsgDlgButtons = unsigned;  // a set of TMsgDlgBtn bits
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// Which window a box shown now belongs to: the form whose code asks for it while that form is on
+// screen, whichever window is active; else a dialog of ours already running (the box is its own,
+// or came from code of no form meanwhile); else the active form, else the main form, on screen;
+// else none.
+enum class BoxOwner { kAsking, kDialog, kActive, kMain, kNone };
+BoxOwner ChooseBoxOwner(bool askingOnScreen, bool dialogRunning, bool activeOnScreen, bool mainOnScreen);
 
 void ShowMessage(const std::string& Msg);
 int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Buttons, int HelpCtx = 0);

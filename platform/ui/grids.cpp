@@ -282,13 +282,15 @@ void TCustomGrid::PaintRow(int row, int top) {
   }
   // No "always show selection": the current row stands out only while the grid has the focus.
   const bool selected = row == current && Focused();
+  const bool rowSelect = GridOptions & goRowSelect;
   BeginRow(row);
   OnExit end([this] { EndRow(); });
+  TRect focusMark;
   for (int col = 0; col < ColumnCount(); ++col) {
     TRect rect = CellRect(col, row);
     if (rect.IsEmpty() || rect.Left >= right) break;
     TGridDrawState state = 0;
-    if (selected && (col == 0 || (GridOptions & goRowSelect))) state |= gdSelected;
+    if (selected && (col == 0 || rowSelect)) state |= gdSelected;
     if (selected && col == 0) state |= gdFocused;
     PrepareCanvas(col, state);
     try {
@@ -299,7 +301,12 @@ void TCustomGrid::PaintRow(int row, int top) {
       PrepareCanvas(col, state);
       DrawCellText(rect, CellText(col, row), columns_[col]->Alignment);
     }
+    if (!selected || (col > 0 && !rowSelect)) continue;
+    // The focus mark round the current cell, or the whole row, on what the cell was drawn on.
+    focusMark = {col == 0 ? rect.Left : focusMark.Left, rect.Top, std::min(rect.Right, right), rect.Bottom};
+    if (!rowSelect) Canvas->DrawFocusRect(focusMark);
   }
+  if (rowSelect) Canvas->DrawFocusRect(focusMark);
 }
 
 void TCustomGrid::PaintLines(int rowsTop, int rowsBottom) {

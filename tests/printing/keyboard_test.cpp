@@ -1,4 +1,5 @@
 // The printing window worked from the keyboard alone.
+#include <string>
 #include <vector>
 
 #include "printing_fixture.h"
@@ -60,14 +61,35 @@ TEST_F(PrintingKeyboard, ArrowsChooseTheCouponAndCtrlTabTurnsThePages) {
   EXPECT_EQ(f.PageControl1->ActivePage, f.TabSheet[3]);
 }
 
-TEST_F(PrintingKeyboard, SpaceAndEnterOnKuponYazdirPrintOnceEach) {
+// The side panel is hidden for the picture with the button that has the focus: the focus comes
+// back with it, after a print by Space, Enter or a click, and after a failed one's message.
+TEST_F(PrintingKeyboard, KuponYazdirKeepsTheFocusThroughEveryPrint) {
+  TForm1& f = form();
   ui->Key(VK_SPACE);
   EXPECT_EQ(ui->Prints().size(), 1u);
-  // The side panel was hidden for the picture, taking the focus with it: Tab brings it back.
-  EXPECT_EQ(form().ActiveControl(), nullptr);
-  ui->Key(VK_TAB);
+  EXPECT_EQ(f.ActiveControl(), f.Button[1]);
+  ui->Key(VK_SPACE);
+  EXPECT_EQ(ui->Prints().size(), 2u) << "Space again prints again";
   ui->Key(VK_RETURN);
+  EXPECT_EQ(ui->Prints().size(), 3u);
+  Click(f.Button[1]);
+  EXPECT_EQ(ui->Prints().size(), 4u);
+  ui->FailNextPrint("Yazıcı yok.");
+  ui->Key(VK_SPACE);
+  EXPECT_EQ(ui->Errors(), std::vector<std::string>{"Yazıcı yok."});
+  EXPECT_EQ(f.ActiveControl(), f.Button[1]);
+  ui->Key(VK_SPACE);
+  EXPECT_EQ(ui->Prints().size(), 5u);
+}
+
+TEST_F(PrintingKeyboard, TheDotPitchWindowsYazdirKeepsTheFocusThroughAPrint) {
+  Click(form().Button[7]);
+  ASSERT_EQ(ui->Active(), Form2);
+  ASSERT_EQ(Form2->ActiveControl(), Form2->Button1);
+  ui->Key(VK_SPACE);
+  ui->Key(VK_SPACE);
   EXPECT_EQ(ui->Prints().size(), 2u);
+  EXPECT_EQ(Form2->ActiveControl(), Form2->Button1);
 }
 
 }  // namespace

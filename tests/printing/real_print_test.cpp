@@ -98,4 +98,44 @@ TEST_F(RealCouponPrint, TheWholeTestCouponPrintsOrNothingDoes) {
   EXPECT_EQ(cups->JobsGiven(), printed) << "a refused print leaves no job";
 }
 
+// The side panel holding "Kupon Yazdır" is hidden while the picture is taken: the button has the
+// focus, and shows its dotted frame, again once a print by Space ends, also after the box of a
+// refused print is answered, so Space again prints again.
+TEST_F(RealCouponPrint, KuponYazdirKeepsTheFocusThroughAPrintBySpace) {
+  user->Lpoptions("Default PDF\n");
+  TButton* print = Form1->Button[1];
+  int bx = 0, by = 0;
+  print->PositionInForm(bx, by);
+  GiveKeyboard(Form1);
+  ASSERT_TRUE(print->Focused());
+  // The box of a refused print is answered with Enter once it has the keyboard.
+  int answered = 0;
+  Window seen = None;
+  TTimer answer(Application);
+  answer.Interval = 50;
+  answer.OnTimer = [&](TObject*) {
+    Fl_Window* box = Fl::modal();
+    if (!box || !box->shown() || fl_xid(box) == seen || !Focused(fl_xid(box))) return;
+    seen = fl_xid(box);
+    ++answered;
+    PressKey(XK_Return);
+  };
+  auto printBySpace = [&](int jobs) {
+    PressKey(XK_space);
+    // The key's handler runs whole inside one turn of the loop: seen after it, the print is over.
+    return Eventually([&] { return cups->JobsGiven() == jobs && print->Focused(); });
+  };
+  EXPECT_TRUE(printBySpace(1)) << "no print, or no focus after it";
+  EXPECT_TRUE(ShowsColour(Form1, bx + 3, by + 3, 0x000000)) << "the focus mark";
+  EXPECT_TRUE(printBySpace(2)) << "Space again";
+
+  user->Lpoptions("Default PDF media=A6\n");  // too small: refused, with a box
+  PressKey(XK_space);
+  EXPECT_TRUE(Eventually([&] { return answered == 1 && !Fl::modal(); })) << "no box came";
+  EXPECT_EQ(Form1->ActiveControl(), print);
+  user->Lpoptions("Default PDF\n");
+  GiveKeyboard(Form1);
+  EXPECT_TRUE(printBySpace(3)) << "Space after the box";
+}
+
 }  // namespace

@@ -43,6 +43,21 @@ class Replayer final : public CutDrawing {
     fl_line_style(0);
   }
 
+  void FocusFrame(const Rect& r, std::uint32_t rgb) override {
+    fl_color(uchar(rgb >> 16), uchar(rgb >> 8), uchar(rgb));
+    auto dot = [](int x, int y) {
+      if (((x + y) & 1) == 0) fl_point(x, y);
+    };
+    for (int x = r.x; x < r.Right(); ++x) {
+      dot(x, r.y);
+      dot(x, r.Bottom() - 1);
+    }
+    for (int y = r.y + 1; y < r.Bottom() - 1; ++y) {
+      dot(r.x, y);
+      dot(r.Right() - 1, y);
+    }
+  }
+
   void Line(TPoint from, TPoint to, const CanvasOp& op) override {
     SetColor(op.penColor);
     fl_line_style(LineStyle(op), op.penWidth);

@@ -495,7 +495,8 @@ class FileDialogWindow {
 
   bool Run(DialogKeys& keys) {
     window_.focusNext = &nameField_;
-    backend_.ShowDialog(window_);
+    backend_.ShowDialog(window_);  // the form's whose code opened it
+    const TApplication::AtWork dialogsOwn(nullptr);  // from here on its boxes are the dialog's
     nameField_.position(nameField_.size(), 0);  // the proposed name selected, to be typed over
     window_.size_range(kWidth * 3 / 4, kHeight * 3 / 4);  // shown for its first size, laid out for any
     if (!startNote_.empty()) Refuse(startNote_);

@@ -260,14 +260,22 @@ void SendToWindowManager(unsigned long window, const char* type, long first, lon
 }
 
 void FltkBackend::Impl::ShowDialog(Fl_Window& dialog) {
-  // A dialog already running, else the active form, else the main form; one on screen, as a
-  // window manager may hide what an iconified window owns.
-  TForm* active = Application ? Application->ActiveForm() : nullptr;
-  TForm* main = Application ? Application->MainForm() : nullptr;
+  // Each candidate only on screen, as a window manager may hide what an iconified window owns.
+  auto onScreen = [](Fl_Window* window) {
+    return window && window->shown() && IsMapped(fl_xid(window)) ? window : nullptr;
+  };
+  Fl_Window* asking = onScreen(WindowOf(Application ? Application->FormAtWork() : nullptr));
+  Fl_Window* running = onScreen(Fl::modal());
+  Fl_Window* active = onScreen(WindowOf(Application ? Application->ActiveForm() : nullptr));
+  Fl_Window* main = onScreen(WindowOf(Application ? Application->MainForm() : nullptr));
   Fl_Window* owner = nullptr;
-  for (Fl_Window* window :
-       {Fl::modal(), static_cast<Fl_Window*>(WindowOf(active)), static_cast<Fl_Window*>(WindowOf(main))})
-    if (!owner && window && window->shown() && IsMapped(fl_xid(window))) owner = window;
+  switch (ChooseBoxOwner(asking != nullptr, running != nullptr, active != nullptr, main != nullptr)) {
+    case BoxOwner::kAsking: owner = asking; break;
+    case BoxOwner::kDialog: owner = running; break;
+    case BoxOwner::kActive: owner = active; break;
+    case BoxOwner::kMain: owner = main; break;
+    case BoxOwner::kNone: break;
+  }
   CentreOver(dialog, owner);
   dialog.size_range(dialog.w(), dialog.h(), dialog.w(), dialog.h());  // laid out for one size
   dialog.set_modal();

@@ -105,5 +105,10 @@ void DrawCut(const CanvasOp& op, int originX, int originY, const Rect& view, Cut
     case CanvasOpKind::Rectangle: DrawRectangle(op, originX, originY, view, out); break;
     case CanvasOpKind::Line: DrawLine(op, originX, originY, view, out); break;
     case CanvasOpKind::Text: DrawText(op, originX, originY, view, out); break;
+    case CanvasOpKind::FocusRect: {
+      const Rect frame = Cut(op.rect, originX, originY, Grown(view, 1));
+      if (!frame.Empty()) out.FocusFrame(frame, ~ColorToRGB(op.brushColor) & 0xFFFFFF);
+      break;
+    }
   }
 }

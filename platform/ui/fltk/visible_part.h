@@ -14,6 +14,8 @@ class CutDrawing {
   virtual void Fill(const Rect& r, TColor color) = 0;
   // The outline of `r` with the pen of `op`.
   virtual void Frame(const Rect& r, const CanvasOp& op) = 0;
+  // The dotted focus frame: every pixel of the edge of `r` whose x + y is even, in `rgb`.
+  virtual void FocusFrame(const Rect& r, std::uint32_t rgb) = 0;
   // A line with the pen of `op`, both ends drawn.
   virtual void Line(TPoint from, TPoint to, const CanvasOp& op) = 0;
   // The text of `op` with its top left at `at`, cut to `clip` unless that is empty.

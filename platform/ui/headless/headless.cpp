@@ -207,7 +207,23 @@ int HeadlessBackend::ShowCount(const TForm* form) const {
 
 // --- Dialogs
 
+void HeadlessBackend::NoteBoxOwner() {
+  TForm* asking = Application->FormAtWork();
+  TForm* active = Application->ActiveForm();
+  TForm* main = Application->MainForm();
+  TForm* owner = nullptr;
+  switch (ChooseBoxOwner(IsShown(asking), false, IsShown(active), IsShown(main))) {
+    case BoxOwner::kAsking: owner = asking; break;
+    case BoxOwner::kActive: owner = active; break;
+    case BoxOwner::kMain: owner = main; break;
+    case BoxOwner::kDialog:
+    case BoxOwner::kNone: break;
+  }
+  boxOwners_.push_back(owner);
+}
+
 int HeadlessBackend::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
+  NoteBoxOwner();
   dialogs_.push_back({text, type, buttons});
   if (answers_.empty()) {
     unexpected_.push_back(text);

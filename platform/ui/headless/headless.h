@@ -41,6 +41,9 @@ class HeadlessBackend : public UiBackend {
   const std::vector<DialogRecord>& Dialogs() const { return dialogs_; }
   const std::vector<FileDialogRecord>& FileDialogs() const { return fileDialogs_; }
   const std::vector<std::string>& UnexpectedDialogs() const { return unexpected_; }
+  // The form each message, question and error box belonged to, in the order they came, as the
+  // real backend chooses it (ChooseBoxOwner; no dialog runs here); nullptr for none.
+  const std::vector<TForm*>& BoxOwners() const { return boxOwners_; }
 
   // --- Printing: each TForm::Print is recorded instead of printed, with what the page shows:
   // every control visible at that moment, in paint order, cut to its parents and the client area.
@@ -119,10 +122,16 @@ class HeadlessBackend : public UiBackend {
   void WaitForEvents() override;
   void WaitForEventsAtMost(int maxWaitMs) override;
   std::int64_t NowMs() override { return now_; }
-  void ShowMessage(const std::string& text) override { messages_.push_back(text); }
+  void ShowMessage(const std::string& text) override {
+    NoteBoxOwner();
+    messages_.push_back(text);
+  }
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) override;
   bool ExecuteFileDialog(TOpenDialog& dialog) override;
-  void ShowError(const std::string& text) override { errors_.push_back(text); }
+  void ShowError(const std::string& text) override {
+    NoteBoxOwner();
+    errors_.push_back(text);
+  }
   void PrintForm(TForm* form, const std::function<void()>& pictureTaken) override;
   // Deterministic metrics: 0.6 of the pixel height per character, pixel height + 2 high.
   TextSize MeasureText(const TFont& font, const std::string& text) override;
@@ -134,6 +143,7 @@ class HeadlessBackend : public UiBackend {
     bool chosen;
     std::string fileName;
   };
+  void NoteBoxOwner();
   bool RunPosted();
   bool RunEndedWork();
   void MarkSelfPainted(TWinControl* parent);
@@ -144,6 +154,7 @@ class HeadlessBackend : public UiBackend {
   std::deque<FileAnswer> files_;
   std::deque<std::function<void()>> posted_;
   std::vector<std::string> messages_, errors_, unexpected_;
+  std::vector<TForm*> boxOwners_;
   std::vector<DialogRecord> dialogs_;
   std::vector<PrintRecord> prints_;
   std::deque<std::string> printFailures_;

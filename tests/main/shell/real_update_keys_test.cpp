@@ -1,5 +1,8 @@
 // The update window on real windows, worked through real key events, its boxes answered by keys
 // too, against a server on 127.0.0.1.
+#include <memory>
+#include <vector>
+
 #include "main/down.h"
 #include "main/startup.h"
 #include "main/zuvana.h"
@@ -63,6 +66,87 @@ TEST_F(RealUpdateKeys, AfterTheQuestionIsAnsweredNoEnterStartsAnotherCheck) {
   PressKey(XK_Return);
   EXPECT_TRUE(checked(2)) << "Enter started no second check";
   EXPECT_EQ(server.Requests().size(), 2u);
+}
+
+// The download's failure box belongs to the update window that asked for it, also when the main
+// window has the keyboard as it comes: "back to its owner" then leads to the update window.
+class RealUpdateOwner : public FltkTest {
+ protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped()) return;
+    ResetProgramState();
+    install.CopySampleTable();
+    // The newest draw, then the first table file held back until the test lets the server go.
+    server = std::make_unique<HttpServer>(std::vector<Reply>{Reply{Answer("200 OK", "3623")}, Reply{"", Reply::kStall}});
+    install.SetServer(server->Url(""));
+    CreateWindows();
+    Form1->Timer2->Enabled = false;  // the main window's own version check would take the answers
+    ShowAndWait(Form1);
+  }
+  void TearDown() override {
+    ResetProgramState();
+    FltkTest::TearDown();
+  }
+
+  TempInstall install;
+  std::unique_ptr<HttpServer> server;
+};
+
+TEST_F(RealUpdateOwner, TheFailureBoxBelongsToTheUpdateWindowWhileTheMainWindowIsActive) {
+  Application->HandleEvent([] { Form1->Button[5]->Click(); });  // "Güncelle"
+  ASSERT_TRUE(Eventually([&] { return WindowOf(Form3) && Viewable(WindowOf(Form3)); }));
+  GiveKeyboard(Form3);
+  ASSERT_TRUE(Form3->Button1->Focused());
+  // Steps taken by a timer of the program's while the check runs: "Evet" to the question, then,
+  // with the table file on its way, the keyboard to the main window, then the server gone, and
+  // the box that says so read and closed.
+  enum { kQuestion, kDownloading, kMainActive, kFailing, kDone } step = kQuestion;
+  Window boxOwner = None;
+  bool mainActiveAtTheBox = false;
+  TTimer timer(Application);
+  timer.Interval = 50;
+  timer.OnTimer = [&](TObject*) {
+    Fl_Window* box = Fl::modal();
+    switch (step) {
+      case kQuestion:
+        if (!box || !box->shown() || !Focused(fl_xid(box))) return;
+        PressKey(XK_Return);
+        step = kDownloading;
+        return;
+      case kDownloading:
+        if (box || server->Requests().size() < 2) return;
+        XSetInputFocus(x, WindowOf(Form1), RevertToPointerRoot, CurrentTime);  // as GiveKeyboard, without its wait
+        {
+          int rootX = 0, rootY = 0;
+          Window child;
+          XTranslateCoordinates(x, WindowOf(Form1), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
+          XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
+        }
+        Delivered();
+        step = kMainActive;
+        return;
+      case kMainActive:
+        if (!Form1->Active()) return;
+        server.reset();  // the held connection closes: the download fails at once
+        step = kFailing;
+        return;
+      case kFailing: {
+        if (!box || !box->shown()) return;
+        mainActiveAtTheBox = Form1->Active();
+        XGetTransientForHint(x, fl_xid(box), &boxOwner);
+        HideModalWindow();
+        step = kDone;
+        return;
+      }
+      case kDone: return;
+    }
+  };
+
+  PressKey(XK_Return);
+  ASSERT_TRUE(Eventually([&] { return step == kDone && !Fl::modal(); })) << "stopped at step " << step;
+  EXPECT_TRUE(mainActiveAtTheBox);
+  EXPECT_EQ(boxOwner, WindowOf(Form3)) << "owned by the main window: " << (boxOwner == WindowOf(Form1));
 }
 
 }  // namespace

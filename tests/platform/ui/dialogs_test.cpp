@@ -16,6 +16,55 @@ TEST_F(UiTest, MessagesAndQuestionsGoThroughTheBackend) {
   EXPECT_TRUE(ui.UnexpectedDialogs().empty());
 }
 
+// A box belongs to the form whose code asked for it, whichever window is active; one with no
+// form behind it, or whose form is gone from the screen, to the active window.
+TEST_F(UiTest, ABoxBelongsToTheFormWhoseCodeAskedForIt) {
+  TForm* main = NewForm();
+  TForm* update = NewForm();
+  auto* start = Add<TButton>(update, 10, 10, 75, 25);
+  start->OnClick = [](TObject*) { ShowMessage("İndirilemedi."); };
+  auto* timer = new TTimer(update);
+  timer->Interval = 100;
+  timer->OnTimer = [timer](TObject*) {
+    timer->Enabled = false;
+    ShowMessage("Süre doldu.");
+  };
+  main->Show();
+  update->Show();
+  ui.Activate(main);
+  ui.Click(start);
+  ui.Advance(100);
+  ShowMessage("Kimsenin değil.");
+  update->Hide();
+  timer->Enabled = true;
+  ui.Advance(100);
+  Application->HandleEvent(update, [] { ShowMessage("Gizli pencereden."); });
+  EXPECT_EQ(ui.BoxOwners(), (std::vector<TForm*>{update, update, main, main, main}));
+  EXPECT_EQ(Application->FormAtWork(), nullptr) << "no handler runs any more";
+}
+
+// Every cell: the asking form, a dialog already running, the active form, the main form, each on
+// screen or not.
+TEST(BoxOwnerChoice, TheAskingFormThenARunningDialogThenTheActiveThenTheMainForm) {
+  struct Cell {
+    bool asking, dialog, active, main;
+    BoxOwner owner;
+  };
+  const Cell cells[] = {
+      {false, false, false, false, BoxOwner::kNone},   {false, false, false, true, BoxOwner::kMain},
+      {false, false, true, false, BoxOwner::kActive},  {false, false, true, true, BoxOwner::kActive},
+      {false, true, false, false, BoxOwner::kDialog},  {false, true, false, true, BoxOwner::kDialog},
+      {false, true, true, false, BoxOwner::kDialog},   {false, true, true, true, BoxOwner::kDialog},
+      {true, false, false, false, BoxOwner::kAsking},  {true, false, false, true, BoxOwner::kAsking},
+      {true, false, true, false, BoxOwner::kAsking},   {true, false, true, true, BoxOwner::kAsking},
+      {true, true, false, false, BoxOwner::kAsking},   {true, true, false, true, BoxOwner::kAsking},
+      {true, true, true, false, BoxOwner::kAsking},    {true, true, true, true, BoxOwner::kAsking},
+  };
+  for (const Cell& c : cells)
+    EXPECT_EQ(ChooseBoxOwner(c.asking, c.dialog, c.active, c.main), c.owner)
+        << c.asking << c.dialog << c.active << c.main;
+}
+
 TEST_F(UiTest, AQuestionWithNoQueuedAnswerIsRecordedAsUnexpected) {
   EXPECT_EQ(MessageDlg("?", mtConfirmation, mbYes | mbNo, 0), mrCancel);
   TOpenDialog dialog(nullptr);

@@ -138,6 +138,30 @@ TEST_F(Grid, TheSelectionShowsOnlyWhileTheGridHasTheFocus) {
   EXPECT_EQ(shown(3), clHighlight);
 }
 
+// The focus mark: a dotted frame round the current row (or only its cell, without row select),
+// on the colour the cell was drawn on, only while the grid has the focus.
+TEST_F(Grid, AFocusedGridFramesItsCurrentRowOrCell) {
+  auto* button = Add<TButton>(form, 250, 20, 75, 25);
+  grid->SetRow(2);
+  auto marks = [&] {
+    std::vector<CanvasOp> found;
+    for (const CanvasOp& op : Drawing())
+      if (op.kind == CanvasOpKind::FocusRect) found.push_back(op);
+    return found;
+  };
+  ASSERT_TRUE(grid->Focused());
+  for (bool wholeRow : {true, false}) {
+    grid->GridOptions = wholeRow ? TGridOptions{goRowSelect} : 0;
+    const auto found = marks();
+    const TRect cell = grid->CellRect(0, 2);
+    ASSERT_EQ(found.size(), 1u) << "whole row " << wholeRow;
+    EXPECT_EQ(found[0].rect, (wholeRow ? TRect{cell.Left, cell.Top, grid->CellRect(1, 2).Right, cell.Bottom} : cell));
+    EXPECT_EQ(found[0].brushColor, clHighlight);
+  }
+  ui.Click(button);
+  EXPECT_TRUE(marks().empty()) << "not while the button has the focus";
+}
+
 TEST_F(Grid, ScrollingMovesTheViewNotTheCurrentRow) {
   const int visible = grid->VisibleRowCount();
   grid->SetRow(10);

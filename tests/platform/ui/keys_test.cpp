@@ -156,6 +156,94 @@ TEST_F(TabOrder, TheFocusComesBackIntoAContainerEnabledAgain) {
   EXPECT_TRUE(inPanel->Focused());
 }
 
+// Who takes the focus back as a control is shown or enabled again: a button inside a panel loses
+// it, by itself or the panel being hidden or disabled, while another button outside takes it or
+// cannot, and something is shown or enabled again.
+struct FocusReturnCase {
+  const char* what;
+  bool otherCanTakeIt;
+  void (*lose)(TPanel* panel, TButton* button, TButton* other);
+  void (*back)(TForm* form, TPanel* panel, TButton* button, TButton* other, TButton* spare);
+  const char* focused;  // the form's focused control afterwards, "-" for none
+};
+
+const FocusReturnCase kFocusReturns[] = {
+    {"button hidden, shown", false, [](TPanel*, TButton* b, TButton*) { b->Visible = false; },
+     [](TForm*, TPanel*, TButton* b, TButton*, TButton*) { b->Visible = true; }, "button"},
+    {"panel hidden, shown", false, [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm*, TPanel* p, TButton*, TButton*, TButton*) { p->Visible = true; }, "button"},
+    {"button disabled, enabled", false, [](TPanel*, TButton* b, TButton*) { b->Enabled = false; },
+     [](TForm*, TPanel*, TButton* b, TButton*, TButton*) { b->Enabled = true; }, "button"},
+    {"panel disabled, enabled", false, [](TPanel* p, TButton*, TButton*) { p->Enabled = false; },
+     [](TForm*, TPanel* p, TButton*, TButton*, TButton*) { p->Enabled = true; }, "button"},
+    {"button hidden, panel hidden and shown", false, [](TPanel*, TButton* b, TButton*) { b->Visible = false; },
+     [](TForm*, TPanel* p, TButton*, TButton*, TButton*) {
+       p->Visible = false;
+       p->Visible = true;
+     },
+     "-"},
+    {"panel hidden, button disabled meanwhile, panel shown", false,
+     [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm*, TPanel* p, TButton* b, TButton*, TButton*) {
+       b->Enabled = false;
+       p->Visible = true;
+     },
+     "-"},
+    {"panel hidden, button disabled meanwhile, panel shown, button enabled", false,
+     [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm*, TPanel* p, TButton* b, TButton*, TButton*) {
+       b->Enabled = false;
+       p->Visible = true;
+       b->Enabled = true;
+     },
+     "button"},
+    {"button hidden, another control shown", false, [](TPanel*, TButton* b, TButton*) { b->Visible = false; },
+     [](TForm*, TPanel*, TButton*, TButton*, TButton* s) { s->Visible = true; }, "-"},
+    {"panel hidden with the focus going elsewhere, shown", true,
+     [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm*, TPanel* p, TButton*, TButton*, TButton*) { p->Visible = true; }, "other"},
+    {"button disabled with the focus going elsewhere, enabled", true,
+     [](TPanel*, TButton* b, TButton*) { b->Enabled = false; },
+     [](TForm*, TPanel*, TButton* b, TButton*, TButton*) { b->Enabled = true; }, "other"},
+    {"panel hidden, another control focused and hidden since, panel shown", false,
+     [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm* f, TPanel* p, TButton*, TButton* o, TButton*) {
+       o->Enabled = true;
+       f->SetActiveControl(o);
+       o->Visible = false;
+       p->Visible = true;
+     },
+     "-"},
+    {"panel hidden, shown while the form is hidden", false,
+     [](TPanel* p, TButton*, TButton*) { p->Visible = false; },
+     [](TForm* f, TPanel* p, TButton*, TButton*, TButton*) {
+       f->Hide();
+       p->Visible = true;
+     },
+     "button"},
+};
+
+TEST_F(Keys, AControlThatLostTheFocusByHidingOrDisablingTakesItBackOnlyIntoAFormWithoutFocus) {
+  for (const FocusReturnCase& c : kFocusReturns) {
+    SCOPED_TRACE(c.what);
+    TForm* form = NewForm();
+    TPanel* panel = Add<TPanel>(form, 0, 0, 200, 60);
+    TButton* button = Named<TButton>(panel, "button", 4, 4);
+    TButton* other = Named<TButton>(form, "other", 0, 80);
+    TButton* spare = Named<TButton>(form, "spare", 100, 80);
+    spare->Visible = false;
+    other->Enabled = c.otherCanTakeIt;
+    form->Show();
+    ASSERT_EQ(form->ActiveControl(), button);
+    c.lose(panel, button, other);
+    ASSERT_EQ(form->ActiveControl(), c.otherCanTakeIt ? other : nullptr);
+    c.back(form, panel, button, other, spare);
+    TWinControl* focused = form->ActiveControl();
+    EXPECT_EQ(focused ? focused->Name : "-", c.focused);
+    form->Hide();
+  }
+}
+
 // The arrows on a button or check box walk its parent's controls that take the focus, tab stops
 // or not, round the ends; a click is never run.
 TEST_F(TabOrder, ArrowsMoveTheFocusAmongTheParentsControlsRoundTheEnds) {

@@ -89,6 +89,27 @@ TEST_F(FltkGridTest, TheCurrentRowStandsOutOnlyWhileTheProgramHasTheFocus) {
   XDestroyWindow(x, other);
 }
 
+// The focus mark on the current row: every other pixel of its edge in the inverse of the
+// selection colour, gone while another program has the focus.
+TEST_F(FltkGridTest, AFocusedGridShowsADottedFrameRoundTheCurrentRow) {
+  ShowAndWait(form);
+  XSetInputFocus(x, WindowOf(form), RevertToParent, CurrentTime);
+  const TRect cell = grid->CellRect(1, 0);
+  const int py = 10 + cell.Top;
+  const int dot = 10 + cell.Left + 10 + (10 + cell.Left + 10 + py) % 2;  // x + y even
+  const std::uint32_t highlight = ColorToRGB(clHighlight);
+  EXPECT_TRUE(ShowsColour(form, dot, py, ~highlight & 0xFFFFFF));
+  EXPECT_TRUE(ShowsColour(form, dot + 1, py, highlight));
+  EXPECT_TRUE(ShowsColour(form, dot + 2, py, ~highlight & 0xFFFFFF));
+  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
+  XMapWindow(x, other);
+  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  XSetInputFocus(x, other, RevertToParent, CurrentTime);
+  XFlush(x);
+  EXPECT_TRUE(ShowsColour(form, dot, py, 0xFFFF00)) << "while another program has the focus";
+  XDestroyWindow(x, other);
+}
+
 TEST_F(FltkGridTest, TheScrollBarReachesTheLastRow) {
   ShowAndWait(form);
   grid->SetRow(39);

@@ -20,6 +20,7 @@ class Recorder final : public CutDrawing {
  public:
   void Fill(const Rect& r, TColor) override { steps.push_back({'f', r, {}, {}}); }
   void Frame(const Rect& r, const CanvasOp&) override { steps.push_back({'r', r, {}, {}}); }
+  void FocusFrame(const Rect& r, std::uint32_t) override { steps.push_back({'d', r, {}, {}}); }
   void Line(TPoint from, TPoint to, const CanvasOp&) override { steps.push_back({'l', {}, from, to}); }
   void Text(const CanvasOp&, TPoint at, const Rect& clip) override { steps.push_back({'t', clip, at, {}}); }
   Rect TextExtent(const CanvasOp& op, TPoint at) override {
