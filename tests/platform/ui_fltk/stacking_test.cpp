@@ -183,7 +183,7 @@ class Stacking : public FltkTest {
       later.Enabled = false;
       opened(sender);
     };
-    Eventually([] { return false; }, 1);  // the new button painted
+    ui->PaintPending();  // the new button painted before it is clicked
     if (byClick)
       Press(button);
     else
@@ -207,6 +207,8 @@ TEST_F(Stacking, AFormOpenedFromTheKeptOnTopMainFormIsOwnedByItAndOpensAboveIt) 
   EXPECT_TRUE(XGetTransientForHint(x, WindowOf(about), &owner));
   EXPECT_EQ(owner, WindowOf(main));
   ClickMain();  // the main form does not come above what it owns
+  ASSERT_TRUE(Eventually([&] { return main->Active(); }));
+  // The window manager says nothing once it has acted on what the activation asked of it.
   Eventually([] { return false; }, 1);
   EXPECT_EQ(wm->NameOf(wm->Topmost()), "about");
   Press(openSecond);  // a second owned form comes above the first
@@ -362,7 +364,10 @@ TEST_P(StackingUnder, AProgramStartedByAClickOpensInFrontOfAllOurWindowsAndTakes
   Press(startProgram);
   EXPECT_TRUE(TopmostIs("started"));
   EXPECT_TRUE(HasFocus("started"));
-  Eventually([] { return false; }, 1);  // and stays there once our windows have seen it take the focus
+  // And stays there once our windows have seen it take the focus: the window manager says nothing
+  // once it has acted on what they then ask of it.
+  ASSERT_TRUE(Eventually([] { return !Fl::focus(); }));
+  Eventually([] { return false; }, 1);
   EXPECT_TRUE(TopmostIs("started"));
 }
 
@@ -581,11 +586,13 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
     int answer = -1;
   };
   // Watched from a timer of the program's, ticking in the box's own loop; the box is answered
-  // with Tab and Enter once it has the keyboard (clicked into, if it did not get it).
+  // with Tab and Enter once it has the keyboard (clicked into, if it did not get it). Each step
+  // waits for what it needs with the tests' patience.
   auto openBox = [&](bool byClick) {
     Seen seen;
-    int step = 0, ticks = 0;
+    int step = 0;
     bool closed = false;
+    auto giveUp = std::chrono::steady_clock::now() + kPatience;
     TTimer watch(Application);
     watch.Interval = 100;
     watch.OnTimer = [&](TObject*) {
@@ -593,9 +600,10 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
       if (box == None || !Viewable(box)) return;
       const bool marked = Urgent(box) && demandsAttention(box);
       const bool decided = byClick ? Focused(box) : marked;
-      if (++ticks > 100) step = 3;  // keys that answer nothing fail the test
+      const bool late = std::chrono::steady_clock::now() > giveUp;
       if (step == 0) {
-        if (!decided && ticks < 50) return;
+        if (!decided && !late) return;
+        giveUp = std::chrono::steady_clock::now() + kPatience;
         seen = {Focused(box), marked, Focused(other), false, userTimeOf(box)};
         step = 1;
         if (!seen.focused) {
@@ -604,7 +612,8 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
           ClickInto(box, a.width / 2, 10);
         }
       } else if (step == 1) {
-        if (!Focused(box) || (marked && ticks < 90)) return;
+        if (late && !Focused(box)) step = 3;  // keys that answer nothing fail the test
+        if (!Focused(box) || (marked && !late)) return;
         seen.unmarkedWhenFocused = !Urgent(box) && !demandsAttention(box);
         PressKey(XK_Tab);
         step = 2;
@@ -627,13 +636,15 @@ TEST_P(FocusUnder, ABoxNoClickOpenedLeavesTheKeyboardWhereTheUserIsAndAsksForAtt
       later.Enabled = false;
       ask(sender);
     };
-    Eventually([] { return false; }, 1);  // the new button painted
+    ui->PaintPending();  // the new button painted before it is clicked
     if (byClick) {
       Press(button);
     } else {
       later.Enabled = true;
     }
-    EXPECT_TRUE(Eventually([&] { return closed; }, 30)) << "the box did not close";
+    // Beyond both steps' patience, which a box that never closes exhausts first.
+    EXPECT_TRUE(Eventually([&] { return closed; }, 3 * static_cast<int>(kPatience.count())))
+        << "the box did not close";
     return seen;
   };
 
@@ -684,7 +695,8 @@ TEST_P(FocusUnder, AnAnsweredBoxGivesTheKeyboardBackToTheWindowItBelongsTo) {
     ask(sender);
   };
   Press(openSecond);
-  Eventually([] { return false; }, 1);  // its button painted
+  ASSERT_TRUE(Eventually([&] { return WindowOf(update) && Viewable(WindowOf(update)); }));
+  ui->PaintPending();  // its button painted
   for (const bool byClick : {true, false}) {
     SCOPED_TRACE(byClick ? "opened by a click" : "came on its own");
     answered = false;
