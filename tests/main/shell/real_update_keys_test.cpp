@@ -14,14 +14,16 @@
 
 namespace {
 
-class RealUpdateKeys : public FltkTest {
+// The main window shown on real windows, its update server on 127.0.0.1 giving `replies` in turn.
+class RealUpdateWindow : public FltkTest {
  protected:
+  explicit RealUpdateWindow(std::vector<Reply> replies) : server(std::make_unique<HttpServer>(std::move(replies))) {}
   void SetUp() override {
     FltkTest::SetUp();
     if (IsSkipped()) return;
     ResetProgramState();
     install.CopySampleTable();
-    install.SetServer(server.Url(""));
+    install.SetServer(server->Url(""));
     CreateWindows();
     Form1->Timer2->Enabled = false;  // the main window's own version check would take the answers
     ShowAndWait(Form1);
@@ -30,16 +32,25 @@ class RealUpdateKeys : public FltkTest {
     ResetProgramState();
     FltkTest::TearDown();
   }
+  // "Güncelle" clicked: the update window shown with the keyboard on its start button.
+  void OpenUpdateWindow() {
+    Application->HandleEvent([] { Form1->Button[5]->Click(); });
+    ASSERT_TRUE(Eventually([&] { return WindowOf(Form3) && Viewable(WindowOf(Form3)); }));
+    GiveKeyboard(Form3);
+    ASSERT_TRUE(Form3->Button1->Focused());
+  }
 
   TempInstall install;
-  HttpServer server{{Reply{Answer("200 OK", "3623")}, Reply{Answer("200 OK", "3623")}}};
+  std::unique_ptr<HttpServer> server;
+};
+
+class RealUpdateKeys : public RealUpdateWindow {
+ protected:
+  RealUpdateKeys() : RealUpdateWindow({Reply{Answer("200 OK", "3623")}, Reply{Answer("200 OK", "3623")}}) {}
 };
 
 TEST_F(RealUpdateKeys, AfterTheQuestionIsAnsweredNoEnterStartsAnotherCheck) {
-  Application->HandleEvent([] { Form1->Button[5]->Click(); });  // "Güncelle"
-  ASSERT_TRUE(Eventually([&] { return WindowOf(Form3) && Viewable(WindowOf(Form3)); }));
-  GiveKeyboard(Form3);
-  ASSERT_TRUE(Form3->Button1->Focused());
+  ASSERT_NO_FATAL_FAILURE(OpenUpdateWindow());
   // A timer of the program's answers each box once it has the keyboard: the question "Hayır"
   // (Tab, then Enter), the message that follows with Enter.
   int questions = 0;
@@ -65,39 +76,19 @@ TEST_F(RealUpdateKeys, AfterTheQuestionIsAnsweredNoEnterStartsAnotherCheck) {
   GiveKeyboard(Form3);  // as a window manager does for the window below a box that closed
   PressKey(XK_Return);
   EXPECT_TRUE(checked(2)) << "Enter started no second check";
-  EXPECT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server->Requests().size(), 2u);
 }
 
 // The download's failure box belongs to the update window that asked for it, also when the main
 // window has the keyboard as it comes: "back to its owner" then leads to the update window.
-class RealUpdateOwner : public FltkTest {
+class RealUpdateOwner : public RealUpdateWindow {
  protected:
-  void SetUp() override {
-    FltkTest::SetUp();
-    if (IsSkipped()) return;
-    ResetProgramState();
-    install.CopySampleTable();
-    // The newest draw, then the first table file held back until the test lets the server go.
-    server = std::make_unique<HttpServer>(std::vector<Reply>{Reply{Answer("200 OK", "3623")}, Reply{"", Reply::kStall}});
-    install.SetServer(server->Url(""));
-    CreateWindows();
-    Form1->Timer2->Enabled = false;  // the main window's own version check would take the answers
-    ShowAndWait(Form1);
-  }
-  void TearDown() override {
-    ResetProgramState();
-    FltkTest::TearDown();
-  }
-
-  TempInstall install;
-  std::unique_ptr<HttpServer> server;
+  // The newest draw, then the first table file held back until the test lets the server go.
+  RealUpdateOwner() : RealUpdateWindow({Reply{Answer("200 OK", "3623")}, Reply{"", Reply::kStall}}) {}
 };
 
 TEST_F(RealUpdateOwner, TheFailureBoxBelongsToTheUpdateWindowWhileTheMainWindowIsActive) {
-  Application->HandleEvent([] { Form1->Button[5]->Click(); });  // "Güncelle"
-  ASSERT_TRUE(Eventually([&] { return WindowOf(Form3) && Viewable(WindowOf(Form3)); }));
-  GiveKeyboard(Form3);
-  ASSERT_TRUE(Form3->Button1->Focused());
+  ASSERT_NO_FATAL_FAILURE(OpenUpdateWindow());
   // Steps taken by a timer of the program's while the check runs: "Evet" to the question, then,
   // with the table file on its way, the keyboard to the main window, then the server gone, and
   // the box that says so read and closed.
@@ -116,14 +107,7 @@ TEST_F(RealUpdateOwner, TheFailureBoxBelongsToTheUpdateWindowWhileTheMainWindowI
         return;
       case kDownloading:
         if (box || server->Requests().size() < 2) return;
-        XSetInputFocus(x, WindowOf(Form1), RevertToPointerRoot, CurrentTime);  // as GiveKeyboard, without its wait
-        {
-          int rootX = 0, rootY = 0;
-          Window child;
-          XTranslateCoordinates(x, WindowOf(Form1), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
-          XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
-        }
-        Delivered();
+        SendKeyboardTo(Form1);
         step = kMainActive;
         return;
       case kMainActive:

@@ -140,13 +140,24 @@ class FltkTest : public ::testing::Test {
   // Gives the form's window the keyboard, as a window manager does for the window below a dialog
   // that closed; without one, the window under the pointer has it.
   void GiveKeyboard(TForm* form) {
+    SendKeyboardTo(form);
+    ASSERT_TRUE(Eventually([&] { return form->Active(); }));
+  }
+  // The same without waiting for the form to take it, for a step of a timer's.
+  void SendKeyboardTo(TForm* form) {
     XSetInputFocus(x, WindowOf(form), RevertToPointerRoot, CurrentTime);
     int rootX = 0, rootY = 0;
     Window child;
     XTranslateCoordinates(x, WindowOf(form), DefaultRootWindow(x), 2, 2, &rootX, &rootY, &child);
     XTestFakeMotionEvent(x, -1, rootX, rootY, CurrentTime);
     Delivered();
-    ASSERT_TRUE(Eventually([&] { return form->Active(); }));
+  }
+
+  // A plain window of another program's, mapped; None when it never became viewable.
+  Window OtherProgramsWindow() {
+    const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
+    XMapWindow(x, other);
+    return Eventually([&] { return Viewable(other); }) ? other : None;
   }
 
   // The window that has the X focus now.

@@ -77,9 +77,8 @@ TEST_F(FltkGridTest, TheCurrentRowStandsOutOnlyWhileTheProgramHasTheFocus) {
   int px = 0, py = 0;
   CellPoint(1, 0, px, py);
   ASSERT_TRUE(ShowsColour(form, px, py, ColorToRGB(clHighlight)));
-  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
-  XMapWindow(x, other);
-  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  const Window other = OtherProgramsWindow();
+  ASSERT_NE(other, None);
   XSetInputFocus(x, other, RevertToParent, CurrentTime);
   XFlush(x);
   EXPECT_TRUE(ShowsColour(form, px, py, 0xFFFF00)) << "while another program has the focus";
@@ -101,9 +100,8 @@ TEST_F(FltkGridTest, AFocusedGridShowsADottedFrameRoundTheCurrentRow) {
   EXPECT_TRUE(ShowsColour(form, dot, py, ~highlight & 0xFFFFFF));
   EXPECT_TRUE(ShowsColour(form, dot + 1, py, highlight));
   EXPECT_TRUE(ShowsColour(form, dot + 2, py, ~highlight & 0xFFFFFF));
-  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
-  XMapWindow(x, other);
-  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  const Window other = OtherProgramsWindow();
+  ASSERT_NE(other, None);
   XSetInputFocus(x, other, RevertToParent, CurrentTime);
   XFlush(x);
   EXPECT_TRUE(ShowsColour(form, dot, py, 0xFFFF00)) << "while another program has the focus";

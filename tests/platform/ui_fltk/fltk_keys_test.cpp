@@ -248,9 +248,8 @@ TEST_F(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
   TButton* second = CountingButton(form, 150, 10, clicks);
   ShowWithKeyboard(form);
   const std::uint32_t up = PixelAt(form, 11, 11);  // the button's light upper-left edge
-  const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
-  XMapWindow(x, other);
-  ASSERT_TRUE(Eventually([&] { return Viewable(other); }));
+  const Window other = OtherProgramsWindow();
+  ASSERT_NE(other, None);
   {
     HeldKey space(x, XK_space);
     Delivered();
