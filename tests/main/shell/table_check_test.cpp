@@ -197,13 +197,16 @@ TEST_F(Allowance, EachFileGetsItsOwnLimitAndWhatIsLeftOfTheSets) {
   EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", {.table = 2100, .set = 5000, .reserve = 0}).bound, RoomBound::kFile);
 }
 
+// Other programs write to the same disk meanwhile, so the room is judged against the free space
+// it was worked out from.
 TEST_F(Allowance, TheDiskKeepsItsReserve) {
-  DownloadLimits limits;
-  limits.reserve = FreeBytes() + (std::int64_t{1} << 20);
-  EXPECT_EQ(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 0);
-  EXPECT_EQ(RoomFor(dir.Path(), "sayisal.DB", limits).bound, RoomBound::kDisk);
-  limits.reserve = FreeBytes() - 4096;
-  EXPECT_LE(DownloadAllowance(dir.Path(), "sayisal.DB", limits), 4096);
+  for (const std::int64_t beyondFree : {std::int64_t{1} << 20, std::int64_t{-4096}}) {
+    DownloadLimits limits;
+    limits.reserve = FreeBytes() + beyondFree;
+    const DownloadRoom room = RoomFor(dir.Path(), "sayisal.DB", limits);
+    EXPECT_EQ(room.bytes, std::max<std::int64_t>(0, room.freeBytes - limits.reserve)) << beyondFree;
+    EXPECT_EQ(room.bound, RoomBound::kDisk) << beyondFree;
+  }
 }
 
 // A disk too full for a file leaves the update needing its reserve, the files already staged, the
