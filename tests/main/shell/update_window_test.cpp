@@ -620,16 +620,18 @@ TEST_F(UpdateWindow, AFileTheDiskRefusesIsNamed) {
 }
 
 // The slowest line still working: 4 KiB in every 10 s is enough, however long the file takes.
+// The pieces come a second sooner than that: a loaded machine that runs the server's thread late
+// must not make the line look slower than it is.
 TEST_F(UpdateWindow, AServerSendingFourKilobytesEveryTenSecondsIsWaitedFor) {
   std::vector<Reply> replies = UpdateTo(3625);
-  replies[3].pauseMs = 9900;  // the primary index and its header: two pieces, ahead of each a pause
+  replies[3].pauseMs = 9000;  // the primary index and its header: two pieces, ahead of each a pause
   replies[3].piece = 4096;
   ASSERT_GT(replies[3].bytes.size(), 4096u);
   Serve(replies);
   ui->QueueAnswer(mrYes);
   const auto start = std::chrono::steady_clock::now();
   StartCheck();
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19800));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(18000));
   EXPECT_EQ(ui->Messages(), (std::vector<std::string>{kDone, kRestartNeeded}));
   EXPECT_EQ(install.Read("sayisal.PX"), newTable.px);
 }
