@@ -572,10 +572,13 @@ TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
                 Reply::kStall};  // never sends the body: taking it would hang until the time-out
   Serve(replies);
   Form3->Limits.table = static_cast<std::int64_t>(newTable.db.size()) - 1;
+  // Taking the body would wait until the client gave the silent server up: that is put far beyond
+  // the bound, which leaves a loaded machine all the time it takes for the check.
+  Form3->IdHTTP1->ReadTimeout = Form3->IdHTTP1->MinSpeedWindow = 3 * kLoadedMachineLag;
   ui->QueueAnswer(mrYes);
   const auto start = std::chrono::steady_clock::now();
   StartCheck();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kLoadedMachineLag);
   ExpectFailureSays("\"/veri/sayisal1.txt\" bir çekiliş dosyası için fazla büyük (en çok " +
                     std::to_string(newTable.db.size() - 1) + " bayt alınır).");
   ExpectTablesOpenWith(kSampleDraws);
