@@ -732,6 +732,9 @@ TEST_P(ClosedWhilePending, StopsTheCheckAndKeepsTheOldTable) {
   replies[c.pendingRequest - 1] = c.pendingRequest == 1 ? Reply{"", Reply::kStall} : TooSlow("");
   replies.resize(c.pendingRequest);
   Serve(replies);
+  // The close must end the pending request itself: the table files' own limits are put far beyond
+  // the bound below. The version request keeps its short ones, but ended by them it is told.
+  Form3->IdHTTP1->ReadTimeout = Form3->IdHTTP1->MinSpeedWindow = 3 * kLoadedMachineLag;
   ui->QueueAnswer(mrYes);
   bool secondCheck = false;
   std::chrono::steady_clock::time_point closed;
@@ -745,8 +748,7 @@ TEST_P(ClosedWhilePending, StopsTheCheckAndKeepsTheOldTable) {
   });
   StartCheck();
 
-  // Sooner than the shortest of the limits that would end the request otherwise.
-  EXPECT_LT(std::chrono::steady_clock::now() - closed, kVersionStallLimit);
+  EXPECT_LT(std::chrono::steady_clock::now() - closed, kLoadedMachineLag);
   EXPECT_FALSE(secondCheck);
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(server->Requests().size(), c.pendingRequest);

@@ -131,7 +131,8 @@ TEST_F(ShellTest, ASlowServerIsGivenUpWithinTheTimeLimit) {
 }
 
 // While a silent server holds the request: the about window opens at once, a tick starts no
-// second request, and closing the main window stops the request and ends the program.
+// second request, and closing the main window stops the request and ends the program. Stopped,
+// not given up: a request ended by its time limit is told as no connection.
 TEST_F(ShellTest, WhileTheRequestIsPendingTheWindowsAnswerAndClosingEndsIt) {
   Serve({{"", Reply::kStall}});
   TLabel* status = form().Label[1799];
@@ -145,7 +146,7 @@ TEST_F(ShellTest, WhileTheRequestIsPendingTheWindowsAnswerAndClosingEndsIt) {
   const auto start = std::chrono::steady_clock::now();
   ui->CloseByUser(Form1);
   AwaitVersionAnswer();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, kVersionStallLimit);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kLoadedMachineLag);
   EXPECT_TRUE(Form4->Visible);
   EXPECT_TRUE(Application->Terminated());
   EXPECT_EQ(status->Caption, "_");
