@@ -191,14 +191,16 @@ TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
 }
 
 // The least speed holds in every window of the request: a body in pieces well inside each window
-// arrives whole, a gap longer than a window ends it however much came before.
+// arrives whole, a gap longer than a window ends it however much came before. The window is long
+// beside the pieces' pace and short beside the gap: a server thread a loaded machine holds back
+// for a second neither breaks the pace nor closes the gap.
 TEST(IdHttp, LeastSpeedHoldsInEveryWindow) {
   const std::string body(1200, 'x');
   HttpServer steady({{"HTTP/1.1 200 OK\r\nContent-Length: 1200\r\n\r\n" + body, Reply::kClose, "", 150, 100}});
-  HttpServer gap({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, Reply::kClose, body, 700}});
+  HttpServer gap({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, Reply::kClose, body, 4000}});
   TIdHTTP http;
   http.MinSpeedBytes = 100;
-  http.MinSpeedWindow = std::chrono::milliseconds(400);
+  http.MinSpeedWindow = std::chrono::milliseconds(2000);
   EXPECT_EQ(http.Get(steady.Url("/veri/sayisal1.txt")), body);
   try {
     http.Get(gap.Url("/veri/sayisal1.txt"));
