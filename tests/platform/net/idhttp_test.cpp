@@ -336,8 +336,9 @@ TEST(IdHttp, NoServerRaisesASocketErrorAndClearsTheLastCode) {
   HttpServer server({{Answer("200 OK", "1")}});
   TIdHTTP http;
   http.Get(server.Url("/"));
+  const DeadPort dead;
   try {
-    http.Get("http://127.0.0.1:" + std::to_string(DeadPort()) + "/veri/verzuv.txt");
+    http.Get("http://127.0.0.1:" + std::to_string(dead.Number()) + "/veri/verzuv.txt");
     ADD_FAILURE() << "no exception";
   } catch (const EIdHTTPProtocolException&) {
     ADD_FAILURE() << "not a status error";
@@ -365,7 +366,8 @@ TEST(IdHttp, ProxyVariablesAreIgnored) {
     const char* value = std::getenv(name);
     saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
   }
-  const std::string dead = "http://127.0.0.1:" + std::to_string(DeadPort());
+  const DeadPort deadPort;
+  const std::string dead = "http://127.0.0.1:" + std::to_string(deadPort.Number());
   for (int i = 0; i < 4; ++i) setenv(names[i], dead.c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");
