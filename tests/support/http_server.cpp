@@ -16,19 +16,22 @@
 
 namespace {
 
-int Listen(int& port) {
+// A socket bound to a free port of 127.0.0.1, listening or not.
+int Bind(int& port, bool listening) {
   int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof addr;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
-      getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      (listening && listen(fd, 8) != 0) || getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
     throw std::runtime_error("test server cannot listen");
   }
   port = ntohs(addr.sin_port);
   return fd;
 }
+
+int Listen(int& port) { return Bind(port, true); }
 
 // Waits until fd is readable or the server stops; false when stopped.
 bool Readable(int fd, const std::atomic<bool>& stop) {
@@ -150,8 +153,6 @@ std::string Answer(const std::string& status, const std::string& body, const std
          "\r\nConnection: close\r\n" + headers + "\r\n" + body;
 }
 
-int DeadPort() {
-  int port = 0;
-  close(Listen(port));
-  return port;
-}
+DeadPort::DeadPort() { fd_ = Bind(port_, false); }
+
+DeadPort::~DeadPort() { close(fd_); }

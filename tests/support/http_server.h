@@ -35,5 +35,17 @@ class HttpServer {
   State* state_;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-int DeadPort();
+// A port on 127.0.0.1 where nothing listens for as long as this lives: held bound and never
+// listening, so a connection there is refused and no other program can take the port meanwhile.
+class DeadPort {
+ public:
+  DeadPort();
+  ~DeadPort();
+  DeadPort(const DeadPort&) = delete;
+  DeadPort& operator=(const DeadPort&) = delete;
+  int Number() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};

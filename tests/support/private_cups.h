@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ class PrivateCups {
   }
 
   // `settings`: more lines of cupsd.conf ("PreserveJobHistory No").
-  explicit PrivateCups(const std::string& settings = {}) : port_(FreePort()) {
+  explicit PrivateCups(const std::string& settings = {}) : settings_(settings) {
     namespace fs = std::filesystem;
     for (const char* dir : {"etc", "spool", "cache", "state", "tmp", "log", "out", "bin", "bin/backend"})
       fs::create_directory(Path(dir));
@@ -67,34 +68,6 @@ class PrivateCups {
                                      Path("state") + "\nTempDir " + Path("tmp") +
                                      "\nAccessLog " + Path("log/access_log") + "\nErrorLog " + Path("log/error_log") +
                                      "\nPageLog " + Path("log/page_log") + "\nFileDevice No\nSandboxing Relaxed\n");
-    // Anyone on the socket may do anything: the server lives only as long as the test.
-    Write("etc/cupsd.conf", "Listen " + Socket() + "\nListen " + TcpServer() + "\n" + settings + R"(LogLevel info
-PreserveJobFiles Yes
-Browsing No
-WebInterface No
-DefaultAuthType None
-<Policy default>
-<Limit All>
-Order allow,deny
-Allow all
-</Limit>
-</Policy>
-<Policy parola>
-<Limit Create-Job Print-Job Print-URI Validate-Job>
-AuthType Basic
-Require valid-user
-Order deny,allow
-</Limit>
-<Limit All>
-Order allow,deny
-Allow all
-</Limit>
-</Policy>
-<Location />
-Order allow,deny
-Allow all
-</Location>
-)");
     try {
       Start();
     } catch (...) {
@@ -314,10 +287,75 @@ Allow all
     cupsSetServer(nullptr);  // this process's CUPS calls too, whatever server they used before
     unsetenv("PRINTER");
     unsetenv("LPDEST");
-    StartCupsd();
+    StartOnFreePort();
     if (Run({kLpadmin, "-p", "PDF", "-v", DeviceUri(), "-m", kModel, "-E"}) != 0 ||
         Run({kLpadmin, "-d", "PDF"}) != 0)
       throw std::runtime_error("the PDF queue could not be made: " + dir_.Read("log/tools.txt"));
+  }
+
+  // Anyone on the socket may do anything: the server lives only as long as the test. The port
+  // comes first, so that once the socket takes clients the server has tried the port.
+  void WriteSettings() const {
+    Write("etc/cupsd.conf", "Listen " + TcpServer() + "\nListen " + Socket() + "\n" + settings_ + R"(LogLevel info
+PreserveJobFiles Yes
+Browsing No
+WebInterface No
+DefaultAuthType None
+<Policy default>
+<Limit All>
+Order allow,deny
+Allow all
+</Limit>
+</Policy>
+<Policy parola>
+<Limit Create-Job Print-Job Print-URI Validate-Job>
+AuthType Basic
+Require valid-user
+Order deny,allow
+</Limit>
+<Limit All>
+Order allow,deny
+Allow all
+</Limit>
+</Policy>
+<Location />
+Order allow,deny
+Allow all
+</Location>
+)");
+  }
+
+  // A port free a moment ago may be taken by another program before the server binds it, and the
+  // server then runs without it: it starts again on another.
+  void StartOnFreePort() {
+    for (int attempt = 1;; ++attempt) {
+      port_ = FreePort();
+      WriteSettings();
+      StartCupsd();
+      if (HoldsPort()) return;
+      Halt();
+      if (attempt == 5) throw std::runtime_error("the private cupsd found no free port");
+    }
+  }
+
+  // Whether the server itself listens on its port: a listening socket there is one of its files.
+  bool HoldsPort() const {
+    char local[16];
+    std::snprintf(local, sizeof local, "0100007F:%04X", port_);
+    std::set<std::string> listening;
+    std::ifstream table("/proc/net/tcp");
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string slot, address, remote, state, queues, timer, retransmits, uid, timeout, inode;
+      fields >> slot >> address >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode;
+      if (address == local && state == "0A") listening.insert("socket:[" + inode + "]");
+    }
+    std::error_code error;
+    for (const auto& file : std::filesystem::directory_iterator("/proc/" + std::to_string(cupsd_) + "/fd", error))
+      if (listening.contains(std::filesystem::read_symlink(file.path(), error).string())) return true;
+    return false;
   }
 
   void StartCupsd() {
@@ -409,7 +447,8 @@ Allow all
   }
 
   TempDir dir_;
-  int port_;
+  std::string settings_;
+  int port_ = 0;
   pid_t cupsd_ = -1;
   std::set<std::string> taken_;
 };

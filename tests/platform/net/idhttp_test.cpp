@@ -191,14 +191,16 @@ TEST(IdHttp, SlowServersAreGivenUpOnByTheirLimit) {
 }
 
 // The least speed holds in every window of the request: a body in pieces well inside each window
-// arrives whole, a gap longer than a window ends it however much came before.
+// arrives whole, a gap longer than a window ends it however much came before. The window is long
+// beside the pieces' pace and short beside the gap: a server thread a loaded machine holds back
+// for a second neither breaks the pace nor closes the gap.
 TEST(IdHttp, LeastSpeedHoldsInEveryWindow) {
   const std::string body(1200, 'x');
   HttpServer steady({{"HTTP/1.1 200 OK\r\nContent-Length: 1200\r\n\r\n" + body, Reply::kClose, "", 150, 100}});
-  HttpServer gap({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, Reply::kClose, body, 700}});
+  HttpServer gap({{"HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + body, Reply::kClose, body, 4000}});
   TIdHTTP http;
   http.MinSpeedBytes = 100;
-  http.MinSpeedWindow = std::chrono::milliseconds(400);
+  http.MinSpeedWindow = std::chrono::milliseconds(2000);
   EXPECT_EQ(http.Get(steady.Url("/veri/sayisal1.txt")), body);
   try {
     http.Get(gap.Url("/veri/sayisal1.txt"));
@@ -334,8 +336,9 @@ TEST(IdHttp, NoServerRaisesASocketErrorAndClearsTheLastCode) {
   HttpServer server({{Answer("200 OK", "1")}});
   TIdHTTP http;
   http.Get(server.Url("/"));
+  const DeadPort dead;
   try {
-    http.Get("http://127.0.0.1:" + std::to_string(DeadPort()) + "/veri/verzuv.txt");
+    http.Get("http://127.0.0.1:" + std::to_string(dead.Number()) + "/veri/verzuv.txt");
     ADD_FAILURE() << "no exception";
   } catch (const EIdHTTPProtocolException&) {
     ADD_FAILURE() << "not a status error";
@@ -363,7 +366,8 @@ TEST(IdHttp, ProxyVariablesAreIgnored) {
     const char* value = std::getenv(name);
     saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
   }
-  const std::string dead = "http://127.0.0.1:" + std::to_string(DeadPort());
+  const DeadPort deadPort;
+  const std::string dead = "http://127.0.0.1:" + std::to_string(deadPort.Number());
   for (int i = 0; i < 4; ++i) setenv(names[i], dead.c_str(), 1);
   unsetenv("no_proxy");
   unsetenv("NO_PROXY");

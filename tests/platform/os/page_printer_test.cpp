@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os/print/connection.h"
 #include "platform/os/print/paper.h"
 #include "tests/support/answer_relay.h"
 #include "tests/support/http_server.h"
@@ -203,7 +204,9 @@ TEST_F(PrintJob, ACancelledPrintStopsWithoutWaitingForTheServer) {
   DrippingServer dripping;
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(PrintImage(Sample(), 96, "Kupon", [&] { return dripping.Asked(); }), PrintCancelled);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << "not only at the time limit";
+  // A print that waits for its time limit ends after it, however fast the machine; a cancel that
+  // works leaves a loaded machine all of it.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, os::print::kPrintLimit) << "not only at the time limit";
 }
 
 // --- Through a real CUPS server and its PDF queues

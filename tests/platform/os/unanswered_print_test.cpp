@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/os/page_printer.h"
+#include "platform/os/print/connection.h"
+#include "platform/os/print/unanswered_job.h"
 #include "tests/support/answer_relay.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/user_home.h"
@@ -325,8 +327,9 @@ TEST_F(UnansweredPrint, AServerDrippingItsAnswerAndGoneIsToldWithinThePrintsTime
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(PrintOutcome(), kMaybeSent);
   // The print keeps its own clock; a loaded machine adds only the moments after its end. Settling
-  // after the limit took three seconds more.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(22));
+  // after the limit takes its whole settling time more, the server being away: the bound is the
+  // least that takes, all the room a loaded machine can be left.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, os::print::kPrintLimit + os::print::kSettleTime);
   relay->Back();
   Direct();
   EXPECT_FALSE(cups->WaitForPdf().empty()) << "the page comes out";

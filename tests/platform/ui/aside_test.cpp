@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sysutils/aside.h"
+#include "tests/support/wait_for.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -29,12 +30,19 @@ TEST_F(WorkAside, TheEventLoopKeepsTurningWhileTheWorkIsPending) {
 }
 
 TEST_F(WorkAside, WorkEndingWithinTheQuietTimeTakesNoTurn) {
-  int turns = 0;
+  std::atomic<int> turns{0};
   ui.Post([&] { ++turns; });
   EXPECT_EQ(aside::Run([] { return 7; }, [&] { ++turns; }, 5000), 7);
   EXPECT_EQ(turns, 0) << "neither a turn nor a posted action ran";
-  // Longer work takes its turns after the quiet time.
-  aside::Run([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }, [&] { ++turns; }, 10);
+  // Longer work takes its turns after the quiet time: this work lasts until it has seen them, so a
+  // caller that a loaded machine wakes late from the quiet time still finds it pending.
+  aside::Run(
+      [&] {
+        const auto ceiling = std::chrono::steady_clock::now() + kPatience;
+        while (turns < 2 && std::chrono::steady_clock::now() < ceiling)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [&] { ++turns; }, 10);
   EXPECT_GE(turns, 2);
 }
 

@@ -794,7 +794,7 @@ TEST_F(FltkDialogTest, StartedWorkAnswersWhileAMessageBoxIsOpen) {
   const std::string title = "Onay";  // a question's box
   aside::Job job = aside::Start(
       [&] {  // ends once the box is up; the test's display connection is its alone meanwhile
-        const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto ceiling = std::chrono::steady_clock::now() + kPatience;
         Window box = 0;
         while (!(box = TopLevelNamed(title.c_str())) && std::chrono::steady_clock::now() < ceiling)
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -804,7 +804,7 @@ TEST_F(FltkDialogTest, StartedWorkAnswersWhileAMessageBoxIsOpen) {
         if (Window shown = box.get()) SendKey(x, shown, XK_Return);
       });
   TTimer ceiling(Application);  // a box the answer never reaches fails the test, not the run
-  ceiling.Interval = 30000;
+  ceiling.Interval = static_cast<int>(std::chrono::milliseconds(2 * kPatience).count());
   ceiling.OnTimer = [&](TObject*) {
     if (Window box = TopLevelNamed(title.c_str())) SendKey(x, box, XK_Escape);
   };

@@ -53,6 +53,19 @@ class FltkKeysTest : public FltkTest {
     ui->ProcessMessages();
   }
   static constexpr std::chrono::milliseconds kHeld{1500};
+
+  // Holds the key down until `enough` holds, the loop turning meanwhile, for at most the tests'
+  // patience; then lets it go. Returns once the program has read everything the key did, whether
+  // `enough` came.
+  template <class F>
+  bool HoldUntil(KeySym key, F enough, int tapsBefore = 0) {
+    HeldKey down(x, key, tapsBefore);
+    const bool reached = Eventually(enough);
+    down.LetGo();
+    Delivered();
+    ui->ProcessMessages();
+    return reached;
+  }
 };
 
 TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
@@ -186,19 +199,18 @@ TEST_F(FltkKeysTest, AHeldArrowStepsAgainAndAgain) {
   }
   first->Checked = true;
   ShowWithKeyboard(form);
-  // X repeats every 40 ms or so after 660 ms: 20 steps in 1.5 s, and more than 8 under any load.
+  // X repeats every 40 ms or so after 660 ms, more slowly on a loaded machine: the key is held until
+  // it has stepped 8 times, which one press never does.
   constexpr int kSteps = 8;
   for (int taps : {0, 1}) {
     SCOPED_TRACE(taps ? "tapped first" : "held");
     first->SetFocus();
     steps = 0;
-    Hold(XK_Down, [] {}, taps);
-    EXPECT_GE(steps, kSteps + taps) << "radio choice";
+    EXPECT_TRUE(HoldUntil(XK_Down, [&] { return steps >= kSteps + taps; }, taps)) << "radio choice";
     grid->SetRow(0);
     ClickAt(form, 30, 15);
     ASSERT_TRUE(Eventually([&] { return grid->Focused() && grid->Row() == 0; }));
-    Hold(XK_Down, [] {}, taps);
-    EXPECT_GE(grid->Row(), kSteps + taps) << "grid";
+    EXPECT_TRUE(HoldUntil(XK_Down, [&] { return grid->Row() >= kSteps + taps; }, taps)) << "grid";
   }
 }
 
