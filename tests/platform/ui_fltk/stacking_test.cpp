@@ -300,7 +300,7 @@ TEST_P(StackingUnder, AWindowPlacedAtTheScreensCornerHasItsWholeFrameOnTheScreen
       return rootX - frame[0] >= area[0] && rootY - frame[2] >= area[1] &&
              rootX + a.width + frame[1] <= area[0] + area[2] && rootY + a.height + frame[3] <= area[1] + area[3];
     };
-    EXPECT_TRUE(Eventually(inside, 10)) << where;
+    EXPECT_TRUE(Eventually(inside)) << where;
     form->Hide();
   }
 }
