@@ -114,8 +114,8 @@ TEST_F(RealCouponPrint, KuponYazdirKeepsTheFocusThroughAPrintBySpace) {
   TTimer answer(Application);
   answer.Interval = 50;
   answer.OnTimer = [&](TObject*) {
-    Fl_Window* box = Fl::modal();
-    if (!box || !box->shown() || fl_xid(box) == seen || !Focused(fl_xid(box))) return;
+    Fl_Window* box = BoxWithTheKeyboard();
+    if (!box || fl_xid(box) == seen) return;
     seen = fl_xid(box);
     ++answered;
     PressKey(XK_Return);

@@ -58,8 +58,8 @@ TEST_F(RealUpdateKeys, AfterTheQuestionIsAnsweredNoEnterStartsAnotherCheck) {
   TTimer timer(Application);
   timer.Interval = 100;
   timer.OnTimer = [&](TObject*) {
-    Fl_Window* box = Fl::modal();
-    if (!box || !box->shown() || fl_xid(box) == answered || !Focused(fl_xid(box))) return;
+    Fl_Window* box = BoxWithTheKeyboard();
+    if (!box || fl_xid(box) == answered) return;
     answered = fl_xid(box);
     if (box->label() && std::string(box->label()) == "Onay") {
       ++questions;
@@ -101,7 +101,7 @@ TEST_F(RealUpdateOwner, TheFailureBoxBelongsToTheUpdateWindowWhileTheMainWindowI
     Fl_Window* box = Fl::modal();
     switch (step) {
       case kQuestion:
-        if (!box || !box->shown() || !Focused(fl_xid(box))) return;
+        if (!BoxWithTheKeyboard()) return;
         PressKey(XK_Return);
         step = kDownloading;
         return;

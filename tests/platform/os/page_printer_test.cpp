@@ -18,6 +18,7 @@
 
 #include "platform/os/print/connection.h"
 #include "platform/os/print/paper.h"
+#include "tests/platform/os/print_messages.h"
 #include "tests/support/answer_relay.h"
 #include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
@@ -119,15 +120,12 @@ std::string FailureOf(const RgbImage& image) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+using print_messages::kServiceLost;
+using print_messages::kServiceSilent;
 constexpr const char* kServiceDown =
     "Yazdırma hizmetine ulaşılamadı. Yazdırma hizmetini (CUPS) başlatıp yeniden deneyin.";
-constexpr const char* kServiceSilent =
-    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
 constexpr const char* kNoPrinter =
     "Varsayılan yazıcı bulunamadı. Yazıcı ayarlarından var olan bir yazıcıyı varsayılan seçin.";
-constexpr const char* kServiceLost =
-    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
-    "basılmadı: biraz bekleyip yeniden deneyin.";
 constexpr const char* kLoginAsked =
     "Yazdırma hizmeti bu yazıcı için kullanıcı adı ve parola istiyor; bu program parola veremez. Yazıcının "
     "yöneticisinden parolasız yazdırma izni isteyin ya da parola istemeyen bir yazıcıyı varsayılan seçin.";

@@ -6,36 +6,28 @@
 
 #include <string>
 
+#include "tests/platform/os/print_messages.h"
+
 namespace {
 
 using namespace os::print;
 using Answer = PageAnswer;
 using Word = JobWord;
 
+namespace told = print_messages;
+
 constexpr const char* kPrinted = "(basıldı)";
 constexpr const char* kCancelled = "(iptal)";
 // The failure as it happened, the server's words on the job, and the queue.
-const std::string kFailure =
-    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
-    "basılmadı: biraz bekleyip yeniden deneyin.\nAyrıntı: Broken pipe";
+const std::string kFailure = std::string(told::kServiceLost) + "\nAyrıntı: Broken pipe";
 constexpr const char* kJobDetail = "job-printer-error";
 constexpr const char* kPrinter = "PDF";
 
-const std::string kSent =
-    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
-    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
-const std::string kMaybeSent =
-    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
-    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
-    "sırasına bakın; yoksa iki kez basılabilir.\nAyrıntı: Broken pipe";
-const std::string kForgotten =
-    "Yazdırma hizmeti yanıtını zamanında vermedi ve işi artık tanımıyor; sayfa basılmış olabilir: yeniden "
-    "yazdırmadan önce yazıcıya ya da yazdırma sırasına bakın.";
-const std::string kJobCancelled =
-    "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
-const std::string kJobAborted =
-    "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın."
-    "\nAyrıntı: job-printer-error";
+const std::string kSent = told::kSentUnanswered;
+const std::string kMaybeSent = std::string(told::kMaybeSent) + "\nAyrıntı: Broken pipe";
+const std::string kForgotten = told::kForgotten;
+const std::string kJobCancelled = told::kJobCancelled;
+const std::string kJobAborted = std::string(told::kJobAborted) + "\nAyrıntı: job-printer-error";
 const std::string kHeld =
     "\"PDF\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca basılacak.";
 const std::string kPaused =

@@ -18,6 +18,7 @@
 #include "platform/os/page_printer.h"
 #include "platform/os/print/connection.h"
 #include "platform/os/print/unanswered_job.h"
+#include "tests/platform/os/print_messages.h"
 #include "tests/support/answer_relay.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/user_home.h"
@@ -28,25 +29,8 @@ namespace {
 using namespace os;
 using Spoil = AnswerRelay::Spoil;
 
-constexpr const char* kServiceLost =
-    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
-    "basılmadı: biraz bekleyip yeniden deneyin.";
-constexpr const char* kServiceSilent =
-    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
-constexpr const char* kSentUnanswered =
-    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
-    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
-constexpr const char* kMaybeSent =
-    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
-    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
-    "sırasına bakın; yoksa iki kez basılabilir.";
-constexpr const char* kForgotten =
-    "Yazdırma hizmeti yanıtını zamanında vermedi ve işi artık tanımıyor; sayfa basılmış olabilir: yeniden "
-    "yazdırmadan önce yazıcıya ya da yazdırma sırasına bakın.";
-constexpr const char* kJobCancelled =
-    "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
-constexpr const char* kJobAborted =
-    "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın.";
+using namespace print_messages;
+
 constexpr const char* kRefused =
     "Yazdırma hizmeti sayfayı geri çevirdi; sayfa basılmadı. Ayrıntıdaki nedeni yazdırma hizmetinin "
     "yöneticisine iletin.\nAyrıntı: 413 Request Entity Too Large";

@@ -168,6 +168,11 @@ class FltkTest : public ::testing::Test {
     return focus;
   }
   bool Focused(Window window) { return window != None && FocusWindow() == window; }
+  // The box the program runs now, once it is up and has the keyboard; nullptr before.
+  Fl_Window* BoxWithTheKeyboard() {
+    Fl_Window* box = Fl::modal();
+    return box && box->shown() && Focused(fl_xid(box)) ? box : nullptr;
+  }
 
   // The window's hints carry the urgency flag: it asks for attention.
   bool Urgent(Window window) {

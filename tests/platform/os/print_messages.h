@@ -1,0 +1,26 @@
+#pragma once
+// The print's messages to the user, as the tests expect them word for word.
+
+namespace print_messages {
+
+inline constexpr const char* kServiceLost =
+    "Yazdırma hizmeti yazdırma sırasında yanıt vermez oldu; durmuş ya da yeniden başlamış olabilir. Sayfa "
+    "basılmadı: biraz bekleyip yeniden deneyin.";
+inline constexpr const char* kServiceSilent =
+    "Yazdırma hizmeti yanıt vermiyor. Yazdırma hizmetini (CUPS) yeniden başlatıp tekrar deneyin.";
+inline constexpr const char* kSentUnanswered =
+    "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
+    "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+inline constexpr const char* kMaybeSent =
+    "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
+    "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
+    "sırasına bakın; yoksa iki kez basılabilir.";
+inline constexpr const char* kForgotten =
+    "Yazdırma hizmeti yanıtını zamanında vermedi ve işi artık tanımıyor; sayfa basılmış olabilir: yeniden "
+    "yazdırmadan önce yazıcıya ya da yazdırma sırasına bakın.";
+inline constexpr const char* kJobCancelled =
+    "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
+inline constexpr const char* kJobAborted =
+    "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın.";
+
+}  // namespace print_messages
