@@ -133,18 +133,29 @@ KeptIds IdsToKeep(bool oldOwnerIsUs, bool oldGroupIsOurs, bool weAreRoot) {
   KeptIds kept;
   kept.owner = weAreRoot || oldOwnerIsUs;
   kept.group = weAreRoot || oldGroupIsOurs;
-  kept.mode = 01777u | (kept.owner ? unsigned{S_ISUID} : 0u) | (kept.group ? unsigned{S_ISGID} : 0u);
   return kept;
 }
 
+mode_t ModeToKeep(mode_t oldMode, bool ownerKept, bool groupKept) {
+  mode_t mode = oldMode & 07777;
+  if (!ownerKept) mode &= ~mode_t{S_ISUID};
+  if (!groupKept) mode &= ~(mode_t{S_ISGID} | S_IRWXG);
+  return mode;
+}
+
 // A new file is this user's: changing owner and group in one call fails as a whole for anyone
-// but root, so each is given only where it may be, and the other stays this user's.
+// but root, so each is given only where it may be, and the other stays this user's. The mode
+// follows the ids the file really has: a set-group folder may give it the old group anyway, and a
+// file system may refuse the chown.
 void TakeProtection(int fd, const struct stat& old) {
   const uid_t user = ::geteuid();
   const KeptIds kept = IdsToKeep(old.st_uid == user, IsOneOfOurGroups(old.st_gid), user == 0);
   [[maybe_unused]] const int given = ::fchown(fd, kept.owner ? old.st_uid : static_cast<uid_t>(-1),
                                               kept.group ? old.st_gid : static_cast<gid_t>(-1));
-  ::fchmod(fd, old.st_mode & kept.mode);  // after the owner: a chown clears the set-id bits
+  struct stat now {};
+  const bool known = ::fstat(fd, &now) == 0;
+  // After the owner: a chown clears the set-id bits.
+  ::fchmod(fd, ModeToKeep(old.st_mode, known && now.st_uid == old.st_uid, known && now.st_gid == old.st_gid));
 }
 
 namespace {

@@ -76,18 +76,21 @@ struct Refusal {
 // yet.
 Refusal WhyNotReplaceable(const std::string& replaced);
 
-// Which of an old file's ids and mode bits its replacement (this user's new file) can take: root
-// gives any owner and group; anyone else keeps the owner only where it is this user already, and
-// the group where this user belongs to it. The permissions are always kept; the set-user-id and
-// set-group-id bits only with the owner or the group they give.
+// Which of an old file's ids its replacement (this user's new file) can take: root gives any owner
+// and group; anyone else keeps the owner only where it is this user already, and the group where
+// this user belongs to it.
 struct KeptIds {
   bool owner = false;
   bool group = false;
-  unsigned mode = 0;  // the mask of the old mode the new file takes
   bool operator==(const KeptIds&) const = default;
 };
 KeptIds IdsToKeep(bool oldOwnerIsUs, bool oldGroupIsOurs, bool weAreRoot);
-// Gives the open file `fd` what IdsToKeep lets it keep of `old`.
+// The mode (permission, set-id and sticky bits) a replacement takes of the old file's, by whether
+// it got the old owner and group: the set-user-id bit only with the owner, and the group's bits and
+// the set-group-id bit only with the group, so no rights pass to a user or group never given them.
+mode_t ModeToKeep(mode_t oldMode, bool ownerKept, bool groupKept);
+// Gives the open file `fd` what IdsToKeep lets it keep of `old`'s ids, then the mode ModeToKeep
+// allows for the owner and group it really has.
 void TakeProtection(int fd, const struct stat& old);
 
 // Puts a written file's data, or a folder's entries after a rename in it, on the disk.

@@ -348,6 +348,44 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkCase{"KilledAfterItMovedThenUndone", Stop{InstallStep::kMoved, 1}, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A user other than root updating in its own install folder live files of a group it is not in:
+// each new file is of the user's group and has none of the old group's rights.
+TEST_F(TableInstall, AGroupTheNewFilesCannotKeepGetsNoneOfItsRights) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const OtherUser user = TheOtherUser();
+  const gid_t strange = UnusedGroup();
+  ASSERT_TRUE(GiveToOtherUser(install.Path()) && ::chmod(install.Path().c_str(), 0755) == 0);
+  const struct {
+    const char* file;
+    uid_t owner;
+    mode_t mode, newMode;
+  } cases[] = {
+      {"sayisal.XG0", user.uid, 0640, 0600}, {"sayisal.px", user.uid, 02660, 0600}, {"sayisal.DB", 0, 0666, 0606}};
+  for (const auto& c : cases)
+    ASSERT_TRUE(::chown(install.Path(c.file).c_str(), c.owner, strange) == 0 &&
+                ::chmod(install.Path(c.file).c_str(), c.mode) == 0);
+  const OtherUserRun updated = RunAsOtherUser([&] {
+    StagedDrawTable staging(install.Path());
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : kNewFiles) {
+      std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
+      names.push_back(name);
+    }
+    const InstallResult result = staging.ReplaceLive(names);
+    return result.state == SetState::kNewSet ? std::string() : result.detail;
+  });
+  ASSERT_TRUE(updated.ran);
+  EXPECT_EQ(updated.said, "");
+  for (const auto& c : cases) {
+    struct stat st {};
+    ASSERT_EQ(::stat(install.Path(c.file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.uid) << c.file;
+    EXPECT_EQ(st.st_gid, user.gid) << c.file;
+    EXPECT_EQ(st.st_mode & 07777, c.newMode) << std::oct << c.file << " " << (st.st_mode & 07777);
+  }
+  EXPECT_EQ(Live(), newSet);
+}
+
 // Where the rule of a save says no, or a set install cannot keep it, no file of the set moves,
 // and the reason names the file.
 struct RefusedCase {

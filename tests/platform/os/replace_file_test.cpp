@@ -240,26 +240,81 @@ TEST(ReplaceFile, AnotherUsersFolderOrFileIsRefusedByName) {
   for (const auto& c : cases) EXPECT_TRUE(os::ReplaceFile(dir.Path(c.file), "root's")) << c.file;
 }
 
-// What a new file takes of the old one's owner, group and mode, for every kind of file and user:
-// one call that sets both ids fails as a whole for anyone but root.
+// What a new file takes of the old one's owner and group, for every kind of file and user: one
+// call that sets both ids fails as a whole for anyone but root.
 TEST(ReplaceFile, ANewFileKeepsWhatTheUserMayGiveOfTheOldOnesIds) {
-  constexpr unsigned kPermissions = 01777, kUserId = S_ISUID, kGroupId = S_ISGID;
   const struct {
     bool ownerIsUs, groupIsOurs, root;
     os::KeptIds kept;
   } cases[] = {
-      {false, false, false, {false, false, kPermissions}},
-      {false, true, false, {false, true, kPermissions | kGroupId}},
-      {true, false, false, {true, false, kPermissions | kUserId}},
-      {true, true, false, {true, true, kPermissions | kUserId | kGroupId}},
-      {false, false, true, {true, true, kPermissions | kUserId | kGroupId}},
-      {false, true, true, {true, true, kPermissions | kUserId | kGroupId}},
-      {true, false, true, {true, true, kPermissions | kUserId | kGroupId}},
-      {true, true, true, {true, true, kPermissions | kUserId | kGroupId}},
+      {false, false, false, {false, false}}, {false, true, false, {false, true}}, {true, false, false, {true, false}},
+      {true, true, false, {true, true}},     {false, false, true, {true, true}},  {false, true, true, {true, true}},
+      {true, false, true, {true, true}},     {true, true, true, {true, true}},
   };
   for (const auto& c : cases)
     EXPECT_EQ(os::IdsToKeep(c.ownerIsUs, c.groupIsOurs, c.root), c.kept)
         << "owner ours " << c.ownerIsUs << ", group ours " << c.groupIsOurs << ", root " << c.root;
+}
+
+// The old mode a new file takes, by the ids it got: a set-id bit goes with the id it gives, and
+// the group's rights with the group, so a group never given the file gets none of them.
+TEST(ReplaceFile, ANewFileKeepsTheModeBitsOfTheIdsItKept) {
+  const struct {
+    mode_t old;
+    bool ownerKept, groupKept;
+    mode_t kept;
+  } cases[] = {
+      {07777, true, true, 07777},   {07777, true, false, 05707}, {07777, false, true, 03777},
+      {07777, false, false, 01707}, {0640, false, false, 0600},  {0640, true, false, 0600},
+      {02775, true, false, 0705},   {04755, false, true, 0755},  {0100664, true, true, 0664},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(os::ModeToKeep(c.old, c.ownerKept, c.groupKept), c.kept)
+        << std::oct << c.old << ", owner kept " << c.ownerKept << ", group kept " << c.groupKept;
+}
+
+// Saved by a user other than root in a folder it may write: a file of a group the user is not in
+// becomes of the user's group with no group rights, as the set-user-id bit goes with another
+// user's owner; a group the new file keeps, also through a set-group folder, keeps its bits.
+TEST(ReplaceFile, AGroupTheNewFileCannotKeepGetsNoneOfItsRights) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0755), 0);
+  const OtherUser user = TheOtherUser();
+  const gid_t strange = UnusedGroup();
+  std::filesystem::create_directory(dir.Path("own"));
+  ASSERT_TRUE(GiveToOtherUser(dir.Path("own")) && chmod(dir.Path("own").c_str(), 0755) == 0);
+  std::filesystem::create_directory(dir.Path("setgroup"));
+  ASSERT_TRUE(chown(dir.Path("setgroup").c_str(), 0, strange) == 0 && chmod(dir.Path("setgroup").c_str(), 02777) == 0);
+  const struct {
+    const char* file;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    gid_t newGroup;
+    mode_t newMode;
+  } cases[] = {
+      {"own/a.prt", user.uid, strange, 0640, user.gid, 0600},
+      {"own/b.prt", user.uid, strange, 02670, user.gid, 0600},
+      {"own/c.prt", 0, strange, 0666, user.gid, 0606},
+      {"own/d.prt", 0, 0, 06666, user.gid, 0606},
+      {"own/e.prt", 0, user.gid, 04666, user.gid, 0666},
+      {"own/f.prt", user.uid, user.gid, 02664, user.gid, 02664},
+      {"setgroup/g.prt", 0, strange, 0666, strange, 0666},
+  };
+  for (const auto& c : cases) {
+    dir.Write(c.file, "old");
+    ASSERT_TRUE(chown(dir.Path(c.file).c_str(), c.owner, c.group) == 0 && chmod(dir.Path(c.file).c_str(), c.mode) == 0);
+    const OtherUserRun saved = RunAsOtherUser([&] { return os::ReplaceFile(dir.Path(c.file), "new").failure; });
+    ASSERT_TRUE(saved.ran) << c.file;
+    EXPECT_EQ(saved.said, "") << c.file;
+    EXPECT_EQ(dir.Read(c.file), "new") << c.file;
+    struct stat st {};
+    ASSERT_EQ(stat(dir.Path(c.file).c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, user.uid) << c.file;
+    EXPECT_EQ(st.st_gid, c.newGroup) << c.file;
+    EXPECT_EQ(st.st_mode & 07777, c.newMode) << std::oct << c.file << " " << (st.st_mode & 07777);
+  }
 }
 
 // Two users of one group save by turns root's file of the group's, in a folder of the group's
