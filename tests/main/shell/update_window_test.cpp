@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -1110,6 +1111,28 @@ TEST_F(OtherUsersUpdate, AnotherUsersLockFileIsNamed) {
   EXPECT_NE(run.told.find("rm -f '" + lockFile + "'"), std::string::npos) << run.told;
   EXPECT_EQ(run.requests, 1u);
   EXPECT_EQ(LiveFiles(), oldFiles);
+}
+
+// The user's own lock file, left without its write bit by a restore or a chmod by hand: the update
+// names it with its mode before it downloads anything, and says how to give the right back.
+TEST_F(OtherUsersUpdate, AnOwnLockFileThisUserMayNotWriteIsNamedBeforeTheDownload) {
+  const std::string lockFile = install.Path(kInstallLockName);
+  for (const mode_t mode : {0000, 0400}) {
+    install.Write(kInstallLockName, "");
+    ASSERT_TRUE(GiveToOtherUser(lockFile));
+    ASSERT_EQ(::chmod(lockFile.c_str(), mode), 0);
+    const auto oldFiles = LiveFiles();
+
+    const Run run = UpdateAsOtherUser();
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%04o", static_cast<unsigned>(mode));
+    EXPECT_TRUE(run.told.starts_with(kFailed + "Güncelleme kilidi " + lockFile + " bu kullanıcının, ama izinleri (" +
+                                     shown + ") onu yazmak için açmaya izin vermiyor"))
+        << run.told;
+    EXPECT_NE(run.told.find("chmod u+rw '" + lockFile + "'"), std::string::npos) << run.told;
+    EXPECT_EQ(run.requests, 1u);
+    EXPECT_EQ(LiveFiles(), oldFiles);
+  }
 }
 
 class RestartQuestion : public UpdateWindow {
