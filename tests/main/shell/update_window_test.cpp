@@ -1135,6 +1135,50 @@ TEST_F(OtherUsersUpdate, AnOwnLockFileThisUserMayNotWriteIsNamedBeforeTheDownloa
   }
 }
 
+// The table is a group's, in a set-group folder that the install folder links into, and another
+// user of the group (root here) holds the lock there: this user's update waits for it as for a
+// second instance of its own, saying so, and gives up at its limit with the set untouched.
+TEST_F(OtherUsersUpdate, AnotherUsersInstallIntoASharedTableIsWaitedFor) {
+  const gid_t group = UnusedGroup();
+  const TempDir shared;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  for (const char* name : {"sayisal.DB", "sayisal.PX"}) {
+    const std::string file = folder + "/" + name;
+    std::filesystem::rename(install.Path(name), file);
+    ASSERT_TRUE(::chown(file.c_str(), 0, group) == 0 && ::chmod(file.c_str(), 0664) == 0);
+    std::filesystem::create_symlink(file, install.Path(name));
+    ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  }
+  const std::string oldTable = ReadBytes(folder + "/sayisal.DB"), oldIndex = ReadBytes(folder + "/sayisal.PX");
+  InstallLock holder = InstallLock::Try(folder);
+  ASSERT_TRUE(holder.Held());
+
+  OtherUser user = TheOtherUser();
+  user.groups = {group};
+  const std::vector<Reply> replies = UpdateTo(3625);
+  const OtherUserRun run = RunAs(user, [&] {
+    Serve(replies);
+    Form3->InstallLockWait = std::chrono::seconds(2);
+    bool waited = false;
+    WhenReady([&] { return Form3->Caption == "Başka bir güncellemenin bitmesi bekleniyor."; },
+              [&] { waited = Form3->Visible && !Form1->Table1->Active(); });
+    ui->QueueAnswer(mrYes);
+    StartCheck();
+    std::string told = std::string(waited ? "waited" : "did not wait") + "\n";
+    for (const std::string& message : ui->Messages()) told += message + "\n---\n";
+    return told;
+  });
+  ASSERT_TRUE(run.ran);
+  EXPECT_EQ(run.said, "waited\n" + kFailed +
+                          "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve 2 saniyedir "
+                          "bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.\n---\n");
+  EXPECT_EQ(ReadBytes(folder + "/sayisal.DB"), oldTable);
+  EXPECT_EQ(ReadBytes(folder + "/sayisal.PX"), oldIndex);
+}
+
 class RestartQuestion : public UpdateWindow {
  protected:
   void SetUp() override {
