@@ -16,9 +16,8 @@
 namespace {
 
 // Another run installing meanwhile, this user's or another's into a shared table, is waited for:
-// its files move until it lets the lock go. The
-// user sees at once what the start waits for, in a small window whose button ends the wait; true
-// when the user ended it so.
+// its files move until it lets the lock go. The user sees at once what the start waits for, in a
+// small window whose button ends the wait; true when the user ended it so.
 bool WaitForOtherInstall(InstallLock& lock) {
   std::unique_ptr<TInstallWaitForm> notice;
   lock = WaitForInstallLock(

@@ -1,5 +1,5 @@
 #pragma once
-// A new set of draw-table files is downloaded into a hidden folder inside the install folder and
+// A new set of draw-table files is downloaded into a hidden folder beside the live files and
 // replaces the live set only when it is complete and sane (table_check.h), so a failed, cut-off or
 // hostile download never leaves a table that does not open.
 #include <cstdint>
