@@ -228,7 +228,7 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
   // What stands in the install lock's way keeps every install of this user's out: told before
   // anything is fetched. Only looked at, so a start waiting for a running install sees nothing.
-  if (const std::string inTheWay = LockInTheWay(os::InstallDir()); !inTheWay.empty())
+  if (const std::string inTheWay = LockInTheWay(FindTableHome(os::InstallDir()).lockFolders); !inTheWay.empty())
     failure = LockFailure(os::InstallDir(), {}, LockInTheWayAdvice(inTheWay));
   if (!failure.Failed()) {
     StagedDrawTable staging(os::InstallDir());
@@ -308,7 +308,7 @@ InstallLock TForm3::WaitForInstallLock(const std::string& installDir) {
   const std::string caption = Caption, shown = Label1->Caption;
   bool waited = false;
   InstallLock lock = ::WaitForInstallLock(
-      installDir, InstallLockWait, [this] { return cancelled_; },
+      FindTableHome(installDir).lockFolders, InstallLockWait, [this] { return cancelled_; },
       [this, &waited] {
         waited = true;
         Caption = "Başka bir güncellemenin bitmesi bekleniyor.";
@@ -430,7 +430,8 @@ void TForm3::EndStuckInstall(const std::string& detail) {
   setMixed_ = true;
   Caption = "Güncelleme yarıda kaldı.";
   Label2->Caption = "Yükleme yarıda kaldı.";
-  ShowMessage(StuckInstallMessage(detail, os::InstallDir()));
+  const std::string others = AnotherUsersInstall(os::InstallDir());
+  ShowMessage(others.empty() ? StuckInstallMessage(detail, os::InstallDir()) : others);
   Close();
   Form1->Close();
 }

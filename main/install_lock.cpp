@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -15,7 +16,13 @@
 
 namespace {
 
-std::string LockPath(const std::string& installDir) { return installDir + "/" + kInstallLockName; }
+std::string LockPath(const std::string& folder) { return folder + "/" + kInstallLockName; }
+
+std::string Octal(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
 
 // Single quotes for a shell, also around a name that holds one.
 std::string ShellQuoted(const std::string& text) {
@@ -38,60 +45,82 @@ std::string InTheWayDetail(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return {};
   if (!S_ISREG(st.st_mode)) return path + ": düz bir dosya değil, bir " + KindOf(st.st_mode);
-  if (st.st_uid != ::geteuid() && ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) != 0)
-    return path + ": " + std::strerror(EACCES);
-  return {};
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) return {};
+  if (st.st_uid == ::geteuid()) return path + ": izinleri " + Octal(st.st_mode) + ", " + std::strerror(EACCES);
+  return path + ": " + std::strerror(EACCES);
 }
 
 }  // namespace
 
-std::string LockInTheWay(const std::string& installDir) {
-  const std::string path = LockPath(installDir);
+std::string LockInTheWay(const std::string& folder) {
+  const std::string path = LockPath(folder);
   return InTheWayDetail(path).empty() ? std::string() : path;
 }
 
-InstallLock InstallLock::Try(const std::string& installDir) {
+std::string LockInTheWay(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders)
+    if (std::string path = LockInTheWay(folder); !path.empty()) return path;
+  return {};
+}
+
+InstallLock InstallLock::Try(const std::vector<std::string>& folders) {
+  InstallLock all;
+  all.state_ = State::kHeld;
+  for (const std::string& folder : folders) {
+    InstallLock one = Try(folder);
+    if (!one.Held()) return one;  // those held so far go with `all`
+    all.held_.push_back(std::exchange(one.held_.front(), {-1, {}}));
+  }
+  return all;
+}
+
+InstallLock InstallLock::Try(const std::string& folder) {
   InstallLock lock;
-  lock.path_ = LockPath(installDir);
-  if (std::string why = InTheWayDetail(lock.path_); !why.empty()) {
+  const std::string path = LockPath(folder);
+  if (std::string why = InTheWayDetail(path); !why.empty()) {
     lock.state_ = State::kUnavailable;
     lock.failure_ = std::move(why);
-    lock.inTheWay_ = lock.path_;
+    lock.inTheWay_ = path;
     return lock;
   }
   // Never blocks, nor opens anything but a plain file, should one be put there meanwhile.
-  const int fd = ::open(lock.path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   struct stat opened {};
   if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
     ::close(fd);
     lock.state_ = State::kUnavailable;
-    lock.failure_ = lock.path_ + ": düz bir dosya değil";
-    lock.inTheWay_ = lock.path_;
+    lock.failure_ = path + ": düz bir dosya değil";
+    lock.inTheWay_ = path;
     return lock;
   }
   if (fd < 0) {
     lock.state_ = State::kUnavailable;
-    lock.failure_ = lock.path_ + ": " + std::strerror(errno);
+    lock.failure_ = path + ": " + std::strerror(errno);
     return lock;
   }
+  // In a folder its group writes (a shared table's), the group's other users take the same lock,
+  // also when a killed run of this user's left the file behind.
+  struct stat where {};
+  if (opened.st_uid == ::geteuid() && ::stat(folder.c_str(), &where) == 0 && (where.st_mode & S_IWGRP) != 0)
+    ::fchmod(fd, 0660);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     if (error != EWOULDBLOCK) {
       lock.state_ = State::kUnavailable;
-      lock.failure_ = lock.path_ + ": " + std::strerror(error);
+      lock.failure_ = path + ": " + std::strerror(error);
     }
     return lock;
   }
   // The holder before removed the file as it let go: a lock on a name no longer in the folder
   // holds nobody back. Try again on the file the name has now.
   struct stat held {}, named {};
-  if (::fstat(fd, &held) != 0 || ::lstat(lock.path_.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
+  if (::fstat(fd, &held) != 0 || ::lstat(path.c_str(), &named) != 0 || held.st_dev != named.st_dev ||
       held.st_ino != named.st_ino) {
     ::close(fd);
     return lock;
   }
-  lock.fd_ = fd;
+  lock.held_.push_back({fd, path});
   lock.state_ = State::kHeld;
   return lock;
 }
@@ -102,8 +131,7 @@ InstallLock& InstallLock::operator=(InstallLock&& other) noexcept {
   if (this != &other) {
     Release();
     state_ = std::exchange(other.state_, State::kBusy);
-    fd_ = std::exchange(other.fd_, -1);
-    path_ = std::move(other.path_);
+    held_ = std::exchange(other.held_, {});
     failure_ = std::move(other.failure_);
     inTheWay_ = std::move(other.inTheWay_);
   }
@@ -112,10 +140,12 @@ InstallLock& InstallLock::operator=(InstallLock&& other) noexcept {
 
 // The file goes while it is still locked, so no folder keeps a lock file between installs.
 void InstallLock::Release() {
-  if (fd_ < 0) return;
-  ::unlink(path_.c_str());
-  ::close(fd_);
-  fd_ = -1;
+  if (held_.empty()) return;
+  for (auto it = held_.rbegin(); it != held_.rend(); ++it) {
+    ::unlink(it->path.c_str());
+    ::close(it->fd);
+  }
+  held_.clear();
   state_ = State::kBusy;
 }
 
@@ -123,6 +153,10 @@ std::string LockInTheWayAdvice(const std::string& inTheWay) {
   if (inTheWay.empty()) return {};
   struct stat st {};
   const bool seen = ::lstat(inTheWay.c_str(), &st) == 0;
+  if (seen && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())  // a restore or a chmod took its write bit
+    return "Güncelleme kilidi " + inTheWay + " bu kullanıcının, ama izinleri (" + Octal(st.st_mode) +
+           ") onu yazmak için açmaya izin vermiyor; güncelleme kilidi alınamıyor. Ona yazma izni verip (chmod u+rw " +
+           ShellQuoted(inTheWay) + ") ya da onu silip (rm -f " + ShellQuoted(inTheWay) + ") tekrar deneyiniz.";
   if (seen && !S_ISREG(st.st_mode))  // never one of the program's own: safe to remove
     return "Güncelleme kilidinin yerinde (" + inTheWay + ") bir dosya değil, bir " + KindOf(st.st_mode) +
            " var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: " +
@@ -137,14 +171,14 @@ std::string LockInTheWayAdvice(const std::string& inTheWay) {
          "(gerekirse yönetici olarak: rm -f " + ShellQuoted(inTheWay) + ") tekrar deneyiniz.";
 }
 
-InstallLock WaitForInstallLock(const std::string& installDir, std::chrono::steady_clock::duration limit,
+InstallLock WaitForInstallLock(const std::vector<std::string>& folders, std::chrono::steady_clock::duration limit,
                                const std::function<bool()>& stop, const std::function<void()>& waiting) {
-  InstallLock lock = InstallLock::Try(installDir);
+  InstallLock lock = InstallLock::Try(folders);
   if (lock.state() != InstallLock::State::kBusy) return lock;
   if (waiting) waiting();
   const auto deadline = std::chrono::steady_clock::now() + limit;
   aside::WaitUntil([&] {
-    lock = InstallLock::Try(installDir);
+    lock = InstallLock::Try(folders);
     return lock.state() != InstallLock::State::kBusy || (stop && stop()) ||
            std::chrono::steady_clock::now() >= deadline;
   });

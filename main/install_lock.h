@@ -1,11 +1,13 @@
 #pragma once
-// One install at a time over an install folder, among all the runs of the program: a second
-// instance started beside the first must not put its set over the one the first is installing,
+// One install at a time over the live table files, among all the runs of the program, of every
+// user who writes them: a second run must not put its set over the one the first is installing,
 // nor recover a half-done install while another run moves files. The lock is an OS lock (flock)
-// on a file in the install folder, so a run that is killed gives it up with its last breath.
+// on a file in each folder the live files really are in (TableFolders, table_update.h), so a run
+// that is killed gives it up with its last breath.
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 class InstallLock {
  public:
@@ -18,7 +20,10 @@ class InstallLock {
 
   InstallLock() = default;
   // One attempt, at once.
-  static InstallLock Try(const std::string& installDir);
+  static InstallLock Try(const std::string& folder);
+  // Every folder's lock, in the order given (sorted, so that two runs never hold one each and
+  // wait for the other's); all of them or none.
+  static InstallLock Try(const std::vector<std::string>& folders);
   ~InstallLock() { Release(); }
   InstallLock(InstallLock&& other) noexcept;
   InstallLock& operator=(InstallLock&& other) noexcept;
@@ -34,9 +39,12 @@ class InstallLock {
   void Release();
 
  private:
+  struct HeldFile {
+    int fd;
+    std::string path;
+  };
   State state_ = State::kBusy;
-  int fd_ = -1;
-  std::string path_;
+  std::vector<HeldFile> held_;
   std::string failure_;
   std::string inTheWay_;
 };
@@ -45,11 +53,14 @@ class InstallLock {
 // after a run holding it was killed.
 inline constexpr const char* kInstallLockName = ".zuvmarprodemo-kurulum.kilit";
 
-// The lock file's place in `installDir` when what stands there keeps every run of this user from
-// locking: anything that is not a plain file (a symbolic link, a folder, a pipe ...), or another
-// user's file that this user may not open. Empty when nothing does. It only looks: nothing is
-// created or locked, so a start waiting for a running install is not disturbed.
-std::string LockInTheWay(const std::string& installDir);
+// The lock file's place in `folder` when what stands there keeps every run of this user from
+// locking: anything that is not a plain file (a symbolic link, a folder, a pipe ...), or a file,
+// the user's own or another's, that this user may not open for writing. Empty when nothing does.
+// It only looks: nothing is created or locked, so a start waiting for a running install is not
+// disturbed.
+std::string LockInTheWay(const std::string& folder);
+// The first of `folders` whose lock's place is so taken.
+std::string LockInTheWay(const std::vector<std::string>& folders);
 
 // What to tell of what is in the lock's way (InTheWay, LockInTheWay): which path, what or whose it
 // is, and how to remove it; empty when nothing is.
@@ -63,5 +74,10 @@ inline constexpr std::chrono::seconds kInstallLockWait{120};
 // Tries the lock at every turn of the event loop (aside::WaitUntil, so the windows answer) until it
 // is held, it cannot be made, `stop` holds, or `limit` has passed; the last state is returned.
 // `waiting` runs once, at the first failed attempt, to say that this run waits.
-InstallLock WaitForInstallLock(const std::string& installDir, std::chrono::steady_clock::duration limit,
+InstallLock WaitForInstallLock(const std::vector<std::string>& folders, std::chrono::steady_clock::duration limit,
                                const std::function<bool()>& stop = {}, const std::function<void()>& waiting = {});
+inline InstallLock WaitForInstallLock(const std::string& folder, std::chrono::steady_clock::duration limit,
+                                      const std::function<bool()>& stop = {},
+                                      const std::function<void()>& waiting = {}) {
+  return WaitForInstallLock(std::vector<std::string>{folder}, limit, stop, waiting);
+}

@@ -15,13 +15,13 @@
 
 namespace {
 
-// Another run installing meanwhile is waited for: its files move until it lets the lock go. The
-// user sees at once what the start waits for, in a small window whose button ends the wait; true
-// when the user ended it so.
+// Another run installing meanwhile, this user's or another's into a shared table, is waited for:
+// its files move until it lets the lock go. The user sees at once what the start waits for, in a
+// small window whose button ends the wait; true when the user ended it so.
 bool WaitForOtherInstall(InstallLock& lock) {
   std::unique_ptr<TInstallWaitForm> notice;
   lock = WaitForInstallLock(
-      os::InstallDir(), kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
+      FindTableHome(os::InstallDir()).lockFolders, kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
       [&notice] {
         notice = std::make_unique<TInstallWaitForm>(Application);
         notice->ShowBelow(*Form5);
@@ -53,6 +53,8 @@ bool ClearEndedUpdatesOrStop() {
     throw Exception(head + "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
                     lock.Failure());
   }
+  // Another user's half-done install is that user's to finish or undo.
+  if (const std::string others = AnotherUsersInstall(os::InstallDir()); !others.empty()) throw Exception(others);
   const std::string stuck = ClearEndedUpdates(os::InstallDir());
   if (!stuck.empty())
     throw Exception(

@@ -158,6 +158,27 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Two plain files with the same bytes: one file under two names, or a copy.
+bool SameContents(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  const int fa = OpenPlainFile(a, sa);
+  const int fb = fa < 0 ? -1 : OpenPlainFile(b, sb);
+  bool same = fa >= 0 && fb >= 0 && sa.st_size == sb.st_size;
+  if (same && !(sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino)) same = Digest(fa) == Digest(fb);
+  if (fa >= 0) ::close(fa);
+  if (fb >= 0) ::close(fb);
+  return same;
+}
+
+// A plain file under the live name that is neither the one the install found there (its backup)
+// nor its new one: another install's, finished since. Such a set is not gone on with.
+bool ChangedSince(const std::string& live, const std::string& backup, const Move& m) {
+  struct stat st {};
+  if (::lstat(live.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || IsNewFile(live, m)) return false;
+  if (m.backup.empty()) return true;
+  return Exists(backup) && !SameContents(live, backup);
+}
+
 std::string Failure(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
 }
@@ -243,22 +264,34 @@ bool MoveForward(const Folders& at, const std::vector<Move>& moves, const std::v
   return true;
 }
 
-// Every live file back from its backup; a new file that had no old one before it goes.
+// What stands under a live name now, as a recovery sees it.
+LiveFile LiveFileAt(const std::string& path, const Move& m) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return LiveFile::kNoFile;
+  return IsNewFile(path, m) ? LiveFile::kNew : LiveFile::kOther;
+}
+
+// Every live file this install left back from its backup; a new file that had no old one before
+// it goes. A live file someone put there since is left as it is (UndoOf).
 bool MoveBack(const Folders& at, const std::vector<Move>& moves, const InstallHook& hook, std::string& detail) {
   int restored = 0;
   for (const Move& m : moves) {
-    if (!m.backup.empty()) {
-      if (!Exists(at.Backup(m))) continue;  // restored before
-      if (::rename(at.Backup(m).c_str(), at.Target(m).c_str()) != 0) {
-        detail = Failure("Eski dosya geri konamadı:", at.Target(m), errno);
-        return false;
-      }
-    } else {
-      if (!IsNewFile(at.Target(m), m)) continue;
-      if (::unlink(at.Target(m).c_str()) != 0) {
-        detail = Failure("Yeni dosya kaldırılamadı:", at.Target(m), errno);
-        return false;
-      }
+    const bool hadOld = !m.backup.empty();
+    switch (UndoOf(hadOld, hadOld && Exists(at.Backup(m)), LiveFileAt(at.Target(m), m))) {
+      case UndoStep::kLeave:
+        continue;
+      case UndoStep::kPutBack:
+        if (::rename(at.Backup(m).c_str(), at.Target(m).c_str()) != 0) {
+          detail = Failure("Eski dosya geri konamadı:", at.Target(m), errno);
+          return false;
+        }
+        break;
+      case UndoStep::kRemoveNew:
+        if (::unlink(at.Target(m).c_str()) != 0) {
+          detail = Failure("Yeni dosya kaldırılamadı:", at.Target(m), errno);
+          return false;
+        }
+        break;
     }
     Tell(hook, InstallStep::kRestored, ++restored);
   }
@@ -284,6 +317,12 @@ InstallResult Settle(const Folders& at, const std::vector<Move>& moves, bool who
 }
 
 }  // namespace
+
+UndoStep UndoOf(bool hadOld, bool backupThere, LiveFile live) {
+  if (live == LiveFile::kOther) return UndoStep::kLeave;  // another install's, or the old file unmoved
+  if (hadOld) return backupThere ? UndoStep::kPutBack : UndoStep::kLeave;
+  return live == LiveFile::kNew ? UndoStep::kRemoveNew : UndoStep::kLeave;
+}
 
 bool HasInstallJournal(const std::string& stagingDir) { return Exists(JournalPath(stagingDir)); }
 
@@ -360,12 +399,14 @@ InstallResult RecoverInstall(const std::string& installDir, const std::string& s
   const std::vector<Move>& moves = *journal;
   const Folders at{installDir, stagingDir};
 
-  // Forward only while every new file is still there; one gone means an undo had begun.
+  // Forward only while every new file is still there; one gone means an undo had begun. Nor over
+  // a file another install put in since: that set is whole, and this one's undo leaves it.
   std::vector<bool> staged(moves.size(), false);
   bool whole = true;
   for (std::size_t i = 0; i < moves.size() && whole; ++i) {
-    staged[i] = IsNewFile(at.Staged(moves[i]), moves[i]);
-    whole = staged[i] || IsNewFile(at.Target(moves[i]), moves[i]);
+    const Move& m = moves[i];
+    staged[i] = IsNewFile(at.Staged(m), m);
+    whole = staged[i] ? !ChangedSince(at.Target(m), at.Backup(m), m) : IsNewFile(at.Target(m), m);
   }
   return Settle(at, moves, whole, staged, hook);
 }

@@ -48,6 +48,20 @@ InstallResult RecoverInstall(const std::string& installDir, const std::string& s
 
 bool HasInstallJournal(const std::string& stagingDir);
 
+// What an undo finds under a live name: no plain file (nothing, or something in the way that the
+// put-back then fails on), the new file its install moved there, or another file (the old one not
+// yet moved, or one another install put there since).
+enum class LiveFile { kNoFile, kNew, kOther };
+enum class UndoStep {
+  kPutBack,    // the backup goes back under the live name
+  kRemoveNew,  // the new file, which had no old one before it, goes
+  kLeave,      // the live name keeps what it has; the backup goes with the staging folder
+};
+// An undo puts back only over what its own install left there (its new file, or nothing), so a
+// later install's file stays. `hadOld`: the install backed up a live file; `backupThere`: the
+// backup is still staged (else it was put back before).
+UndoStep UndoOf(bool hadOld, bool backupThere, LiveFile live);
+
 // Why the live files of `names` in `installDir` must not be replaced by the set staged in
 // `stagingDir`, in the user's words, naming the first such file; empty when they may. Refused: a
 // read-only file, or one in a read-only folder; links that go round in a circle; a link to a file

@@ -1,6 +1,7 @@
 #include "main/table_update.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -9,10 +10,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
 #include "main/install_lock.h"
+#include "platform/db/table_path.h"
 #include "platform/os/replace_file.h"
 #include "shared/draw_record.h"
 
@@ -110,17 +113,103 @@ std::vector<std::string> StagingFolders(const std::string& installDir) {
   return names;
 }
 
+// `folder` with every link on its way resolved; as it is when it cannot be.
+std::string RealFolder(const std::string& folder) {
+  char* real = ::realpath(folder.c_str(), nullptr);
+  if (!real) return folder;
+  std::string resolved(real);
+  ::free(real);
+  return resolved;
+}
+
+// Where staging folders may be: the table's home, and the install folder, where earlier versions
+// put them whatever the table's home.
+std::vector<std::string> StagingPlaces(const std::string& installDir) {
+  std::vector<std::string> places{FindTableHome(installDir).folder};
+  if (RealFolder(places.front()) != RealFolder(installDir)) places.push_back(installDir);
+  return places;
+}
+
+std::string UserName(uid_t uid) {
+  const passwd* entry = ::getpwuid(uid);
+  return entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(uid);
+}
+
+// Another user's staging folder that holds a journal, or that this user cannot look into.
+bool OthersHalfDone(const std::string& folder, struct stat& st) {
+  if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ::geteuid()) return false;
+  return ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 || HasInstallJournal(folder);
+}
+
+std::string OthersInstallMessage(const std::string& folder, uid_t owner) {
+  const std::string name = UserName(owner);
+  return "Çekiliş dosyalarının başka bir kullanıcının (" + name + ") yarım kalmış bir güncellemesi var (" + folder +
+         "); bu kullanıcı onu ne tamamlayabilir ne de geri alabilir. Çekiliş dosyaları eski ve yeni karışık "
+         "olabileceğinden açılmadı. " + name + " kullanıcısının programı bir kez başlatması gerekiyor: program "
+         "açılırken güncellemeyi tamamlar ya da geri alır. Sonra programı yeniden başlatınız.";
+}
+
 }  // namespace
 
-StagedDrawTable::StagedDrawTable(std::string installDir) : installDir_(std::move(installDir)) {
+TableHome FindTableHome(const std::string& installDir) {
+  std::vector<std::string> folders;
+  std::string common;
+  bool together = true;
+  for (const RemoteTableFile& file : kRemoteTableFiles) {
+    const std::optional<std::string> live = paradox::FindTableFile(installDir, file.localName);
+    const std::string path = live ? *live : installDir + "/" + file.localName;
+    struct stat st {};
+    const std::string real = ::lstat(path.c_str(), &st) == 0 ? os::ReplacedFile(path) : std::string();
+    if (real.empty()) {  // no file, or links in a circle
+      together = false;
+      continue;
+    }
+    const std::string folder = RealFolder(fs::path(real).parent_path().string());
+    // A folder this user may not write holds no file this user's install replaces (LiveSetFault).
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+      folders.push_back(folder);
+    // The lookup there must mean the same file, or the set could not be installed from there.
+    const std::optional<std::string> there = paradox::FindTableFile(folder, file.localName);
+    if (!live || !there || fs::path(*there).filename() != fs::path(real).filename()) together = false;
+    if (common.empty()) common = folder;
+    else if (folder != common) together = false;
+  }
+  TableHome home;
+  home.folder = together && !common.empty() && common != RealFolder(installDir) ? common : installDir;
+  folders.push_back(RealFolder(home.folder));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  home.lockFolders = std::move(folders);
+  return home;
+}
+
+StagingAction WhatToDoWith(const StagingSeen& seen) {
+  if (!seen.own) return seen.journal ? StagingAction::kRefuse : StagingAction::kLeave;
+  if (!seen.marked) return StagingAction::kRemoveIfEmpty;
+  return seen.runEnded ? StagingAction::kRecover : StagingAction::kLeave;
+}
+
+std::string AnotherUsersInstall(const std::string& installDir) {
+  for (const std::string& place : StagingPlaces(installDir))
+    for (const std::string& name : StagingFolders(place)) {
+      struct stat st {};
+      if (OthersHalfDone(place + "/" + name, st)) return OthersInstallMessage(place + "/" + name, st.st_uid);
+    }
+  return {};
+}
+
+StagedDrawTable::StagedDrawTable(std::string installDir)
+    : installDir_(std::move(installDir)), home_(FindTableHome(installDir_).folder) {
   stuck_ = ClearEndedUpdatesIfFree(installDir_);
   if (!stuck_.empty()) return;
   // Another run clearing ended updates takes a new folder for an empty leftover if it looks before
   // the marker is in: the folder is then gone, and another one is made.
   for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
-    std::string pattern = installDir_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
+    std::string pattern = home_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
     if (!::mkdtemp(pattern.data())) return;
-    lock_ = CreateMarker(pattern, installDir_);
+    ::chmod(pattern.c_str(), 0711);  // another user's start sees a journal in it
+    lock_ = CreateMarker(pattern, home_);
     if (lock_ >= 0) {
       dir_ = pattern;
       return;
@@ -140,7 +229,7 @@ StagedDrawTable::~StagedDrawTable() {
 
 InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
   if (!Ready()) return {SetState::kOldSet, "İndirme klasörü yok."};
-  return InstallStagedSet(installDir_, dir_, names, onStep);
+  return InstallStagedSet(home_, dir_, names, onStep);
 }
 
 // Another run holding the install lock is installing or recovering: what ended runs left is its
@@ -149,20 +238,23 @@ InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names
 // follows stops at the lock and says why.
 std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
   // With nothing to clear the lock is not taken: a start waiting meanwhile would show its wait.
-  if (StagingFolders(installDir).empty()) return {};
-  const InstallLock lock = InstallLock::Try(installDir);
+  const std::vector<std::string> places = StagingPlaces(installDir);
+  if (std::all_of(places.begin(), places.end(), [](const std::string& p) { return StagingFolders(p).empty(); }))
+    return {};
+  const InstallLock lock = InstallLock::Try(FindTableHome(installDir).lockFolders);
   if (!lock.Held()) return {};
   return ClearEndedUpdates(installDir);
 }
 
 // A journal there, or one that cannot be looked for, may be a half-done install.
 bool MayHoldUnfinishedInstall(const std::string& installDir) {
-  for (const std::string& name : StagingFolders(installDir)) {
-    const std::string folder = installDir + "/" + name;
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-    if (HasInstallJournal(folder) || ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return true;
-  }
+  for (const std::string& place : StagingPlaces(installDir))
+    for (const std::string& name : StagingFolders(place)) {
+      const std::string folder = place + "/" + name;
+      struct stat st {};
+      if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+      if (HasInstallJournal(folder) || ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return true;
+    }
   return false;
 }
 
@@ -170,22 +262,35 @@ bool MayHoldUnfinishedInstall(const std::string& installDir) {
 // can be locked belongs to a run that has ended.
 std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook) {
   std::string stuck;
-  for (const std::string& name : StagingFolders(installDir)) {
-    const std::string folder = installDir + "/" + name;
-    const int marker = OpenMarker(folder);
-    if (marker < 0) {
-      RemoveIfEmpty(folder);
-      continue;
-    }
-    if (::flock(marker, LOCK_EX | LOCK_NB) == 0) {
-      const InstallResult recovery = RecoverInstall(installDir, folder, hook);
-      if (recovery.state == SetState::kStuck) {
-        stuck = recovery.detail;
-      } else {
-        RemoveStagingFolder(folder);
+  for (const std::string& place : StagingPlaces(installDir))
+    for (const std::string& name : StagingFolders(place)) {
+      const std::string folder = place + "/" + name;
+      struct stat st {};
+      StagingSeen seen{};
+      seen.own = ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+      const int marker = seen.own ? OpenMarker(folder) : -1;
+      seen.marked = marker >= 0;
+      seen.runEnded = seen.marked && ::flock(marker, LOCK_EX | LOCK_NB) == 0;
+      seen.journal = OthersHalfDone(folder, st) || (seen.own && HasInstallJournal(folder));
+      switch (WhatToDoWith(seen)) {
+        case StagingAction::kRecover: {
+          const InstallResult recovery = RecoverInstall(place, folder, hook);
+          if (recovery.state == SetState::kStuck)
+            stuck = recovery.detail;
+          else
+            RemoveStagingFolder(folder);
+          break;
+        }
+        case StagingAction::kRemoveIfEmpty:
+          RemoveIfEmpty(folder);
+          break;
+        case StagingAction::kRefuse:
+          stuck = OthersInstallMessage(folder, st.st_uid);
+          break;
+        case StagingAction::kLeave:
+          break;
       }
+      if (marker >= 0) ::close(marker);
     }
-    ::close(marker);
-  }
   return stuck;
 }

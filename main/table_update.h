@@ -1,5 +1,5 @@
 #pragma once
-// A new set of draw-table files is downloaded into a hidden folder inside the install folder and
+// A new set of draw-table files is downloaded into a hidden folder beside the live files and
 // replaces the live set only when it is complete and sane (table_check.h), so a failed, cut-off or
 // hostile download never leaves a table that does not open.
 #include <cstdint>
@@ -19,13 +19,28 @@ extern const RemoteTableFile kRemoteTableFiles[4];
 // less (table_check.h).
 constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox::kLargestTableFile);
 
-// The staging folder: ".guncelleme-XXXXXX" in the install folder, owned by this user, with a
-// marker file inside that its run holds locked: the lock goes when the run ends, however it ends.
-// A folder without the marker is not the program's own.
+// Where the live table files really are, after links. A table several users share (a folder of
+// their group's, each install folder linking to its files) is installed there: the staging folder
+// with its journal and backups sits beside the files, and the lock is taken there, so every
+// user's run waits for the others and every user's start finds a half-done install.
+struct TableHome {
+  // The one folder all four live files are in, each under its own name; else (a file missing, or
+  // the files spread over folders) the install folder, as for a table of one user's.
+  std::string folder;
+  // Every folder a live file is in that this user may write, and `folder`, sorted: the install
+  // lock is taken in each.
+  std::vector<std::string> lockFolders;
+};
+TableHome FindTableHome(const std::string& installDir);
+
+// The staging folder: ".guncelleme-XXXXXX" in the table's home folder (FindTableHome), owned by
+// this user, with a marker file inside that its run holds locked: the lock goes when the run
+// ends, however it ends. A folder without the marker is not the program's own. Others may look
+// into it (not list it), so another user's start sees whether it holds a journal.
 class StagedDrawTable {
  public:
-  // Clears what ended runs left (ClearEndedUpdatesIfFree), then creates the staging folder inside
-  // `installDir`; Ready() tells whether that worked. It does not when a half-done install of an
+  // Clears what ended runs left (ClearEndedUpdatesIfFree), then creates the staging folder in the
+  // table's home folder; Ready() tells whether that worked. It does not when a half-done install of an
   // earlier run can be neither finished nor undone: a new one would bury it.
   explicit StagedDrawTable(std::string installDir);
   // Removes the staging folder with whatever is still in it, unless it holds the journal of an
@@ -48,21 +63,41 @@ class StagedDrawTable {
 
  private:
   std::string installDir_;
+  std::string home_;  // where the set is installed: FindTableHome
   std::string dir_;
   std::string stuck_;
   int lock_ = -1;  // the marker, locked for as long as this run uses the folder
 };
 
-// Clears the staging folders that runs which have ended left in `installDir`, at once: an install
-// one of them left half done is first finished or undone, so the live files are one set again.
-// An empty one goes too (a removal cut off after its marker). Folders of a run still going, and
-// folders not the program's own, stay. Empty when all went
-// well, else why a half-done install is stuck; its folder then stays for the next attempt.
+// What a run under the install lock does with a staging folder it finds.
+struct StagingSeen {
+  bool own;       // this user's folder itself, not a link
+  bool marked;    // ... with its marker, a plain file of this user's
+  bool runEnded;  // ... which no run holds locked
+  bool journal;   // a journal is there, or the folder cannot be looked into
+};
+enum class StagingAction {
+  kLeave,          // a run still going, or not the program's own
+  kRecover,        // finish or undo what it holds, then remove it
+  kRemoveIfEmpty,  // a removal cut off after its marker
+  kRefuse,         // another user's half-done install this user may not touch: open no table
+};
+StagingAction WhatToDoWith(const StagingSeen& seen);
+
+// Clears the staging folders that runs which have ended left in the table's home folder and in
+// `installDir` (where earlier versions staged), at once: an install one of them left half done is
+// first finished or undone, so the live files are one set again. An empty one goes too (a removal
+// cut off after its marker). Folders of a run still going, and folders not the program's own,
+// stay. Empty when all went well, else why a half-done install is stuck, or whose it is
+// (AnotherUsersInstall); its folder then stays for the next attempt.
 // Run under the install lock (install_lock.h), so no other run moves files meanwhile.
 std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook = {});
+// Another user's half-done install of these table files, which this user may neither finish nor
+// undo: what to tell, naming whose it is and who must start the program; empty when none.
+std::string AnotherUsersInstall(const std::string& installDir);
 // The same, taking the install lock for it when no other run holds it; when one does, nothing is
 // cleared: that run clears under the lock before it installs.
 std::string ClearEndedUpdatesIfFree(const std::string& installDir);
-// Whether a staging folder in `installDir` holds an install's journal, or cannot be looked into:
+// Whether a staging folder in the table's home folder or `installDir` holds an install's journal, or cannot be looked into:
 // the live files may then be half old, half new.
 bool MayHoldUnfinishedInstall(const std::string& installDir);

@@ -2,9 +2,13 @@
 // run ends however it ends, and leaves no file behind.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -101,13 +105,31 @@ TEST(InstallLock, WhatIsNoPlainFileIsInTheWayAndLeftAsItIs) {
       {"fifo", [](const TempDir&, const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; },
        ") bir dosya değil, bir adlandırılmış kanal (FIFO) var; güncelleme kilidi alınamıyor. Onu silip (gerekirse "
        "yönetici olarak: rm -f '"},
+      {"socket",
+       [](const TempDir&, const std::string& p) {
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         if (p.size() >= sizeof address.sun_path) return false;
+         std::memcpy(address.sun_path, p.c_str(), p.size() + 1);
+         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+         const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         if (fd >= 0) ::close(fd);  // the socket file stays
+         return bound;
+       },
+       ") bir dosya değil, bir soket var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: rm -f '"},
+      {"device", [](const TempDir&, const std::string& p) { return ::mknod(p.c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0; },
+       ") bir dosya değil, bir aygıt dosyası var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: "
+       "rm -f '"},
       {"plain file", [](const TempDir& dir, const std::string&) { dir.Write(kInstallLockName, ""); return true; }, ""},
       {"nothing", [](const TempDir&, const std::string&) { return true; }, ""},
   };
   for (const auto& c : cases) {
     const TempDir dir;
     const std::string path = dir.Path(kInstallLockName);
-    ASSERT_TRUE(c.make(dir, path)) << c.name;
+    if (!c.make(dir, path)) {
+      ASSERT_EQ(c.name, std::string("device")) << c.name;  // only root makes one, and not in every container
+      continue;
+    }
     struct stat before {};
     const bool was = ::lstat(path.c_str(), &before) == 0;
     const std::size_t entries = dir.EntryCount();
@@ -166,6 +188,57 @@ TEST(InstallLock, AnotherUsersLockFileIsNamedAndNothingIsRecoveredWithoutIt) {
   EXPECT_EQ(StagingFolders(dir.Path()).size(), 1u);
   // Root's runs take the lock as before.
   EXPECT_TRUE(InstallLock::Try(dir.Path()).Held());
+}
+
+// A plain file at the lock's place is judged by whether this user may open it for writing, whoever
+// it belongs to, in a folder this user may write: the user's own file that a restore or a chmod
+// left without a write bit is named with its mode and the two ways out; another user's file
+// without one, as a group's shared folder has it, is named with its owner.
+TEST(InstallLock, APlainFileThisUserMayNotWriteIsInTheWay) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const uid_t user = TheOtherUser().uid;
+  const struct {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    std::string said;  // after the path; empty: the lock is taken
+  } cases[] = {
+      {"own, no rights", user, 0000,
+       " bu kullanıcının, ama izinleri (0000) onu yazmak için açmaya izin vermiyor; güncelleme kilidi alınamıyor. "
+       "Ona yazma izni verip (chmod u+rw '"},
+      {"own, read only", user, 0400,
+       " bu kullanıcının, ama izinleri (0400) onu yazmak için açmaya izin vermiyor; güncelleme kilidi alınamıyor. "
+       "Ona yazma izni verip (chmod u+rw '"},
+      {"own, writable", user, 0600, ""},
+      {"root's, read only", 0, 0444, " başka bir kullanıcının (root) ve bu kullanıcı onu açamıyor."},
+      {"root's, writable by all", 0, 0666, ""},
+  };
+  for (const auto& c : cases) {
+    const TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_TRUE(GiveToOtherUser(dir.Path()));
+    const std::string path = dir.Path(kInstallLockName);
+    dir.Write(kInstallLockName, "");
+    ASSERT_EQ(::chown(path.c_str(), c.owner, static_cast<gid_t>(-1)), 0) << c.name;
+    ASSERT_EQ(::chmod(path.c_str(), c.mode), 0) << c.name;
+
+    const OtherUserRun run = RunAsOtherUser([&] {
+      const std::string seen = LockInTheWay(dir.Path());  // as the update looks before its download
+      const InstallLock lock = InstallLock::Try(dir.Path());
+      return seen + "\n" + std::to_string(static_cast<int>(lock.state())) + "\n" + LockInTheWayAdvice(lock);
+    });
+    ASSERT_TRUE(run.ran) << c.name;
+    if (c.said.empty()) {
+      EXPECT_EQ(run.said, "\n" + std::to_string(static_cast<int>(State::kHeld)) + "\n") << c.name;
+      continue;
+    }
+    EXPECT_EQ(run.said.find(path + "\n" + std::to_string(static_cast<int>(State::kUnavailable)) +
+                            "\nGüncelleme kilidi " + path + c.said),
+              0u)
+        << c.name << ": " << run.said;
+    struct stat after {};
+    EXPECT_TRUE(::lstat(path.c_str(), &after) == 0 && (after.st_mode & 07777) == c.mode) << c.name;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -263,6 +265,77 @@ TEST_F(StartUpTest, AnotherUsersLockFileKeepsTheRecoveryOut) {
   EXPECT_EQ(install.Read("sayisal.DB"), table);
   EXPECT_EQ(install.Read("sayisal.PX"), index);
   EXPECT_EQ(StagingFolders(install.Path()), left);
+}
+
+// Two users of one group keep the table in a set-group folder of the group's, each install folder
+// linking to its four files. The first user's update is killed after three of its four moves: the
+// second user's start opens nothing of the mixed set and says whose install it is and who must
+// start the program; the first user's start then finishes it, and the second user's opens it.
+TEST_F(StartUpTest, AnotherUsersHalfDoneInstallOfASharedTableIsNeverOpened) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const gid_t group = UnusedGroup();
+  const std::vector<OtherUser> users = TwoUsersOf(group);
+  const TempDir shared, secondInstall;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  const TableBytes old = DrawTableBytes(3624), next = DrawTableBytes(3625);
+  const StagedFiles oldFiles{
+      {"sayisal.YG0", old.yg0}, {"sayisal.XG0", old.xg0}, {"sayisal.PX", old.px}, {"sayisal.DB", old.db}};
+  const StagedFiles newFiles{
+      {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
+  const std::vector<std::string> installs{install.Path(), secondInstall.Path()};
+  for (const auto& [name, bytes] : oldFiles) {
+    const std::string file = folder + "/" + name;
+    std::ofstream(file, std::ios::binary) << bytes;
+    ASSERT_TRUE(::chown(file.c_str(), 0, group) == 0 && ::chmod(file.c_str(), 0664) == 0);
+    for (std::size_t i = 0; i < 2; ++i) std::filesystem::create_symlink(file, installs[i] + "/" + name);
+  }
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(::chmod(installs[i].c_str(), 0755), 0);
+    ASSERT_EQ(::chown(installs[i].c_str(), users[i].uid, users[i].gid), 0);
+  }
+  const auto startAs = [&](std::size_t i) {
+    return RunAs(users[i], [&] {
+      ::setenv("DUREVIRORE_HOME", installs[i].c_str(), 1);
+      const bool started = StartUp();
+      std::string said = started ? "started " + std::to_string(Form2->DrawCount) : "stopped";
+      for (const std::string& error : ui.Errors()) said += "\n" + error;
+      return said;
+    });
+  };
+  const auto table = [&] {
+    std::string bytes;
+    for (const auto& [name, unused] : oldFiles) {
+      std::ifstream in(folder + "/" + name, std::ios::binary);
+      bytes += std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return bytes;
+  };
+
+  const OtherUserRun killed = RunAs(
+      users[0], [&] { return std::string(KilledInstall(installs[0], newFiles, InstallStep::kMoved, 3) ? "killed" : "not"); });
+  ASSERT_TRUE(killed.ran);
+  ASSERT_EQ(killed.said, "killed");
+  const std::string mixed = table();
+
+  const OtherUserRun refused = startAs(1);
+  ASSERT_TRUE(refused.ran);
+  EXPECT_TRUE(refused.said.starts_with("stopped\nÇekiliş dosyalarının başka bir kullanıcının (nobody) yarım kalmış bir "
+                                       "güncellemesi var (" + folder + "/.guncelleme-"))
+      << refused.said;
+  EXPECT_NE(refused.said.find("nobody kullanıcısının programı bir kez başlatması gerekiyor"), std::string::npos)
+      << refused.said;
+  EXPECT_EQ(table(), mixed);
+
+  const OtherUserRun finished = startAs(0);
+  ASSERT_TRUE(finished.ran);
+  EXPECT_EQ(finished.said, "started 3625");
+  const OtherUserRun opened = startAs(1);
+  ASSERT_TRUE(opened.ran);
+  EXPECT_EQ(opened.said, "started 3625");
+  EXPECT_EQ(table(), next.yg0 + next.xg0 + next.px + next.db);
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // the old or the new, with no staging folder left. And what the next run clears: the folders of
 // runs that ended, never one a run still uses, never one that is not the program's own.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -624,5 +627,224 @@ INSTANTIATE_TEST_SUITE_P(Shell, TwoKilledRuns,
                                            TwoKillsCase{"AfterItsFirstMove", {InstallStep::kMoved, 1}, true},
                                            TwoKillsCase{"AfterItsThirdMove", {InstallStep::kMoved, 3}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An undo puts a backup back, or takes a new file away, only where the live name still has what
+// its own install left there.
+TEST(Undo, TouchesOnlyWhatItsInstallLeft) {
+  const struct {
+    bool hadOld, backupThere;
+    LiveFile live;
+    UndoStep step;
+  } cases[] = {
+      {true, true, LiveFile::kNew, UndoStep::kPutBack},     {true, true, LiveFile::kNoFile, UndoStep::kPutBack},
+      {true, true, LiveFile::kOther, UndoStep::kLeave},     {true, false, LiveFile::kNew, UndoStep::kLeave},
+      {true, false, LiveFile::kNoFile, UndoStep::kLeave},   {true, false, LiveFile::kOther, UndoStep::kLeave},
+      {false, false, LiveFile::kNew, UndoStep::kRemoveNew}, {false, false, LiveFile::kNoFile, UndoStep::kLeave},
+      {false, false, LiveFile::kOther, UndoStep::kLeave},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(UndoOf(c.hadOld, c.backupThere, c.live), c.step)
+        << c.hadOld << c.backupThere << static_cast<int>(c.live);
+}
+
+// What a run under the install lock does with each staging folder it finds.
+TEST(Staging, EachFolderFoundIsRecoveredLeftOrRefused) {
+  using A = StagingAction;
+  const struct {
+    StagingSeen seen;  // own, marked, runEnded, journal
+    StagingAction action;
+  } cases[] = {
+      {{true, true, true, true}, A::kRecover},        {{true, true, true, false}, A::kRecover},
+      {{true, true, false, true}, A::kLeave},         {{true, true, false, false}, A::kLeave},
+      {{true, false, false, true}, A::kRemoveIfEmpty}, {{true, false, false, false}, A::kRemoveIfEmpty},
+      {{false, false, false, true}, A::kRefuse},      {{false, false, false, false}, A::kLeave},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(WhatToDoWith(c.seen), c.action)
+        << c.seen.own << c.seen.marked << c.seen.runEnded << c.seen.journal;
+}
+
+// An install killed at some point, then a later one finished over the same files before the
+// killed one's recovery ran (another user's, or one that did not see the journal): the recovery
+// neither goes on over the later files nor puts its backups back over them, and clears its own.
+class KilledThenOvertaken : public TableInstall, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(KilledThenOvertaken, TheLaterSetStays) {
+  ASSERT_TRUE(::KilledInstall(install.Path(), kNewFiles, GetParam().step, GetParam().count));
+  const FileSet later{
+      {"sayisal.YG0", "sonra YG0"}, {"sayisal.XG0", "sonra XG0"}, {"sayisal.px", "sonra PX"}, {"sayisal.DB", "sonra DB"}};
+  for (const auto& [name, bytes] : later) {
+    install.Write(name + ".yeni", bytes);
+    fs::rename(install.Path(name + ".yeni"), install.Path(name));
+  }
+
+  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(Live(), later);
+  EXPECT_TRUE(StagingFolders(install.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, KilledThenOvertaken,
+                         ::testing::Values(Stop{InstallStep::kJournalled, 0}, Stop{InstallStep::kMoved, 1},
+                                           Stop{InstallStep::kMoved, 2}, Stop{InstallStep::kMoved, 3}),
+                         [](const auto& info) {
+                           return info.param.step == InstallStep::kJournalled
+                                      ? std::string("BeforeItsFirstMove")
+                                      : "AfterMove" + std::to_string(info.param.count);
+                         });
+
+// A run of `user`'s, stopped where `work` calls the stop function it is given, until it is killed
+// (or the test ends).
+class PausedRun {
+ public:
+  PausedRun(const OtherUser& user, const std::function<void(const std::function<void()>& stop)>& work) {
+    int reached[2];
+    if (::pipe(reached) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(reached[0]);
+      if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
+          ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0)
+        ::_exit(3);
+      try {
+        work([&] {
+          const char mark = 1;
+          if (::write(reached[1], &mark, 1) == 1)
+            for (;;) ::pause();
+        });
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    ::close(reached[1]);
+    char mark = 0;
+    ssize_t got = 0;
+    while (pid_ > 0 && (got = ::read(reached[0], &mark, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(reached[0]);
+    stopped_ = got == 1;
+  }
+  ~PausedRun() { Kill(); }
+  bool Stopped() const { return stopped_; }
+  void Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool stopped_ = false;
+};
+
+// Two users of one group share the table in a set-group folder of the group's, each install
+// folder linking to its files. The first user's update is stopped, holding the lock as the
+// program does, after two of its four moves: the second user's update cannot take the lock. Then
+// it is killed: the second user's start opens nothing and names the first user; the first user's
+// start finishes the install; the second user updates next, and the first user's next start
+// leaves that set as it is.
+TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSet) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const gid_t group = UnusedGroup();
+  const TempDir shared;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  fs::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  for (const auto& [name, bytes] : kNewFiles) {
+    std::ofstream(folder + "/" + name, std::ios::binary) << "eski";
+    ASSERT_TRUE(::chown((folder + "/" + name).c_str(), 0, group) == 0 &&
+                ::chmod((folder + "/" + name).c_str(), 0664) == 0);
+  }
+  const std::vector<OtherUser> users = TwoUsersOf(group);
+  const OtherUser &first = users[0], &second = users[1];
+  std::vector<TempDir> installs(2);
+  for (std::size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(::chmod(installs[i].Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(installs[i].Path().c_str(), users[i].uid, users[i].gid), 0);
+    for (const auto& [name, bytes] : kNewFiles) fs::create_symlink(folder + "/" + name, installs[i].Path(name));
+  }
+  const std::string firstDir = installs[0].Path(), secondDir = installs[1].Path();
+  const auto table = [&] {
+    std::string contents;
+    for (const auto& [name, bytes] : kNewFiles) {
+      std::ifstream in(folder + "/" + name, std::ios::binary);
+      contents += std::string(std::istreambuf_iterator<char>(in), {}) + ";";
+    }
+    return contents;
+  };
+  const auto setOf = [](const std::string& mark) {
+    std::string contents;
+    for (const auto& [name, bytes] : kNewFiles) contents += mark + bytes + ";";
+    return contents;
+  };
+  // An update as the program makes it: the lock, then the install of the set marked `mark`.
+  const auto update = [](const std::string& dir, const std::string& mark, const InstallHook& hook) {
+    StagedDrawTable staging(dir);
+    const InstallLock lock = InstallLock::Try(FindTableHome(dir).lockFolders);
+    if (!lock.Held()) return std::string("kilit yok");
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : kNewFiles) {
+      std::ofstream(staging.PathOf(name), std::ios::binary) << mark + bytes;
+      names.push_back(name);
+    }
+    staging.onStep = hook;
+    const InstallResult result = staging.ReplaceLive(names);
+    return result.state == SetState::kNewSet ? std::string() : result.detail;
+  };
+  // A start as the program makes it: under the lock, another user's half-done install first.
+  const auto start = [](const std::string& dir) {
+    const InstallLock lock = InstallLock::Try(FindTableHome(dir).lockFolders);
+    if (!lock.Held()) return std::string("kilit yok");
+    if (std::string others = AnotherUsersInstall(dir); !others.empty()) return others;
+    return ClearEndedUpdates(dir);
+  };
+
+  PausedRun paused(first, [&](const std::function<void()>& stop) {
+    update(firstDir, "1 ", [&](InstallStep step, int n) {
+      if (step == InstallStep::kMoved && n == 2) stop();
+    });
+  });
+  ASSERT_TRUE(paused.Stopped());
+  const std::string mixed = table();
+  ASSERT_NE(mixed, setOf(""));
+  const OtherUserRun meanwhile = RunAs(second, [&] {
+    return std::to_string(static_cast<int>(InstallLock::Try(FindTableHome(secondDir).lockFolders).state()));
+  });
+  ASSERT_TRUE(meanwhile.ran);
+  EXPECT_EQ(meanwhile.said, std::to_string(static_cast<int>(InstallLock::State::kBusy)));
+  paused.Kill();
+
+  for (const bool asAnUpdate : {false, true}) {
+    const OtherUserRun refused = RunAs(second, [&] {
+      if (!asAnUpdate) return start(secondDir);
+      StagedDrawTable staging(secondDir);
+      return staging.Ready() ? std::string() : staging.StuckInstall();
+    });
+    ASSERT_TRUE(refused.ran);
+    EXPECT_EQ(refused.said.find("Çekiliş dosyalarının başka bir kullanıcının (nobody) yarım kalmış bir güncellemesi "
+                                "var ("),
+              0u)
+        << refused.said;
+    EXPECT_NE(refused.said.find("nobody kullanıcısının programı bir kez başlatması gerekiyor"), std::string::npos);
+    EXPECT_EQ(table(), mixed);
+  }
+
+  const OtherUserRun recovered = RunAs(first, [&] { return start(firstDir); });
+  ASSERT_TRUE(recovered.ran);
+  EXPECT_EQ(recovered.said, "");
+  EXPECT_EQ(table(), setOf("1 "));
+  const OtherUserRun updated = RunAs(second, [&] { return update(secondDir, "2 ", {}); });
+  ASSERT_TRUE(updated.ran);
+  EXPECT_EQ(updated.said, "");
+  const OtherUserRun again = RunAs(first, [&] { return start(firstDir); });
+  ASSERT_TRUE(again.ran);
+  EXPECT_EQ(again.said, "");
+  EXPECT_EQ(table(), setOf("2 "));
+  std::size_t staged = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) staged += entry.path().filename().string().starts_with(".guncelleme-");
+  EXPECT_EQ(staged, 0u);
+}
 
 }  // namespace

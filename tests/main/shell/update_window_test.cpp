@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 
@@ -1110,6 +1111,72 @@ TEST_F(OtherUsersUpdate, AnotherUsersLockFileIsNamed) {
   EXPECT_NE(run.told.find("rm -f '" + lockFile + "'"), std::string::npos) << run.told;
   EXPECT_EQ(run.requests, 1u);
   EXPECT_EQ(LiveFiles(), oldFiles);
+}
+
+// The user's own lock file, left without its write bit by a restore or a chmod by hand: the update
+// names it with its mode before it downloads anything, and says how to give the right back.
+TEST_F(OtherUsersUpdate, AnOwnLockFileThisUserMayNotWriteIsNamedBeforeTheDownload) {
+  const std::string lockFile = install.Path(kInstallLockName);
+  for (const mode_t mode : {0000, 0400}) {
+    install.Write(kInstallLockName, "");
+    ASSERT_TRUE(GiveToOtherUser(lockFile));
+    ASSERT_EQ(::chmod(lockFile.c_str(), mode), 0);
+    const auto oldFiles = LiveFiles();
+
+    const Run run = UpdateAsOtherUser();
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%04o", static_cast<unsigned>(mode));
+    EXPECT_TRUE(run.told.starts_with(kFailed + "Güncelleme kilidi " + lockFile + " bu kullanıcının, ama izinleri (" +
+                                     shown + ") onu yazmak için açmaya izin vermiyor"))
+        << run.told;
+    EXPECT_NE(run.told.find("chmod u+rw '" + lockFile + "'"), std::string::npos) << run.told;
+    EXPECT_EQ(run.requests, 1u);
+    EXPECT_EQ(LiveFiles(), oldFiles);
+  }
+}
+
+// The table is a group's, in a set-group folder that the install folder links into, and another
+// user of the group (root here) holds the lock there: this user's update waits for it as for a
+// second instance of its own, saying so, and gives up at its limit with the set untouched.
+TEST_F(OtherUsersUpdate, AnotherUsersInstallIntoASharedTableIsWaitedFor) {
+  const gid_t group = UnusedGroup();
+  const TempDir shared;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  for (const char* name : {"sayisal.DB", "sayisal.PX"}) {
+    const std::string file = folder + "/" + name;
+    std::filesystem::rename(install.Path(name), file);
+    ASSERT_TRUE(::chown(file.c_str(), 0, group) == 0 && ::chmod(file.c_str(), 0664) == 0);
+    std::filesystem::create_symlink(file, install.Path(name));
+    ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  }
+  const std::string oldTable = ReadBytes(folder + "/sayisal.DB"), oldIndex = ReadBytes(folder + "/sayisal.PX");
+  InstallLock holder = InstallLock::Try(folder);
+  ASSERT_TRUE(holder.Held());
+
+  OtherUser user = TheOtherUser();
+  user.groups = {group};
+  const std::vector<Reply> replies = UpdateTo(3625);
+  const OtherUserRun run = RunAs(user, [&] {
+    Serve(replies);
+    Form3->InstallLockWait = std::chrono::seconds(2);
+    bool waited = false;
+    WhenReady([&] { return Form3->Caption == "Başka bir güncellemenin bitmesi bekleniyor."; },
+              [&] { waited = Form3->Visible && !Form1->Table1->Active(); });
+    ui->QueueAnswer(mrYes);
+    StartCheck();
+    std::string told = std::string(waited ? "waited" : "did not wait") + "\n";
+    for (const std::string& message : ui->Messages()) told += message + "\n---\n";
+    return told;
+  });
+  ASSERT_TRUE(run.ran);
+  EXPECT_EQ(run.said, "waited\n" + kFailed +
+                          "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve 2 saniyedir "
+                          "bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.\n---\n");
+  EXPECT_EQ(ReadBytes(folder + "/sayisal.DB"), oldTable);
+  EXPECT_EQ(ReadBytes(folder + "/sayisal.PX"), oldIndex);
 }
 
 class RestartQuestion : public UpdateWindow {
