@@ -303,9 +303,12 @@ TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
     Then then;
     std::string outcome;
     int pdfs;
+    const char* settings = "";  // the server's
   };
   const Case cases[] = {
       {"its printer fails a while after taking the page", "?after=3&fail", Then::kNothing, kJobAbortedBegun, 0},
+      {"its printer fails, the server keeping no history", "?after=3&fail", Then::kNothing, kForgotten, 0,
+       "PreserveJobHistory No\n"},
       {"its printer takes a while, then prints", "?after=3", Then::kNothing, kSentUnanswered, 1},
       {"cancelled while its printer is at it", "?after=60", Then::kCancelJob, kJobCancelledBegun, 0},
       {"its printer still at it when the print's time is up", "?after=60", Then::kNothing, kUnderWay, 0},
@@ -313,7 +316,7 @@ TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
   };
   for (const Case& c : cases) {
     cups.reset();
-    cups = std::make_unique<PrivateCups>();
+    cups = std::make_unique<PrivateCups>(c.settings);
     ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "Yavas", "-v", cups->DeviceUri() + c.device, "-m", "raw",
                          "-o", "printer-error-policy=abort-job", "-E"}),
               0);
