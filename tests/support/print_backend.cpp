@@ -2,6 +2,8 @@
 // the folder the queue's device names (zuvtest:/that/folder), and nothing is written anywhere else.
 // A PostScript printer's queue hands it PostScript, which Ghostscript turns into the PDF on the
 // paper the job's setup asks for; a document that already is a PDF (a raw queue's) is kept as it came.
+// A device such as zuvtest:/that/folder?after=3 holds each job that many seconds once it has read
+// it all, as a slow printer; with ?after=3&fail it then fails instead of putting the page out.
 //
 // As CUPS starts a backend: `zuvtest job-id user title copies options [file]`, the device in
 // $DEVICE_URI; with no arguments it names the device it offers.
@@ -11,10 +13,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -100,7 +104,16 @@ int main(int argc, char** argv) {
   if (argc < 6 || argc > 7) return Fail("usage: zuvtest job-id user title copies options [file]");
   const char* uri = std::getenv("DEVICE_URI");
   if (!uri || std::strncmp(uri, kScheme, std::strlen(kScheme)) != 0) return Fail("no zuvtest: device");
-  const std::string folder = uri + std::strlen(kScheme);
+  std::string folder = uri + std::strlen(kScheme);
+  int after = 0;
+  bool fail = false;
+  if (const std::size_t query = folder.find('?'); query != std::string::npos) {
+    const std::string options = "&" + folder.substr(query + 1) + "&";
+    folder.erase(query);
+    if (const std::size_t at = options.find("&after="); at != std::string::npos)
+      after = std::atoi(options.c_str() + at + 7);
+    fail = options.find("&fail&") != std::string::npos;
+  }
   const int in = argc == 7 ? open(argv[6], O_RDONLY | O_CLOEXEC) : 0;
   if (in < 0) return Fail(std::string("cannot read the document: ") + std::strerror(errno));
 
@@ -119,6 +132,11 @@ int main(int argc, char** argv) {
   if (!written) {
     unlink(part.c_str());
     return Fail("the page could not be written to " + folder);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(after));
+  if (fail) {
+    unlink(part.c_str());
+    return Fail("the printer failed after taking the whole page");
   }
   for (int copy = 1;; ++copy) {
     const std::string name = folder + "/job-" + job + (copy > 1 ? "-" + std::to_string(copy) : "") + ".pdf";

@@ -72,6 +72,14 @@ void PrintWatch::StartCleanup(Clock::duration limit) {
   cleanup_ = true;
 }
 
+void PrintWatch::StartFollowing() {
+  std::lock_guard lock(mutex_);
+  deadline_ = end_;
+  cleanup_ = false;
+  // The print's connect may have been given up on when its own time ran out: this one is new.
+  if (!cancelled_) std::atomic_ref<int>(connectCancel_).store(0);
+}
+
 WatchThread::WatchThread(PrintWatch& watch)
     : thread_([&watch](std::stop_token stop) {
         for (; !stop.stop_requested(); std::this_thread::sleep_for(std::chrono::milliseconds(20))) watch.Enforce();

@@ -19,7 +19,8 @@ constexpr auto kPrintLimit = std::chrono::seconds(20);
 // out of time has its connection shut there and then: that ends any wait inside CUPS at once, also
 // on a server dripping its answer, which CUPS's own silence limit never notices. After a failure
 // the print may go on briefly to settle its job, on a time of its own that the user's cancel does
-// not cut, but never past the print's end.
+// not cut, but never past the print's end; and then follow a job still under way up to that end,
+// which the user's cancel cuts again.
 //
 // The watcher and the print thread keep one rule: each acts under the one mutex. The watcher finds
 // that the print (or its cleanup) has ended and shuts the watched socket in one hold of it; the
@@ -57,6 +58,8 @@ class PrintWatch {
   void ReserveForCleanup(Clock::duration time);
   // The rest of the print only settles its unfinished job, within `limit` and the print's end.
   void StartCleanup(Clock::duration limit);
+  // The rest of the print follows its job to the print's end; the user's cancel ends it again.
+  void StartFollowing();
 
  private:
   const Clock::time_point end_;

@@ -11,13 +11,15 @@ enum class JobWord {
   kNotAsked,        // no answer to the question in time
   kNotKnown,        // a number it handed out and no longer knows: done, cancelled or aborted, forgotten
   kWithoutPage,     // it never got the page (waiting without it, now cancelled, or never made)
-  kWaiting,         // pending or printing with its page
+  kWaiting,         // pending or printing with its page (after a lost answer: still so at the print's end)
   kCompleted,       // printed
   kHeld,            // held with its page
   kPrinterStopped,  // waiting with its page on a stopped printer
   kClassStopped,    // waiting with its page on a class whose printers are all stopped
-  kCancelled,       // cancelled at the server (not by this print)
-  kAborted,         // stopped by a printer's error
+  kCancelled,       // cancelled at the server (not by this print) before its printer began on it
+  kAborted,         // stopped by a printer's error before its printer began on it
+  kCancelledBegun,  // cancelled after its printer began on it: part of the page may be out
+  kAbortedBegun,    // stopped by a printer's error after its printer began on it
 };
 
 // What came of the request that sent the page.

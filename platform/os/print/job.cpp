@@ -91,6 +91,11 @@ void SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to
   else if (facts.answer != PageAnswer::kRefused || job > 0)
     // Unanswered, the server may have made the job all the same, its number untold (0).
     report = SettleUnansweredJob(watch, job, name, queue);
+  // A job still under way after a lost answer may yet fail: what it comes to is told, not guessed.
+  if (facts.answer == PageAnswer::kLost && report.word == JobWord::kWaiting) {
+    report = FollowJob(watch, job, report, queue);
+    if (watch.Cancelled()) facts.answer = PageAnswer::kUserEnded;
+  }
   facts.job = report.word;
   facts.jobDetail = report.detail;
   const PrintEnding ending = EndingOf(facts);

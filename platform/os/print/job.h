@@ -12,7 +12,8 @@ namespace os::print {
 // word on the job) and told by EndingOf (ending.h): returns when the page is printed or the
 // server shows it printing, or after the user's cancel has it; throws PrintCancelled after the
 // user's cancel without it, else PrintError with the message. A print that ended before the
-// server's answer asks afresh what the server holds, and cancels a job without its page; a
+// server's answer asks afresh what the server holds, cancels a job without its page, and follows
+// one with its page still under way to the print's end, which the user's cancel cuts short; a
 // refusal the server answered has its job only cleared away. Keeps the time to ask within the
 // print's.
 void SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to, const std::string& pdf,

@@ -64,6 +64,7 @@ struct HeldJob {
   int made = 0, now = 0;  // by the server's clock, which may not be ours
   std::string message;    // job-state-message, else the printer's last word on it (job-printer-state-message)
   std::string reasons;    // job-state-reasons, but "none"
+  bool begun = false;     // its printer began on it: a time it started processing, or pages or sheets done
 };
 
 // The server has the page and prints it: it says so, or it began printing it. A job cancelled or
@@ -80,9 +81,9 @@ bool Waiting(const HeldJob& job) { return job.state == IPP_JSTATE_PENDING || job
 JobWord WordOf(const HeldJob& job) {
   switch (job.state) {
     case IPP_JSTATE_CANCELED:
-      return JobWord::kCancelled;
+      return job.begun ? JobWord::kCancelledBegun : JobWord::kCancelled;
     case IPP_JSTATE_ABORTED:
-      return JobWord::kAborted;
+      return job.begun ? JobWord::kAbortedBegun : JobWord::kAborted;
     case IPP_JSTATE_COMPLETED:
       return JobWord::kCompleted;
     default:
@@ -120,7 +121,8 @@ std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int jo
   static const char* const kAttributes[] = {"job-id",           "job-name",          "job-state",
                                             "number-of-documents", "time-at-creation", "job-printer-up-time",
                                             "job-state-message",   "job-printer-state-message",
-                                            "job-state-reasons"};
+                                            "job-state-reasons",   "time-at-processing",
+                                            "job-impressions-completed", "job-media-sheets-completed"};
   ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                 static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
   const Ipp answer(cupsDoRequest(server.Http(), request, "/"));
@@ -145,6 +147,11 @@ std::optional<std::vector<HeldJob>> JobsAsHeld(const PrintServer& server, int jo
     if (name == "number-of-documents") current->documents = ippGetInteger(a, 0);
     if (name == "time-at-creation") current->made = ippGetInteger(a, 0);
     if (name == "job-printer-up-time") current->now = ippGetInteger(a, 0);
+    // Unset, the time comes as "no value", never as an integer.
+    if ((name == "time-at-processing" || name == "job-impressions-completed" ||
+         name == "job-media-sheets-completed") &&
+        ippGetValueTag(a) == IPP_TAG_INTEGER && ippGetInteger(a, 0) > 0)
+      current->begun = true;
     if ((name == "job-state-message" || (name == "job-printer-state-message" && current->message.empty())) &&
         ippGetString(a, 0, nullptr))
       current->message = ippGetString(a, 0, nullptr);
@@ -233,6 +240,32 @@ JobReport SettleUnansweredJob(PrintWatch& watch, int job, const std::string& nam
   }
   LeftoverJobs().Add(name);
   return {};
+}
+
+JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLook& queue) {
+  using namespace std::chrono_literals;
+  watch.StartFollowing();
+  std::optional<PrintServer> server;
+  while (report.word == JobWord::kWaiting && job > 0) {
+    // A modest pace: the server has other work, and the user only waits for the end.
+    for (const auto next = Clock::now() + kFollowPace; !watch.Ended() && Clock::now() < next;)
+      std::this_thread::sleep_for(20ms);
+    if (watch.Ended()) break;
+    try {
+      if (!server) server.emplace(watch);
+    } catch (const PrintError&) {
+      continue;  // away a moment, or starting again
+    } catch (const PrintCancelled&) {
+      continue;  // the user's: the loop ends
+    }
+    const JobReport now = LookUpJob(*server, job, queue);
+    if (now.word == JobWord::kNotAsked) {
+      server.reset();  // the connection may be broken: a new one next time
+      continue;
+    }
+    report = now;
+  }
+  return report;
 }
 
 void CancelLeftoverJobs(const PrintServer& server) {

@@ -41,6 +41,14 @@ JobReport LookUpJob(const PrintServer& server, int job, const QueueLook& queue);
 // any other is reported as the server holds it.
 JobReport SettleUnansweredJob(PrintWatch& watch, int job, const std::string& name, const QueueLook& queue);
 
+// How often a job still under way is asked after.
+constexpr auto kFollowPace = std::chrono::milliseconds(500);
+
+// Job `job` (`report` as the server last showed it) followed while it waits or prints with its
+// page (kWaiting), until it ends otherwise, the print's time is up or the user ends the print; its
+// last report. A print whose answer was lost learns so whether the page printed.
+JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLook& queue);
+
 // Cancels this user's jobs that a print of these programs left without their page: those this
 // process could not settle, and any made longer ago than a print may last. Nothing else is
 // touched; a server that does not answer leaves them for next time.

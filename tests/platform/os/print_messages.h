@@ -11,6 +11,10 @@ inline constexpr const char* kServiceSilent =
 inline constexpr const char* kSentUnanswered =
     "Yazdırma hizmeti yanıtını zamanında vermedi, ama sayfayı eksiksiz almış: sayfa basılacak ya da basıldı. "
     "Sayfayı yeniden yazdırmayın; yoksa iki kez basılır.";
+inline constexpr const char* kUnderWay =
+    "Yazdırma hizmeti yanıtını zamanında vermedi; sayfayı eksiksiz almış, ama iş henüz bitmedi: sayfa ya "
+    "basılıyor ya da yazdırma sırasında bekliyor. Yeniden yazdırmadan önce yazıcıya ya da yazdırma sırasına "
+    "bakın; yoksa iki kez basılabilir.";
 inline constexpr const char* kMaybeSent =
     "Yazdırma hizmeti sayfa kendisine gönderildikten sonra yanıt vermez oldu; durmuş ya da yeniden başlamış "
     "olabilir. Sayfa basılmış ya da basılacak olabilir: yeniden yazdırmadan önce yazıcıya ya da yazdırma "
@@ -22,5 +26,11 @@ inline constexpr const char* kJobCancelled =
     "Yazdırma işi yazdırma hizmetinde iptal edildi; sayfa basılmadı. Sayfa gerekiyorsa yeniden yazdırın.";
 inline constexpr const char* kJobAborted =
     "Yazdırma işi bir yazıcı hatası yüzünden durduruldu; sayfa basılmadı. Yazıcıya bakıp yeniden yazdırın.";
+inline constexpr const char* kJobCancelledBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra yazdırma hizmetinde iptal edildi; sayfanın bir kısmı "
+    "basılmış olabilir. Yeniden yazdırmadan önce yazıcıya bakın.";
+inline constexpr const char* kJobAbortedBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra bir yazıcı hatası yüzünden durduruldu; sayfanın bir "
+    "kısmı basılmış olabilir. Yazıcıya bakın; sayfa eksikse yeniden yazdırın.";
 
 }  // namespace print_messages

@@ -60,16 +60,21 @@ RgbImage Noise(int width, int height) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// How a print ended: empty when it printed, kCancelled, or the first line of the message.
-std::string PrintOutcome(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
+// How a print ended: empty when it printed, kCancelled, or the message.
+std::string PrintMessage(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
   try {
     PrintImage(picture, 96, "Kupon", cancelled);
   } catch (const PrintCancelled&) {
     return kCancelled;
   } catch (const PrintError& e) {
-    return FirstLine(e.what());
+    return e.what();
   }
   return {};
+}
+
+// The same with only the message's first line, without its detail.
+std::string PrintOutcome(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
+  return FirstLine(PrintMessage(cancelled, picture));
 }
 
 class UnansweredPrint : public ::testing::Test {
@@ -235,7 +240,8 @@ TEST_F(UnansweredPrint, AJobTheServerForgotIsToldAsMaybePrinted) {
 }
 
 // A job cancelled at the server once it had its page keeps its count of documents, yet never
-// prints: the print is told so, whether its queue held its jobs or was stopped.
+// prints: the print is told so, with the server's words, whether its queue held its jobs or was
+// stopped; its printer never began on it, so it surely did not print.
 TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsCancelled) {
   struct Case {
     const char* why;
@@ -250,22 +256,24 @@ TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsCancelled) {
     cups = std::make_unique<PrivateCups>();
     ASSERT_EQ(cups->Run(c.command), 0) << c.why;
     const auto relay = Relay(kSendPage, Spoil::kHoldAnswer, true);
-    std::string outcome;
+    std::string message;
     {
       const std::jthread server = WhenAnswered(*relay, [&] {
         WaitFor([&] { return cups->CancelNewestJob(); });
         relay->Back();
       });
-      outcome = PrintOutcome();
+      message = PrintMessage();
     }
-    EXPECT_EQ(outcome, kJobCancelled) << c.why;
+    EXPECT_EQ(FirstLine(message), kJobCancelled) << c.why;
+    EXPECT_NE(message.find("\nAyrıntı: "), std::string::npos) << c.why << ": " << message;
     Direct();
     EXPECT_EQ(cups->Jobs(), "") << c.why;
     EXPECT_EQ(cups->PdfsWritten(), 0) << c.why;
   }
 }
 
-// A job aborted by its printer's error once it had its page is told so, with the server's words.
+// A job aborted by its printer's error once it had its page is told so, with the server's words;
+// its printer had begun on it, so part of the page may be out.
 TEST_F(UnansweredPrint, AJobAbortedAfterItsPageIsToldWithTheServersWords) {
   MakeFailingDefaultQueue(*cups);
   // Dripped: the print asks only at its time's end, long after the job ended.
@@ -276,10 +284,70 @@ TEST_F(UnansweredPrint, AJobAbortedAfterItsPageIsToldWithTheServersWords) {
   } catch (const PrintError& e) {
     message = e.what();
   }
-  EXPECT_EQ(FirstLine(message), kJobAborted);
+  EXPECT_EQ(FirstLine(message), kJobAbortedBegun);
   EXPECT_NE(message.find("\nAyrıntı: "), std::string::npos) << message;
   Direct();
   EXPECT_EQ(cups->PdfsWritten(), 0);
+}
+
+// The server took the whole page, but its answer was cut as it came, the job still under way: the
+// print follows it within its time, and tells what it came to; a job still under way when the time
+// is up is told so, never as sure to print, and one cancelled or aborted once its printer began
+// on it as maybe printed in part. Closing the window ends the following, telling nothing.
+TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
+  // Who acts once the job's printer has the whole page.
+  enum class Then { kNothing, kCancelJob, kCloseWindow };
+  struct Case {
+    const char* why;
+    const char* device;  // the printer's ways, after its folder (print_backend.cpp)
+    Then then;
+    std::string outcome;
+    int pdfs;
+    const char* settings = "";  // the server's
+  };
+  const Case cases[] = {
+      {"its printer fails a while after taking the page", "?after=3&fail", Then::kNothing, kJobAbortedBegun, 0},
+      {"its printer fails, the server keeping no history", "?after=3&fail", Then::kNothing, kForgotten, 0,
+       "PreserveJobHistory No\n"},
+      {"its printer takes a while, then prints", "?after=3", Then::kNothing, kSentUnanswered, 1},
+      {"cancelled while its printer is at it", "?after=60", Then::kCancelJob, kJobCancelledBegun, 0},
+      {"its printer still at it when the print's time is up", "?after=60", Then::kNothing, kUnderWay, 0},
+      {"the window closed while its printer is at it", "?after=60", Then::kCloseWindow, "", 0},
+  };
+  for (const Case& c : cases) {
+    cups.reset();
+    cups = std::make_unique<PrivateCups>(c.settings);
+    ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "Yavas", "-v", cups->DeviceUri() + c.device, "-m", "raw",
+                         "-o", "printer-error-policy=abort-job", "-E"}),
+              0);
+    ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-d", "Yavas"}), 0);
+    const auto relay = Relay(kSendPage, Spoil::kCutAnswer);
+    const auto printing = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(cups->Path("out")))
+        if (entry.path().filename().string().starts_with(".job-")) return true;
+      return false;
+    };
+    const auto start = std::chrono::steady_clock::now();
+    std::string outcome;
+    {
+      const std::jthread server = WhenAnswered(*relay, [&] {
+        if (c.then == Then::kCancelJob) {
+          EXPECT_TRUE(WaitFor(printing) && WaitFor([&] { return cups->CancelNewestJob(); })) << c.why;
+        }
+      });
+      outcome = PrintOutcome([&] { return c.then == Then::kCloseWindow && relay->Answered() && printing(); });
+    }
+    EXPECT_EQ(outcome, c.outcome) << c.why;
+    // The print keeps its own clock; a job followed past it would end only with its printer.
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, os::print::kPrintLimit + kLoadedMachineLag) << c.why;
+    if (c.then == Then::kCloseWindow) {
+      EXPECT_LT(took, os::print::kPrintLimit) << c.why << ": not followed to the end";
+    }
+    Direct();
+    EXPECT_TRUE(relay->Answered()) << c.why;
+    EXPECT_EQ(cups->PdfsWritten(), c.pdfs) << c.why;
+  }
 }
 
 // The page cut off inside its document, before it was all written: the job, cancelled at the
