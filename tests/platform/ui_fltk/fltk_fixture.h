@@ -310,8 +310,9 @@ class FltkTest : public ::testing::Test {
     return action();
   }
 
-  // A mapped top-level window of the display whose title is `name`.
-  Window TopLevelNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 0); }
+  // A mapped top-level window of the display whose title is `name`, a window manager's frame's
+  // client included.
+  Window TopLevelNamed(const char* name) { return ClientNamed(name); }
 
   // A mapped window of a program titled `name`, inside a window manager's frame or not.
   Window ClientNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 2); }
