@@ -30,12 +30,7 @@ class AnswerRelay {
         listen_(Listen(Socket())) {
     if (listen_ >= 0) accepting_ = std::thread([this] { Accept(); });
   }
-  ~AnswerRelay() {
-    stop_ = true;
-    if (accepting_.joinable()) accepting_.join();
-    for (std::thread& pass : passes_) pass.join();
-    if (listen_ >= 0) close(listen_);
-  }
+  ~AnswerRelay() { Stop(); }
   AnswerRelay(const AnswerRelay&) = delete;
   AnswerRelay& operator=(const AnswerRelay&) = delete;
 
@@ -47,6 +42,15 @@ class AnswerRelay {
   bool Answered() const { return answered_; }
   // Connections pass again.
   void Back() { away_ = false; }
+  // Every connection is cut and none is taken any more, as when the server is gone for good.
+  void Stop() {
+    stop_ = true;
+    if (accepting_.joinable()) accepting_.join();
+    for (std::thread& pass : passes_) pass.join();
+    passes_.clear();
+    if (listen_ >= 0) close(listen_);
+    listen_ = -1;
+  }
 
  private:
   static sockaddr_un Address(const std::string& path) {

@@ -35,6 +35,59 @@
 
 extern char** environ;
 
+// Stops a private server and removes its folder when the test that made them ends without doing it
+// (killed, as a run's timeout kills it, or crashed): a shell in a session of its own, no child of
+// the test's, waits on a pipe that only the test holds open. Told "done" when the test cleaned up
+// itself; at the pipe's end without it, it stops the server the folder's "cupsd.pid" names (only
+// while that process still runs on the folder: numbers are reused) and removes the folder.
+class ServerKeeper {
+ public:
+  explicit ServerKeeper(const std::string& folder) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    static constexpr const char* kScript = R"(
+      if read -r done <&3; then exit 0; fi
+      on() { grep -qF "$1/" "/proc/$2/cmdline" 2>/dev/null; }
+      pid=$(cat "$1/cupsd.pid" 2>/dev/null)
+      if [ -n "$pid" ]; then
+        for signal in TERM KILL; do
+          on "$1" "$pid" && kill -s $signal "$pid"
+          i=0
+          while on "$1" "$pid" && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+        done
+      fi
+      rm -rf "$1")";
+    // Started in the background by a shell that ends at once: the test never waits for it.
+    const std::string line = std::string("(") + kScript + "\n) </dev/null >/dev/null 2>&1 &";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 3);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    const char* argv[] = {"/bin/sh", "-c", line.c_str(), "keeper", folder.c_str(), nullptr};
+    pid_t shell = -1;
+    if (posix_spawn(&shell, argv[0], &actions, &attributes, const_cast<char**>(argv), environ) == 0)
+      waitpid(shell, nullptr, 0);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    // The reading end is kept too, so that telling a keeper that is gone never raises SIGPIPE.
+    read_ = ends[0];
+    end_ = ends[1];
+  }
+  ~ServerKeeper() {
+    if (end_ < 0) return;
+    [[maybe_unused]] const ssize_t told = write(end_, "done\n", 5);
+    close(end_);
+    close(read_);
+  }
+  ServerKeeper(const ServerKeeper&) = delete;
+  ServerKeeper& operator=(const ServerKeeper&) = delete;
+
+ private:
+  int read_ = -1, end_ = -1;
+};
+
 class PrivateCups {
  public:
   static constexpr const char* kCupsd = "/usr/sbin/cupsd";
@@ -80,7 +133,8 @@ class PrivateCups {
   PrivateCups(const PrivateCups&) = delete;
   PrivateCups& operator=(const PrivateCups&) = delete;
 
-  std::string Path(const std::string& name) const { return dir_.Path(name); }
+  std::string Path(const std::string& name = {}) const { return dir_.Path(name); }
+  pid_t ServerPid() const { return cupsd_; }
   std::string Socket() const { return Path("cups.sock"); }
   // The same server over the network, for $CUPS_SERVER.
   std::string TcpServer() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -360,6 +414,7 @@ Allow all
 
   void StartCupsd() {
     cupsd_ = Spawn({kCupsd, "-f", "-c", Path("etc/cupsd.conf"), "-s", Path("etc/cups-files.conf")});
+    Write("cupsd.pid", std::to_string(cupsd_));  // for the keeper
     if (!WaitUntil([&] { return Listening(); }))
       throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
                                dir_.Read("log/error_log"));
@@ -447,6 +502,7 @@ Allow all
   }
 
   TempDir dir_;
+  ServerKeeper keeper_{dir_.Path()};  // told "done" before the folder goes
   std::string settings_;
   int port_ = 0;
   pid_t cupsd_ = -1;

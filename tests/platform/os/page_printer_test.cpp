@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -20,6 +21,7 @@
 #include "platform/os/print/paper.h"
 #include "tests/platform/os/print_messages.h"
 #include "tests/support/answer_relay.h"
+#include "tests/support/bounded_call.h"
 #include "tests/support/http_server.h"
 #include "tests/support/pdf_page.h"
 #include "tests/support/private_cups.h"
@@ -106,7 +108,10 @@ TEST(PaperNames, PpdLegacyAndPwgNamesGiveTheirSize) {
   EXPECT_FALSE(print::PaperNamed(""));
 }
 
-void Print(const RgbImage& image) { PrintImage(image, 96, "Kupon"); }
+// Waited for no longer than the print's own time limit and the tests' patience.
+void Print(const RgbImage& image, const std::function<bool()>& cancelled = {}) {
+  BoundedCall([&] { PrintImage(image, 96, "Kupon", cancelled); }, os::print::kPrintLimit + kPatience, "the print");
+}
 
 // The message of the print's failure; empty when it printed.
 std::string FailureOf(const RgbImage& image) {
@@ -201,7 +206,7 @@ TEST_F(PrintJob, AServerThatDripsItsAnswerIsGivenUpOnWhenThePrintsTimeIsUp) {
 TEST_F(PrintJob, ACancelledPrintStopsWithoutWaitingForTheServer) {
   DrippingServer dripping;
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(PrintImage(Sample(), 96, "Kupon", [&] { return dripping.Asked(); }), PrintCancelled);
+  EXPECT_THROW(Print(Sample(), [&] { return dripping.Asked(); }), PrintCancelled);
   // A print that waits for its time limit ends after it, however fast the machine; a cancel that
   // works leaves a loaded machine all of it.
   EXPECT_LT(std::chrono::steady_clock::now() - start, os::print::kPrintLimit) << "not only at the time limit";

@@ -20,6 +20,7 @@
 #include "platform/os/print/unanswered_job.h"
 #include "tests/platform/os/print_messages.h"
 #include "tests/support/answer_relay.h"
+#include "tests/support/bounded_call.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/user_home.h"
 #include "tests/support/wait_for.h"
@@ -60,8 +61,8 @@ RgbImage Noise(int width, int height) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
-// How a print ended: empty when it printed, kCancelled, or the message.
-std::string PrintMessage(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
+// How a print ended: empty when it printed, kCancelled, or its message.
+std::string PrintEnding(const std::function<bool()>& cancelled, const RgbImage& picture) {
   try {
     PrintImage(picture, 96, "Kupon", cancelled);
   } catch (const PrintCancelled&) {
@@ -70,11 +71,6 @@ std::string PrintMessage(const std::function<bool()>& cancelled = {}, const RgbI
     return e.what();
   }
   return {};
-}
-
-// The same with only the message's first line, without its detail.
-std::string PrintOutcome(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
-  return FirstLine(PrintMessage(cancelled, picture));
 }
 
 class UnansweredPrint : public ::testing::Test {
@@ -94,11 +90,26 @@ class UnansweredPrint : public ::testing::Test {
     home.reset();
   }
   // Between the program and the private server from now on.
-  std::unique_ptr<AnswerRelay> Relay(const std::string& cue, Spoil spoil, bool awayAfterCue = false) {
-    auto relay = std::make_unique<AnswerRelay>(cups->Socket(), cue, spoil, awayAfterCue);
+  std::shared_ptr<AnswerRelay> Relay(const std::string& cue, Spoil spoil, bool awayAfterCue = false) {
+    auto relay = std::make_shared<AnswerRelay>(cups->Socket(), cue, spoil, awayAfterCue);
     EXPECT_TRUE(relay->Listening());
     setenv("CUPS_SERVER", relay->Socket().c_str(), 1);
+    relay_ = relay;
     return relay;
+  }
+
+  // How a print ended (empty when it printed, kCancelled, or its message), waited for no longer than
+  // its own time limit and the tests' patience: a print that outlives them fails the test, and the
+  // relay is cut so that the print ends.
+  std::string PrintMessage(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
+    return BoundedCall([&] { return PrintEnding(cancelled, picture); }, os::print::kPrintLimit + kPatience,
+                       "the print", [this] {
+                         if (const auto relay = relay_.lock()) relay->Stop();
+                       });
+  }
+  // Its first line.
+  std::string PrintOutcome(const std::function<bool()>& cancelled = {}, const RgbImage& picture = Picture()) {
+    return FirstLine(PrintMessage(cancelled, picture));
   }
   // The test's own look at the server, past the relay.
   void Direct() const {
@@ -120,6 +131,7 @@ class UnansweredPrint : public ::testing::Test {
 
   std::unique_ptr<UserHome> home;
   std::unique_ptr<PrivateCups> cups;
+  std::weak_ptr<AnswerRelay> relay_;  // the newest
 };
 
 // The server got the whole page, but its answer never came, or came too slowly: the page prints,
@@ -278,12 +290,7 @@ TEST_F(UnansweredPrint, AJobAbortedAfterItsPageIsToldWithTheServersWords) {
   MakeFailingDefaultQueue(*cups);
   // Dripped: the print asks only at its time's end, long after the job ended.
   const auto relay = Relay(kSendPage, Spoil::kDripAnswer);
-  std::string message;
-  try {
-    PrintImage(Picture(), 96, "Kupon");
-  } catch (const PrintError& e) {
-    message = e.what();
-  }
+  const std::string message = PrintMessage();
   EXPECT_EQ(FirstLine(message), kJobAbortedBegun);
   EXPECT_NE(message.find("\nAyrıntı: "), std::string::npos) << message;
   Direct();
@@ -403,13 +410,7 @@ TEST_F(UnansweredPrint, APageTheServerRefusesIsToldInTheServersWords) {
   };
   int given = 0;
   for (const Case& c : cases) {
-    std::string message;
-    try {
-      PrintImage(c.page, 96, "Kupon");
-    } catch (const PrintError& e) {
-      message = e.what();
-    }
-    EXPECT_EQ(message, kRefused) << c.why;
+    EXPECT_EQ(PrintMessage({}, c.page), kRefused) << c.why;
     EXPECT_EQ(cups->JobsGiven(), ++given) << c.why;
     EXPECT_EQ(cups->Jobs(), "") << c.why << ": no empty job waits";
   }

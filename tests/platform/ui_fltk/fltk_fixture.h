@@ -263,17 +263,30 @@ class FltkTest : public ::testing::Test {
   // the dialog's loop, types each step into the dialog as the user would and ends it with Enter
   // ("\b" first empties the field; "\x1b" alone presses Escape). Each step waits until the window
   // the program runs now (the dialog, or a box the step before opened) is up and takes the keys.
+  // The dialog is looked for inside a window manager's frames too. One that stays, or never comes,
+  // fails the test within the tests' patience and is closed, so that the action returns.
   template <class F>
   auto AnswerFileDialog(const std::string& title, const std::vector<std::string>& steps, F action) {
     TTimer timer(Application);
     timer.Interval = 250;
     std::size_t next = 0;
     auto typed = std::chrono::steady_clock::now();
+    bool gaveUp = false;  // failed once, closed at every tick after
     timer.OnTimer = [&](TObject*) {
-      if (!TopLevelNamed(title.c_str())) return;
+      const Window dialog = ClientNamed(title.c_str());
+      if (std::chrono::steady_clock::now() - typed > kPatience) {
+        if (!gaveUp)
+          ADD_FAILURE() << "the dialog \"" << title << "\" " << (dialog ? "stayed" : "never came up") << " past "
+                        << kPatience.count() << " s after step " << next << " of " << steps.size();
+        gaveUp = true;
+        // Closed as its own loop ends: no key can be counted on to reach it.
+        if (!HideModalWindow() && dialog) PressKey(XK_Escape);
+        return;
+      }
+      if (!dialog) return;
       // The window the program runs now: the dialog, or a box the step before opened.
       Fl_Window* running = Fl::modal();
-      const Window target = running && running->shown() ? fl_xid(running) : TopLevelNamed(title.c_str());
+      const Window target = running && running->shown() ? fl_xid(running) : dialog;
       // Without a window manager the keys go to the window under the pointer, unless one was
       // given the keyboard.
       {
@@ -281,8 +294,6 @@ class FltkTest : public ::testing::Test {
         XWindowAttributes a{};
         if (XGetWindowAttributes(x, target, &a)) XWarpPointer(x, None, target, 0, 0, 0, 0, a.width / 2, 10);
       }
-      // A dialog that stays fails the test, not the run.
-      if (std::chrono::steady_clock::now() - typed > kPatience) return PressKey(XK_Escape);
       const Window focus = FocusWindow();
       const bool takesKeys = focus == target || focus == PointerRoot || focus == DefaultRootWindow(x);
       if (next >= steps.size() || !running || !takesKeys) return;
@@ -299,8 +310,9 @@ class FltkTest : public ::testing::Test {
     return action();
   }
 
-  // A mapped top-level window of the display whose title is `name`.
-  Window TopLevelNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 0); }
+  // A mapped top-level window of the display whose title is `name`, a window manager's frame's
+  // client included.
+  Window TopLevelNamed(const char* name) { return ClientNamed(name); }
 
   // A mapped window of a program titled `name`, inside a window manager's frame or not.
   Window ClientNamed(const char* name) { return WindowNamed(name, DefaultRootWindow(x), 2); }
