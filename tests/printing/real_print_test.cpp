@@ -1,6 +1,7 @@
 // "Kupon Yazdır" on real windows through a private print server with PDF queues, as a user prints:
 // on paper that holds the coupon each of its 400 marks lands where the layout puts it; on paper
-// that would cut it nothing prints, and the user hears which paper and by how much.
+// that would cut it nothing prints, and the user hears which paper and by how much. The dot-pitch
+// window prints by click and by Space, under window managers too, also after the box of a refused print.
 #include <filesystem>
 #include <memory>
 
