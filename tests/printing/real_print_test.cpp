@@ -1,12 +1,15 @@
 // "Kupon Yazdır" on real windows through a private print server with PDF queues, as a user prints:
 // on paper that holds the coupon each of its 400 marks lands where the layout puts it; on paper
-// that would cut it nothing prints, and the user hears which paper and by how much.
+// that would cut it nothing prints, and the user hears which paper and by how much. The dot-pitch
+// window prints by click and by Space, under window managers too, also after the box of a refused print.
 #include <filesystem>
 #include <memory>
 
+#include "printing/piknok.h"
 #include "printing/startup.h"
 #include "printing/yaz.h"
 #include "tests/platform/ui_fltk/fltk_fixture.h"
+#include "tests/platform/ui_fltk/window_manager.h"
 #include "tests/support/rendered_page.h"
 #include "tests/support/temp_home.h"
 #include "tests/support/user_home.h"
@@ -18,6 +21,10 @@ class RealCouponPrint : public FltkTest {
   void SetUp() override {
     FltkTest::SetUp();
     if (IsSkipped()) return;
+    if (!Manager().empty()) {
+      wm = std::make_unique<WindowManager>(x);
+      if (!wm->Start(Manager())) GTEST_SKIP() << "needs a window manager (" << Manager() << ")";
+    }
     const std::string missing = PrivateCups::Missing();
     if (!missing.empty()) GTEST_SKIP() << "no private CUPS server without " << missing;
     if (!std::filesystem::exists("/usr/bin/pdftoppm")) GTEST_SKIP() << "no pdftoppm to read the page";
@@ -32,8 +39,10 @@ class RealCouponPrint : public FltkTest {
     ResetProgramState();
     cups.reset();
     user.reset();
+    wm.reset();  // while the display is still open
     FltkTest::TearDown();
   }
+  virtual std::string Manager() const { return {}; }
 
   // The message of the print's failure; empty when it printed.
   static std::string PrintCoupon() {
@@ -57,10 +66,24 @@ class RealCouponPrint : public FltkTest {
     return landed;
   }
 
+  // Clicks the middle of a control, as a user does.
+  void Press(TControl* control) {
+    int left = 0, top = 0;
+    control->PositionInForm(left, top);
+    ClickAt(control->ParentForm(), left + control->Width / 2, top + control->Height / 2);
+  }
+
+  std::unique_ptr<WindowManager> wm;
   TempHome home;
   std::unique_ptr<UserHome> user;
   std::unique_ptr<PrivateCups> cups;
 };
+
+class RealPrintUnder : public RealCouponPrint, public ::testing::WithParamInterface<const char*> {
+ protected:
+  std::string Manager() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(Managers, RealPrintUnder, ::testing::Values("openbox", "icewm", "xfwm4"));
 
 TEST_F(RealCouponPrint, TheWholeTestCouponPrintsOrNothingDoes) {
   cups->AddQueue("Kenar", {"-P", cups->MarginsPpd(), "-o", "PageSize=Letter"});
@@ -136,6 +159,47 @@ TEST_F(RealCouponPrint, KuponYazdirKeepsTheFocusThroughAPrintBySpace) {
   user->Lpoptions("Default PDF\n");
   GiveKeyboard(Form1);
   EXPECT_TRUE(printBySpace(3)) << "Space after the box";
+}
+
+#pragma push_macro("Button1")
+#undef Button1  // X's name of the mouse button
+TButton* DotPitchPrintButton() { return Form2->Button1; }
+#pragma pop_macro("Button1")
+
+// The dot-pitch window, its "Yazdır" clicked and then pressed by Space, gets the keyboard back
+// from the box of a print its queue refused, though a window manager may hand it to the main
+// window: Space after the box prints again.
+TEST_P(RealPrintUnder, TheDotPitchWindowGetsTheKeyboardBackFromTheBoxOfARefusedPrint) {
+  user->Lpoptions("Default PDF\n");
+  int answered = 0;
+  TTimer answer(Application);  // ticks in the box's own loop: Enter once it has the keyboard
+  answer.Interval = 50;
+  Window seen = None;
+  answer.OnTimer = [&](TObject*) {
+    Fl_Window* box = BoxWithTheKeyboard();
+    if (!box || fl_xid(box) == seen) return;
+    seen = fl_xid(box);
+    ++answered;
+    PressKey(XK_Return);
+  };
+  Press(Form1->Button[7]);
+  ASSERT_TRUE(Eventually([&] { return WindowOf(Form2) && Focused(WindowOf(Form2)); }));
+  ui->PaintPending();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int jobs = cups->JobsGiven();
+    Press(DotPitchPrintButton());
+    ASSERT_TRUE(Eventually([&] { return cups->JobsGiven() == jobs + 1; })) << "the click printed nothing";
+    PressKey(XK_space);
+    ASSERT_TRUE(Eventually([&] { return cups->JobsGiven() == jobs + 2; })) << "Space printed nothing";
+    ASSERT_EQ(cups->Run({"/usr/sbin/cupsreject", "PDF"}), 0);
+    PressKey(XK_space);
+    ASSERT_TRUE(Eventually([&] { return answered == round && !Fl::modal(); })) << "no box came";
+    ASSERT_EQ(cups->Run({"/usr/sbin/cupsaccept", "PDF"}), 0);
+    EXPECT_TRUE(Eventually([&] { return Focused(WindowOf(Form2)); }));
+    PressKey(XK_space);
+    EXPECT_TRUE(Eventually([&] { return cups->JobsGiven() == jobs + 3; })) << "Space after the box";
+  }
 }
 
 }  // namespace

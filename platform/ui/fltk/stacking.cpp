@@ -18,11 +18,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "platform/ui/fltk/fltk_impl.h"
+#include "platform/ui/fltk/focus_return.h"
 
 extern int fl_disable_transient_for;  // FLTK's switch for the owner it guesses for a modal window
 extern Fl_Window* fl_xfocus;  // FLTK's belief of which of its windows has the keyboard
@@ -35,6 +37,12 @@ constexpr const char* kStartupTime = "_TIME";
 constexpr double kFocusSettles = 0.05;  // focus moving between our own windows passes through none
 constexpr int kMapWaitSteps = 200;  // of 5 ms: how long a dialog is waited for to be mapped
 constexpr int kFocusDecisionSteps = 30;  // of 10 ms: how long a window manager is given to focus a dialog
+// After a box closed: how long the window manager is given to take note of it, and then to give
+// the keyboard to anyone; how long the keyboard is seen to, and how often it is taken back.
+constexpr auto kLetGoLimit = std::chrono::seconds(1);
+constexpr auto kKeyboardSettles = std::chrono::milliseconds(300);
+constexpr auto kKeyboardReturnLimit = std::chrono::seconds(3);
+constexpr int kMostTakes = 3;
 
 // While one lives, X does not complain of windows that went away meanwhile: errors of the
 // requests made before it are reported as usual, those made under it are dropped.
@@ -208,6 +216,95 @@ void CentreOver(Fl_Window& dialog, const Fl_Window* owner) {
   dialog.position(placed.x, placed.y);
 }
 
+// The X server's time now, for a request that must not count as older than what came before it:
+// the time of a change made to a window of our own.
+unsigned long ServerTimeNow() {
+  const Window root = RootWindow(fl_display, fl_screen);
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = PropertyChangeMask;
+  const Window probe =
+      XCreateWindow(fl_display, root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
+  const Atom name = AtomNamed("_ZUV_TIME");
+  XChangeProperty(fl_display, probe, name, XA_STRING, 8, PropModeAppend, nullptr, 0);
+  XEvent event{};
+  auto itsChange = [](Display*, XEvent* e, XPointer window) {
+    return Bool(e->type == PropertyNotify && e->xproperty.window == reinterpret_cast<Window>(window));
+  };
+  XIfEvent(fl_display, &event, itsChange, reinterpret_cast<XPointer>(probe));
+  XDestroyWindow(fl_display, probe);
+  return event.xproperty.time;
+}
+
+// Whether the window manager still lists the window among those it manages; false also when it
+// keeps no list.
+bool Manages(Window window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool listed = false;
+  if (XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), AtomNamed("_NET_CLIENT_LIST"), 0, 1 << 16,
+                         False, XA_WINDOW, &type, &format, &count, &after, &data) == Success && data) {
+    const auto* windows = reinterpret_cast<const Window*>(data);
+    listed = std::find(windows, windows + count, window) != windows + count;
+  }
+  if (data) XFree(data);
+  return listed;
+}
+
+// Which window has the keyboard, as seen from the owner of a box that closed.
+focus_return::Holder KeyboardHolder(Window owner) {
+  using focus_return::Holder;
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(fl_display, &focus, &revert);
+  const Window root = RootWindow(fl_display, fl_screen);
+  XErrorsIgnored quiet;
+  // Up from the focused window (maybe a child of a top-level one) to the root.
+  for (Window window = focus; window != None && window != PointerRoot && window != root;) {
+    if (window == owner) return Holder::kOwner;
+    if (fl_find(window)) return Holder::kOurOther;
+    if (IsClientWindow(window)) return Holder::kOtherProgram;
+    Window rootReturn = None, parent = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    window = parent;
+  }
+  return Holder::kNobody;
+}
+
+// Gives the keyboard back to the owner of a box that had it, where the window manager gives it to
+// another of our windows or leaves it with none; returns once the owner has it, or another
+// program's window does.
+void ReturnKeyboard(Window box, Window owner) {
+  using Clock = std::chrono::steady_clock;
+  const auto closed = Clock::now();
+  auto letGoAt = Clock::time_point::max();
+  for (int takes = 0; Clock::now() - closed < kKeyboardReturnLimit;) {
+    focus_return::AfterBox now;
+    now.boxHadKeyboard = true;
+    now.ownerOnScreen = IsMapped(owner);
+    if (letGoAt == Clock::time_point::max() && (!Manages(box) || Clock::now() - closed > kLetGoLimit))
+      letGoAt = Clock::now();
+    now.letGo = letGoAt != Clock::time_point::max();
+    now.settled = now.letGo && Clock::now() - letGoAt > kKeyboardSettles;
+    now.holder = KeyboardHolder(owner);
+    const focus_return::Step step = focus_return::Next(now);
+    if (step == focus_return::Step::kDone) return;
+    if (step == focus_return::Step::kTake) {
+      if (++takes > kMostTakes) return;  // a window manager that insists has the last word
+      XErrorsIgnored quiet;
+      XSetInputFocus(fl_display, owner, RevertToParent, ServerTimeNow());
+    }
+    // Without handling events: with the box gone nothing is modal, and a key would reach a
+    // window's handler while the box's caller has not yet returned.
+    XSync(fl_display, False);
+    usleep(10000);
+  }
+}
+
+
 // Without a window manager nobody gives a new window the keyboard: the dialog takes it itself.
 void TakeFocusWhenMapped(Fl_Window& dialog) {
   if (!AwaitMapped(dialog)) return;
@@ -316,16 +413,22 @@ void FltkBackend::Impl::AwaitFocusDecision(Fl_Window& dialog, bool modalWhenMapp
   demandingAttention = xid;
 }
 
-// A window manager gives the keyboard of a closed window to the window that had it before, which
-// for a box the user came to from another program is not the box's owner.
+// A window manager gives the keyboard of a closed window to a window of its choosing: the one
+// that had it before, which for a box the user came to from another program is not the box's
+// owner, or, under some, the program's main window, by what it last saw the user do there. It is
+// asked to activate the owner, and where it gives the keyboard to another window of ours, or to
+// none, the owner takes it itself.
 void FltkBackend::Impl::CloseDialog(Fl_Window& dialog) {
   Window owner = None;
-  const bool returns = dialog.shown() && WindowManagerRuns() && HasFocus(fl_xid(&dialog)) &&
-                       XGetTransientForHint(fl_display, fl_xid(&dialog), &owner) && owner != None;
+  const Window box = dialog.shown() ? fl_xid(&dialog) : None;
+  const bool hadKeyboard = box != None && WindowManagerRuns() && HasFocus(box) &&
+                           XGetTransientForHint(fl_display, box, &owner) && owner != None;
   dialog.hide();
-  if (!returns || !IsMapped(owner)) return;
+  if (!hadKeyboard || !IsMapped(owner)) return;
   constexpr long kFromApplication = 1;
-  SendToWindowManager(owner, "_NET_ACTIVE_WINDOW", kFromApplication, userTime ? long(userTime) : CurrentTime);
+  // With a time of now: one older than the manager's own last focus change would be ignored.
+  SendToWindowManager(owner, "_NET_ACTIVE_WINDOW", kFromApplication, static_cast<long>(ServerTimeNow()));
+  ReturnKeyboard(box, owner);
 }
 
 int FltkBackend::Impl::OnFocusIn(void* event, void* data) {
