@@ -2,6 +2,7 @@
 
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
+#include <FL/Fl_Window.H>
 #include <X11/XKBlib.h>
 
 #include <array>
@@ -93,6 +94,10 @@ int OnEvent(void* event, void*) {
     state.strokes->KeysDown(down);
   }
   if (e->type != KeyPress && e->type != KeyRelease) return 0;
+  // FLTK hands a release only to the widget with its focus: a window that has the keys without
+  // having heard so takes the focus first, or its releases would go nowhere.
+  Fl_Window* window = fl_find(e->xany.window);
+  if (window && TakesKeyboard(Of(*e), window->contains(Fl::focus()))) Fl::handle(FL_FOCUS, window);
   // A release followed by a fresh press of its moment: moved a moment back, so FLTK hands on both.
   if (answer.stroke == Stroke::kRelease && PressOfSameMomentNext(e->xkey)) e->xkey.time -= 1;
   state.seen[state.next++ % state.seen.size()] = {e->xkey, answer.stroke};

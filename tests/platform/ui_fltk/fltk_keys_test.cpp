@@ -97,6 +97,30 @@ TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
   EXPECT_EQ(secondClicks, 2) << "each key pressed once";
 }
 
+// Without a window manager the keys go to the window under the pointer: one mapped there has them
+// without ever hearing so, and Space let go there presses its button as anywhere else.
+TEST_F(FltkKeysTest, SpaceInAWindowMappedUnderThePointerWithoutAWindowManagerPressesItsButton) {
+  XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XTestFakeMotionEvent(x, -1, 60, 60, CurrentTime);  // where the form comes
+  Delivered();
+  TForm* form = NewForm(300, 120);
+  int firstClicks = 0, secondClicks = 0;
+  CountingButton(form, 10, 10, firstClicks);
+  TButton* second = CountingButton(form, 150, 10, secondClicks);
+  ShowAndWait(form);
+  ui->ProcessMessages();
+  ASSERT_FALSE(fl_find(WindowOf(form))->contains(Fl::focus())) << "the window heard it has the keyboard";
+
+  PressKey(XK_space);
+  ASSERT_TRUE(Eventually([&] { return firstClicks == 1; }));
+  PressKey(XK_Tab);
+  ASSERT_TRUE(Eventually([&] { return second->Focused(); }));
+  EXPECT_EQ(Application->HeldBySpace(), nullptr) << "still drawn pushed in";
+  PressKey(XK_space);
+  ASSERT_TRUE(Eventually([&] { return secondClicks == 1; }));
+  EXPECT_EQ(firstClicks, 1);
+}
+
 TEST_F(FltkKeysTest, AKeyHeldWhileAWindowOpensPressesNothingInIt) {
   TForm* main = NewForm(300, 120);
   TForm* second = NewForm(300, 120);

@@ -120,5 +120,29 @@ TEST(KeyStrokes, EachEventIsToldOnceFromTheEventsAroundIt) {
   for (const Case& c : cases) EXPECT_EQ(Typed(c.pressesAlone, c.script), c.said) << c.why << ": " << c.script;
 }
 
+// A window takes the keyboard on a key the server gave it only when it has not heard it has it,
+// and never for a key another program sent or for any other event.
+TEST(KeyStrokes, AWindowTakesTheKeyboardOnAKeyTheServerGaveIt) {
+  struct Case {
+    KeyEvent::Kind kind;
+    bool sent;
+    bool hasKeyboard;
+    bool takes;
+  };
+  const Case cases[] = {
+      {KeyEvent::kPress, false, false, true},    {KeyEvent::kRelease, false, false, true},
+      {KeyEvent::kPress, false, true, false},    {KeyEvent::kRelease, false, true, false},
+      {KeyEvent::kPress, true, false, false},    {KeyEvent::kRelease, true, false, false},
+      {KeyEvent::kPress, true, true, false},     {KeyEvent::kRelease, true, true, false},
+      {KeyEvent::kOther, false, false, false},   {KeyEvent::kOther, false, true, false},
+      {KeyEvent::kOther, true, false, false},    {KeyEvent::kOther, true, true, false},
+  };
+  for (const Case& c : cases) {
+    const KeyEvent e{c.kind, 65, 10, c.sent};
+    EXPECT_EQ(TakesKeyboard(e, c.hasKeyboard), c.takes)
+        << "kind " << c.kind << (c.sent ? ", sent" : "") << (c.hasKeyboard ? ", has the keyboard" : "");
+  }
+}
+
 }  // namespace
 }  // namespace key_reader
