@@ -104,14 +104,28 @@ int OnEvent(void* event, void*) {
   return 0;
 }
 
+// Asks the server to send a held key's presses alone, or not; true when it does now.
+bool AskPressesAlone(bool alone) {
+  Bool supported = False;
+  const bool detectable = XkbSetDetectableAutoRepeat(fl_display, alone ? True : False, &supported);
+  return detectable && supported;
+}
+
 }  // namespace
 
 void Start() {
   if (state.started) return;
   state.started = true;
-  Bool supported = False;
-  state.strokes.emplace(XkbSetDetectableAutoRepeat(fl_display, True, &supported) && supported);
+  state.strokes.emplace(AskPressesAlone(true));
   Fl::add_system_handler(OnEvent, nullptr);
+}
+
+bool RepeatAsReleaseAndPress(bool on) {
+  Start();
+  Fl::remove_timeout(OnPressWaitOver);
+  const bool alone = AskPressesAlone(!on);
+  state.strokes.emplace(alone);
+  return !alone;
 }
 
 Stroke Read(const XEvent& event) {
