@@ -118,6 +118,9 @@ TEST_P(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
 // Without a window manager the keys go to the window under the pointer: one mapped there has them
 // without ever hearing so, and Space let go there presses its button as anywhere else.
 TEST_P(FltkKeysTest, SpaceInAWindowMappedUnderThePointerWithoutAWindowManagerPressesItsButton) {
+  XWindowAttributes root{};
+  XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+  if (root.all_event_masks & SubstructureRedirectMask) GTEST_SKIP() << "a window manager gives the keyboard";
   XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
   XTestFakeMotionEvent(x, -1, 60, 60, CurrentTime);  // where the form comes
   Delivered();
