@@ -2,6 +2,7 @@
 
 #include "platform/ui/fltk/xlib.h"  // first: it must be the one that reads X11
 
+#include <FL/Fl_Window.H>
 #include <X11/XKBlib.h>
 
 #include <array>
@@ -93,10 +94,21 @@ int OnEvent(void* event, void*) {
     state.strokes->KeysDown(down);
   }
   if (e->type != KeyPress && e->type != KeyRelease) return 0;
+  // FLTK hands a release only to the widget with its focus: a window that has the keys without
+  // having heard so takes the focus first, or its releases would go nowhere.
+  Fl_Window* window = fl_find(e->xany.window);
+  if (window && TakesKeyboard(Of(*e), window->contains(Fl::focus()))) Fl::handle(FL_FOCUS, window);
   // A release followed by a fresh press of its moment: moved a moment back, so FLTK hands on both.
   if (answer.stroke == Stroke::kRelease && PressOfSameMomentNext(e->xkey)) e->xkey.time -= 1;
   state.seen[state.next++ % state.seen.size()] = {e->xkey, answer.stroke};
   return 0;
+}
+
+// Asks the server to send a held key's presses alone, or not; true when it does now.
+bool AskPressesAlone(bool alone) {
+  Bool supported = False;
+  const bool detectable = XkbSetDetectableAutoRepeat(fl_display, alone ? True : False, &supported);
+  return detectable && supported;
 }
 
 }  // namespace
@@ -104,9 +116,16 @@ int OnEvent(void* event, void*) {
 void Start() {
   if (state.started) return;
   state.started = true;
-  Bool supported = False;
-  state.strokes.emplace(XkbSetDetectableAutoRepeat(fl_display, True, &supported) && supported);
+  state.strokes.emplace(AskPressesAlone(true));
   Fl::add_system_handler(OnEvent, nullptr);
+}
+
+bool RepeatAsReleaseAndPress(bool on) {
+  Start();
+  Fl::remove_timeout(OnPressWaitOver);
+  const bool alone = AskPressesAlone(!on);
+  state.strokes.emplace(alone);
+  return !alone;
 }
 
 Stroke Read(const XEvent& event) {

@@ -15,6 +15,10 @@ namespace key_reader {
 
 // Reads FLTK's display from now on; once for the process, later calls do nothing.
 void Start();
+// Asks the server to repeat a held key as a release and a press, as a server that cannot send the
+// presses alone does, or (false) for the presses alone again, and reads the keys so from now on.
+// For the tests of both ways; called with no key down. True when the server repeats so now.
+bool RepeatAsReleaseAndPress(bool on);
 // What a key event that has arrived is; looked up, never classified again. Any other event, or
 // one older than those kept, is what it says.
 Stroke Read(const _XEvent& event);

@@ -11,6 +11,8 @@ bool SameEvent(const KeyEvent& a, const KeyEvent& b) {
 
 }  // namespace
 
+bool TakesKeyboard(const KeyEvent& e, bool hasKeyboard) { return IsKey(e) && !e.sent && !hasKeyboard; }
+
 Next Look(Next soFar, const KeyEvent& release, const KeyEvent& e) {
   if (soFar != Next::kNothingYet || !IsKey(e) || e.sent || e.code != release.code) return soFar;
   return e.kind == KeyEvent::kPress && e.time == release.time ? Next::kItsRepeat : Next::kOther;

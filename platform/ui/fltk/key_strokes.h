@@ -25,6 +25,12 @@ struct KeyEvent {
   bool sent = false;  // another program's, sent straight to the window: it is what it says
 };
 
+// Whether a key event makes the window the server gave it to the keyboard's owner before it is
+// handled, as a focus-in would have. Without a window manager the keys go to the window under the
+// pointer, and one mapped there never hears that it has them; a key another program sent says
+// nothing of where the keyboard is.
+bool TakesKeyboard(const KeyEvent& e, bool hasKeyboard);
+
 // What the events read so far hold next of a released key, however many others lie between.
 enum class Next { kNothingYet, kItsRepeat, kOther };
 // `soFar` carried past the event `e`, which was read after `release`.

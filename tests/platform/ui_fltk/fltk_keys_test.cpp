@@ -1,19 +1,22 @@
 // Real key events, typed through the X server, reaching the controls of a real window.
 #include "fltk_fixture.h"
+#include "platform/ui/fltk/key_reader.h"
 
 namespace {
 
 // However a test ends, the key it holds is let go: no key is left down for the tests after it.
-// Pressed `taps` times before, let go and pressed again at once, as a tool types a key twice.
+// Pressed `taps` times before, let go and pressed again `apart` ms later, as a tool types a key
+// twice.
 struct HeldKey {
   Display* x;
   KeyCode code;
-  HeldKey(Display* display, KeySym key, int taps = 0) : x(display), code(XKeysymToKeycode(display, key)) {
+  HeldKey(Display* display, KeySym key, int taps = 0, unsigned long apart = 0)
+      : x(display), code(XKeysymToKeycode(display, key)) {
     for (int i = 0; i < taps; ++i) {
-      XTestFakeKeyEvent(x, code, True, CurrentTime);
+      XTestFakeKeyEvent(x, code, True, i ? apart : CurrentTime);
       XTestFakeKeyEvent(x, code, False, CurrentTime);
     }
-    XTestFakeKeyEvent(x, code, True, CurrentTime);
+    XTestFakeKeyEvent(x, code, True, taps ? apart : CurrentTime);
     XSync(x, False);
   }
   ~HeldKey() { LetGo(); }
@@ -25,8 +28,23 @@ struct HeldKey {
   }
 };
 
-class FltkKeysTest : public FltkTest {
+// Each test runs twice: with the server sending a held key's presses alone, and with it repeating
+// the key as a release and a press, as a server that cannot do otherwise does.
+class FltkKeysTest : public FltkTest, public ::testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    FltkTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_EQ(key_reader::RepeatAsReleaseAndPress(GetParam()), GetParam());
+  }
+  // How far apart a tool's taps of one key come: a release and a press of one moment are a repeat
+  // where the server repeats so, and a fresh press with the presses alone.
+  unsigned long TapsApart() const { return GetParam() ? 10 : 0; }
+  void TearDown() override {
+    if (ui) key_reader::RepeatAsReleaseAndPress(false);
+    FltkTest::TearDown();
+  }
+
   // A window with the keyboard: without a window manager, the one under the pointer has it.
   void ShowWithKeyboard(TForm* form) {
     ShowAndWait(form);
@@ -42,7 +60,7 @@ class FltkKeysTest : public FltkTest {
   // has read everything the key did.
   template <class F>
   void Hold(KeySym key, F whileHeld, int tapsBefore = 0) {
-    HeldKey down(x, key, tapsBefore);
+    HeldKey down(x, key, tapsBefore, TapsApart());
     const auto until = std::chrono::steady_clock::now() + kHeld;
     Eventually([&] {
       whileHeld();
@@ -59,7 +77,7 @@ class FltkKeysTest : public FltkTest {
   // `enough` came.
   template <class F>
   bool HoldUntil(KeySym key, F enough, int tapsBefore = 0) {
-    HeldKey down(x, key, tapsBefore);
+    HeldKey down(x, key, tapsBefore, TapsApart());
     const bool reached = Eventually(enough);
     down.LetGo();
     Delivered();
@@ -68,7 +86,7 @@ class FltkKeysTest : public FltkTest {
   }
 };
 
-TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
+TEST_P(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
   TForm* form = NewForm(300, 120);
   int firstClicks = 0, secondClicks = 0;
   TButton* first = CountingButton(form, 10, 10, firstClicks);
@@ -97,7 +115,34 @@ TEST_F(FltkKeysTest, TabMovesAMarkedFocusAndSpaceAndEnterPressWhatHasIt) {
   EXPECT_EQ(secondClicks, 2) << "each key pressed once";
 }
 
-TEST_F(FltkKeysTest, AKeyHeldWhileAWindowOpensPressesNothingInIt) {
+// Without a window manager the keys go to the window under the pointer: one mapped there has them
+// without ever hearing so, and Space let go there presses its button as anywhere else.
+TEST_P(FltkKeysTest, SpaceInAWindowMappedUnderThePointerWithoutAWindowManagerPressesItsButton) {
+  XWindowAttributes root{};
+  XGetWindowAttributes(x, DefaultRootWindow(x), &root);
+  if (root.all_event_masks & SubstructureRedirectMask) GTEST_SKIP() << "a window manager gives the keyboard";
+  XSetInputFocus(x, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XTestFakeMotionEvent(x, -1, 60, 60, CurrentTime);  // where the form comes
+  Delivered();
+  TForm* form = NewForm(300, 120);
+  int firstClicks = 0, secondClicks = 0;
+  CountingButton(form, 10, 10, firstClicks);
+  TButton* second = CountingButton(form, 150, 10, secondClicks);
+  ShowAndWait(form);
+  ui->ProcessMessages();
+  ASSERT_FALSE(fl_find(WindowOf(form))->contains(Fl::focus())) << "the window heard it has the keyboard";
+
+  PressKey(XK_space);
+  ASSERT_TRUE(Eventually([&] { return firstClicks == 1; }));
+  PressKey(XK_Tab);
+  ASSERT_TRUE(Eventually([&] { return second->Focused(); }));
+  EXPECT_EQ(Application->HeldBySpace(), nullptr) << "still drawn pushed in";
+  PressKey(XK_space);
+  ASSERT_TRUE(Eventually([&] { return secondClicks == 1; }));
+  EXPECT_EQ(firstClicks, 1);
+}
+
+TEST_P(FltkKeysTest, AKeyHeldWhileAWindowOpensPressesNothingInIt) {
   TForm* main = NewForm(300, 120);
   TForm* second = NewForm(300, 120);
   int opened = 0, pressedInSecond = 0;
@@ -126,7 +171,7 @@ TEST_F(FltkKeysTest, AKeyHeldWhileAWindowOpensPressesNothingInIt) {
   EXPECT_EQ(opened, 1);
 }
 
-TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain) {
+TEST_P(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain) {
   TForm* form = NewForm(300, 120);
   auto* dialog = new TSaveDialog(form);
   dialog->Title = "Kayıt Penceresi";
@@ -149,7 +194,7 @@ TEST_F(FltkKeysTest, AfterAFileDialogEnterOpenedAndEscapeClosedTheKeysWorkAgain)
 }
 
 // Space presses a button or a check box once, when let go, however long it was held.
-TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
+TEST_P(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
   TForm* form = NewForm(300, 120);
   int clicks = 0;
   TButton* button = CountingButton(form, 10, 10, clicks);
@@ -164,7 +209,7 @@ TEST_F(FltkKeysTest, SpaceHeldPastTheRepeatDelayPressesOnceWhenLetGo) {
       int whileHeld = 0;
       Hold(XK_space, [&] { whileHeld = std::max(whileHeld, clicks); });
       EXPECT_EQ(whileHeld, 0) << "pressed while held";
-      EXPECT_TRUE(Eventually([&] { return clicks > 0; })) << "never pressed";
+      ASSERT_TRUE(Eventually([&] { return clicks > 0; })) << "never pressed";
       EXPECT_EQ(clicks, 1);
     }
   }
@@ -187,7 +232,7 @@ class RowsGrid : public TCustomGrid {
 
 // A held arrow steps as long as it is held, also when it was pressed and let go just before, as a
 // tool types it: a grid moves row after row, a radio choice steps again and again.
-TEST_F(FltkKeysTest, AHeldArrowStepsAgainAndAgain) {
+TEST_P(FltkKeysTest, AHeldArrowStepsAgainAndAgain) {
   TForm* form = NewForm(300, 200);
   auto* grid = Add<RowsGrid>(form, 10, 10, 100, 150);
   int steps = 0;
@@ -216,7 +261,7 @@ TEST_F(FltkKeysTest, AHeldArrowStepsAgainAndAgain) {
 
 // Space let go and pressed again at once (the program reads the second press only once the release
 // has opened a box) and then held: the box opened by the release takes nothing of the held key.
-TEST_F(FltkKeysTest, AKeyPressedBeforeTheBoxItOpenedCameAndHeldDoesNothingInIt) {
+TEST_P(FltkKeysTest, AKeyPressedBeforeTheBoxItOpenedCameAndHeldDoesNothingInIt) {
   TForm* form = NewForm(300, 120);
   int answer = -1, answers = 0;
   TButton* button = Add<TButton>(form, 10, 10, 100, 25);
@@ -242,7 +287,7 @@ TEST_F(FltkKeysTest, AKeyPressedBeforeTheBoxItOpenedCameAndHeldDoesNothingInIt) 
     }
   };
   {
-    HeldKey held(x, XK_space, 1);
+    HeldKey held(x, XK_space, 1, TapsApart());
     ASSERT_TRUE(Eventually([&] { return answers > 0; }));
     held.code = 0;  // the timer let it go
   }
@@ -253,7 +298,7 @@ TEST_F(FltkKeysTest, AKeyPressedBeforeTheBoxItOpenedCameAndHeldDoesNothingInIt) 
 
 // A window that loses the keyboard while Space holds its button pushed in draws the button up, and
 // letting Space go once the keyboard is back presses nothing.
-TEST_F(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
+TEST_P(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
   TForm* form = NewForm(300, 120);
   int clicks = 0;
   CountingButton(form, 10, 10, clicks);
@@ -279,5 +324,9 @@ TEST_F(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
   EXPECT_EQ(clicks, 0);
   XDestroyWindow(x, other);
 }
+
+INSTANTIATE_TEST_SUITE_P(Repeats, FltkKeysTest, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& info) {
+  return std::string(info.param ? "ReleaseAndPress" : "PressesAlone");
+});
 
 }  // namespace

@@ -104,6 +104,10 @@ TEST(KeyStrokes, EachEventIsToldOnceFromTheEventsAroundIt) {
       {false, "+a1 | -a50 | T | +a50 | -a60 | T", "press a, release a, press a, release a",
        "a press read after the release's time ran out is a fresh one, though of its moment"},
       {false, "+a1 -a50 +b50", "press a, release a, press b", "another key's press after a release alone"},
+      {false, "+a1 | -a50 +a58 | -a70 | T", "press a, release a, press a, release a",
+       "a quick double tap: a release and a fresh press at another moment, read together"},
+      {false, "+a1 | -a50 | * +a50 | -a90 | T", "press a, *, repeat a, release a",
+       "a held release looks past another event to its repeat"},
       {false, "+a1 | -a50 | * | +b60", "press a, release a, *, press b",
        "whatever comes after a release alone lets it go first"},
       {false, "+a1 | -a50 !+a50 | -a60", "press a, release a, press a (held)",
@@ -118,6 +122,30 @@ TEST(KeyStrokes, EachEventIsToldOnceFromTheEventsAroundIt) {
       {true, "^a | +a50 | -a90", "^a, repeat a, release a", "presses alone: a key held before the window had the keyboard"},
   };
   for (const Case& c : cases) EXPECT_EQ(Typed(c.pressesAlone, c.script), c.said) << c.why << ": " << c.script;
+}
+
+// A window takes the keyboard on a key the server gave it only when it has not heard it has it,
+// and never for a key another program sent or for any other event.
+TEST(KeyStrokes, AWindowTakesTheKeyboardOnAKeyTheServerGaveIt) {
+  struct Case {
+    KeyEvent::Kind kind;
+    bool sent;
+    bool hasKeyboard;
+    bool takes;
+  };
+  const Case cases[] = {
+      {KeyEvent::kPress, false, false, true},    {KeyEvent::kRelease, false, false, true},
+      {KeyEvent::kPress, false, true, false},    {KeyEvent::kRelease, false, true, false},
+      {KeyEvent::kPress, true, false, false},    {KeyEvent::kRelease, true, false, false},
+      {KeyEvent::kPress, true, true, false},     {KeyEvent::kRelease, true, true, false},
+      {KeyEvent::kOther, false, false, false},   {KeyEvent::kOther, false, true, false},
+      {KeyEvent::kOther, true, false, false},    {KeyEvent::kOther, true, true, false},
+  };
+  for (const Case& c : cases) {
+    const KeyEvent e{c.kind, 65, 10, c.sent};
+    EXPECT_EQ(TakesKeyboard(e, c.hasKeyboard), c.takes)
+        << "kind " << c.kind << (c.sent ? ", sent" : "") << (c.hasKeyboard ? ", has the keyboard" : "");
+  }
 }
 
 }  // namespace
