@@ -21,6 +21,7 @@
 // Xlib names a type `Screen`, as the widget model does its screen object.
 #define Screen XlibScreen
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
@@ -158,6 +159,26 @@ class FltkTest : public ::testing::Test {
     const Window other = XCreateSimpleWindow(x, DefaultRootWindow(x), 400, 300, 200, 100, 0, 0, 0xFFFFFF);
     XMapWindow(x, other);
     return Eventually([&] { return Viewable(other); }) ? other : None;
+  }
+
+  // Whether the window manager, if one runs, takes `window` for the active one; without one, true.
+  // A manager acts on a mapped window's activation in its own time, and may hand the keyboard to it
+  // after the test has moved it on.
+  bool ManagerHasActive(Window window) {
+    const Atom active = XInternAtom(x, "_NET_ACTIVE_WINDOW", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XErrorsDropped quiet(x);
+    if (XGetWindowProperty(x, DefaultRootWindow(x), active, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) != Success || type != XA_WINDOW || count == 0) {
+      if (data) XFree(data);
+      return true;
+    }
+    const Window is = *reinterpret_cast<Window*>(data);
+    XFree(data);
+    return is == window;
   }
 
   // The window that has the X focus now.

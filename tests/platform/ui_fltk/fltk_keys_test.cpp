@@ -307,6 +307,10 @@ TEST_P(FltkKeysTest, AWindowThatLosesTheKeyboardForgetsItsHeldKeys) {
   const std::uint32_t up = PixelAt(form, 11, 11);  // the button's light upper-left edge
   const Window other = OtherProgramsWindow();
   ASSERT_NE(other, None);
+  // A window manager gives the keyboard to the window it has just mapped, and may act on the form's
+  // own activation only now.
+  GiveKeyboard(form);
+  ASSERT_TRUE(Eventually([&] { return ManagerHasActive(WindowOf(form)); }));
   {
     HeldKey space(x, XK_space);
     Delivered();
