@@ -66,6 +66,21 @@ class RealCouponPrint : public FltkTest {
     return landed;
   }
 
+  // A timer of the program's, ticking in a box's own loop, that presses Enter in each box once it
+  // has the keyboard, counting the boxes in `answered`.
+  std::unique_ptr<TTimer> EnterAnswersEachBox(int& answered) {
+    auto timer = std::make_unique<TTimer>(Application);
+    timer->Interval = 50;
+    timer->OnTimer = [this, &answered, seen = Window{None}](TObject*) mutable {
+      Fl_Window* box = BoxWithTheKeyboard();
+      if (!box || fl_xid(box) == seen) return;
+      seen = fl_xid(box);
+      ++answered;
+      PressKey(XK_Return);
+    };
+    return timer;
+  }
+
   // Clicks the middle of a control, as a user does.
   void Press(TControl* control) {
     int left = 0, top = 0;
@@ -133,16 +148,7 @@ TEST_F(RealCouponPrint, KuponYazdirKeepsTheFocusThroughAPrintBySpace) {
   ASSERT_TRUE(print->Focused());
   // The box of a refused print is answered with Enter once it has the keyboard.
   int answered = 0;
-  Window seen = None;
-  TTimer answer(Application);
-  answer.Interval = 50;
-  answer.OnTimer = [&](TObject*) {
-    Fl_Window* box = BoxWithTheKeyboard();
-    if (!box || fl_xid(box) == seen) return;
-    seen = fl_xid(box);
-    ++answered;
-    PressKey(XK_Return);
-  };
+  const std::unique_ptr<TTimer> answer = EnterAnswersEachBox(answered);
   auto printBySpace = [&](int jobs) {
     PressKey(XK_space);
     // The key's handler runs whole inside one turn of the loop: seen after it, the print is over.
@@ -172,16 +178,7 @@ TButton* DotPitchPrintButton() { return Form2->Button1; }
 TEST_P(RealPrintUnder, TheDotPitchWindowGetsTheKeyboardBackFromTheBoxOfARefusedPrint) {
   user->Lpoptions("Default PDF\n");
   int answered = 0;
-  TTimer answer(Application);  // ticks in the box's own loop: Enter once it has the keyboard
-  answer.Interval = 50;
-  Window seen = None;
-  answer.OnTimer = [&](TObject*) {
-    Fl_Window* box = BoxWithTheKeyboard();
-    if (!box || fl_xid(box) == seen) return;
-    seen = fl_xid(box);
-    ++answered;
-    PressKey(XK_Return);
-  };
+  const std::unique_ptr<TTimer> answer = EnterAnswersEachBox(answered);
   Press(Form1->Button[7]);
   ASSERT_TRUE(Eventually([&] { return WindowOf(Form2) && Focused(WindowOf(Form2)); }));
   ui->PaintPending();

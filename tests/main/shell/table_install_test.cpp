@@ -540,15 +540,9 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherUserCase{"RootsOrdinaryFileInAStickyFolder", 01777, false, 0644, OnlyOwnersRename}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Two users of one group keep the table in a set-group folder of the group's, each install folder
-// linking to it. Each update leaves the new files the updater's but of the group, with the old
-// mode, so the other user may update next.
-TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
-  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
-  const gid_t group = UnusedGroup();
-  const TempDir shared;
+// A set-group folder `folder` of `group`'s in `shared`, holding an old table set the group may write.
+void MakeGroupsTable(const TempDir& shared, const std::string& folder, gid_t group) {
   ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
-  const std::string folder = shared.Path("tablolar");
   fs::create_directory(folder);
   ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
   for (const auto& [name, bytes] : kNewFiles) {
@@ -556,6 +550,17 @@ TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
     ASSERT_TRUE(::chown((folder + "/" + name).c_str(), 0, group) == 0 &&
                 ::chmod((folder + "/" + name).c_str(), 0664) == 0);
   }
+}
+
+// Two users of one group keep the table in a set-group folder of the group's, each install folder
+// linking to it. Each update leaves the new files the updater's but of the group, with the old
+// mode, so the other user may update next.
+TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const gid_t group = UnusedGroup();
+  const TempDir shared;
+  const std::string folder = shared.Path("tablolar");
+  ASSERT_NO_FATAL_FAILURE(MakeGroupsTable(shared, folder, group));
   int run = 0;
   for (const OtherUser& user : TwoUsersOf(group)) {
     const TempDir own;
@@ -748,15 +753,8 @@ TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSe
   if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
   const gid_t group = UnusedGroup();
   const TempDir shared;
-  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
   const std::string folder = shared.Path("tablolar");
-  fs::create_directory(folder);
-  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
-  for (const auto& [name, bytes] : kNewFiles) {
-    std::ofstream(folder + "/" + name, std::ios::binary) << "eski";
-    ASSERT_TRUE(::chown((folder + "/" + name).c_str(), 0, group) == 0 &&
-                ::chmod((folder + "/" + name).c_str(), 0664) == 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(MakeGroupsTable(shared, folder, group));
   const std::vector<OtherUser> users = TwoUsersOf(group);
   const OtherUser &first = users[0], &second = users[1];
   std::vector<TempDir> installs(2);
