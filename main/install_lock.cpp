@@ -149,6 +149,11 @@ void InstallLock::Release() {
   state_ = State::kBusy;
 }
 
+std::string UserName(uid_t uid) {
+  const passwd* entry = ::getpwuid(uid);
+  return entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(uid);
+}
+
 std::string LockInTheWayAdvice(const std::string& inTheWay) {
   if (inTheWay.empty()) return {};
   struct stat st {};
@@ -161,11 +166,7 @@ std::string LockInTheWayAdvice(const std::string& inTheWay) {
     return "Güncelleme kilidinin yerinde (" + inTheWay + ") bir dosya değil, bir " + KindOf(st.st_mode) +
            " var; güncelleme kilidi alınamıyor. Onu silip (gerekirse yönetici olarak: " +
            (S_ISDIR(st.st_mode) ? "rm -r " : "rm -f ") + ShellQuoted(inTheWay) + ") tekrar deneyiniz.";
-  std::string owner = "başka bir kullanıcı";
-  if (seen) {
-    const passwd* entry = ::getpwuid(st.st_uid);
-    owner = entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(st.st_uid);
-  }
+  const std::string owner = seen ? UserName(st.st_uid) : "başka bir kullanıcı";
   return "Güncelleme kilidi " + inTheWay + " başka bir kullanıcının (" + owner +
          ") ve bu kullanıcı onu açamıyor. Programın o kullanıcının açtığı bir kopyası çalışmıyorsa bu dosyayı silip "
          "(gerekirse yönetici olarak: rm -f " + ShellQuoted(inTheWay) + ") tekrar deneyiniz.";

@@ -2,8 +2,10 @@
 // One install at a time over the live table files, among all the runs of the program, of every
 // user who writes them: a second run must not put its set over the one the first is installing,
 // nor recover a half-done install while another run moves files. The lock is an OS lock (flock)
-// on a file in each folder the live files really are in (TableFolders, table_update.h), so a run
+// on a file in each folder the live files really are in (FindTableHome, table_update.h), so a run
 // that is killed gives it up with its last breath.
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <string>
@@ -61,6 +63,9 @@ inline constexpr const char* kInstallLockName = ".zuvmarprodemo-kurulum.kilit";
 std::string LockInTheWay(const std::string& folder);
 // The first of `folders` whose lock's place is so taken.
 std::string LockInTheWay(const std::vector<std::string>& folders);
+
+// The user `uid` by name, for a message; by number when it has none.
+std::string UserName(uid_t uid);
 
 // What to tell of what is in the lock's way (InTheWay, LockInTheWay): which path, what or whose it
 // is, and how to remove it; empty when nothing is.

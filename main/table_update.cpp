@@ -1,7 +1,6 @@
 #include "main/table_update.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,15 +129,15 @@ std::vector<std::string> StagingPlaces(const std::string& installDir) {
   return places;
 }
 
-std::string UserName(uid_t uid) {
-  const passwd* entry = ::getpwuid(uid);
-  return entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(uid);
+// A staging folder that holds an install's journal, or that this user cannot look into.
+bool MayHoldJournal(const std::string& folder) {
+  return ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 || HasInstallJournal(folder);
 }
 
-// Another user's staging folder that holds a journal, or that this user cannot look into.
+// Another user's staging folder that may hold a journal.
 bool OthersHalfDone(const std::string& folder, struct stat& st) {
   if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid == ::geteuid()) return false;
-  return ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 || HasInstallJournal(folder);
+  return MayHoldJournal(folder);
 }
 
 std::string OthersInstallMessage(const std::string& folder, uid_t owner) {
@@ -252,8 +251,7 @@ bool MayHoldUnfinishedInstall(const std::string& installDir) {
     for (const std::string& name : StagingFolders(place)) {
       const std::string folder = place + "/" + name;
       struct stat st {};
-      if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
-      if (HasInstallJournal(folder) || ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return true;
+      if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && MayHoldJournal(folder)) return true;
     }
   return false;
 }

@@ -174,6 +174,15 @@ bool IsClientWindow(Window window) {
   return found;
 }
 
+// The window's parent; None when it cannot be known (gone meanwhile).
+Window ParentOf(Window window) {
+  Window root = None, parent = None, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(fl_display, window, &root, &parent, &children, &count)) return None;
+  if (children) XFree(children);
+  return parent;
+}
+
 // The window of another program that has the X focus, unless one of ours owns it: None while
 // the focus is ours, the root's or nobody's. The window manager's own window for it if there is
 // one, else the top-level one.
@@ -189,10 +198,8 @@ Window ForeignFocus() {
   for (Window window = focus; window != root && window != None;) {
     if (fl_find(window) || OwnedByUs(window)) return None;
     if (client == None && IsClientWindow(window)) client = window;
-    Window rootReturn = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) return None;
-    if (children) XFree(children);
+    const Window parent = ParentOf(window);
+    if (parent == None) return None;
     if (parent == root) return client != None ? client : window;
     window = parent;
   }
@@ -261,15 +268,11 @@ focus_return::Holder KeyboardHolder(Window owner) {
   const Window root = RootWindow(fl_display, fl_screen);
   XErrorsIgnored quiet;
   // Up from the focused window (maybe a child of a top-level one) to the root.
-  for (Window window = focus; window != None && window != PointerRoot && window != root;) {
+  for (Window window = focus; window != None && window != PointerRoot && window != root;
+       window = ParentOf(window)) {
     if (window == owner) return Holder::kOwner;
     if (fl_find(window)) return Holder::kOurOther;
     if (IsClientWindow(window)) return Holder::kOtherProgram;
-    Window rootReturn = None, parent = None, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(fl_display, window, &rootReturn, &parent, &children, &count)) break;
-    if (children) XFree(children);
-    window = parent;
   }
   return Holder::kNobody;
 }
@@ -303,7 +306,6 @@ void ReturnKeyboard(Window box, Window owner) {
     usleep(10000);
   }
 }
-
 
 // Without a window manager nobody gives a new window the keyboard: the dialog takes it itself.
 void TakeFocusWhenMapped(Fl_Window& dialog) {
