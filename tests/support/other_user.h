@@ -77,6 +77,12 @@ inline bool GiveToOtherUser(const std::string& path) {
   return ::lchown(path.c_str(), user.uid, user.gid) == 0;
 }
 
+// Makes this process `user`, groups included, for good; false when it could not.
+inline bool BecomeUser(const OtherUser& user) {
+  return ::setgroups(user.groups.size(), user.groups.data()) == 0 && ::setresgid(user.gid, user.gid, user.gid) == 0 &&
+         ::setresuid(user.uid, user.uid, user.uid) == 0 && ::geteuid() == user.uid;
+}
+
 // Runs `work` in a child as `user` and returns what it said. The child ends with _exit: nothing of
 // the test's own state runs down twice.
 inline OtherUserRun RunAs(const OtherUser& user, const std::function<std::string()>& work) {
@@ -85,9 +91,7 @@ inline OtherUserRun RunAs(const OtherUser& user, const std::function<std::string
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(out[0]);
-    if (::setgroups(user.groups.size(), user.groups.data()) != 0 || ::setresgid(user.gid, user.gid, user.gid) != 0 ||
-        ::setresuid(user.uid, user.uid, user.uid) != 0 || ::geteuid() != user.uid)
-      ::_exit(3);
+    if (!BecomeUser(user)) ::_exit(3);
     std::string said;
     try {
       said = work();

@@ -19,36 +19,62 @@
 #include "main/install_lock.h"
 #include "main/table_update.h"
 
+// `work` run in a child process (as the user `become` makes it, when given) that stops where
+// `work` calls the stop function it is given, until it is killed, or the run ends.
+class PausedRun {
+ public:
+  explicit PausedRun(const std::function<void(const std::function<void()>& stop)>& work,
+                     const std::function<bool()>& become = {}) {
+    int reached[2];
+    if (::pipe(reached) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(reached[0]);
+      if (become && !become()) ::_exit(3);
+      try {
+        work([&] {
+          const char mark = 1;
+          if (::write(reached[1], &mark, 1) == 1)
+            for (;;) ::pause();
+          ::_exit(2);
+        });
+      } catch (...) {
+      }
+      ::_exit(1);
+    }
+    ::close(reached[1]);
+    char mark = 0;
+    ssize_t got = 0;
+    while (pid_ > 0 && (got = ::read(reached[0], &mark, 1)) < 0 && errno == EINTR) {
+    }
+    ::close(reached[0]);
+    stopped_ = got == 1;
+  }
+  ~PausedRun() { Kill(); }
+  PausedRun(const PausedRun&) = delete;
+  PausedRun& operator=(const PausedRun&) = delete;
+  // Whether it stopped where `work` said.
+  bool Stopped() const { return stopped_; }
+  // Kills it, if it still runs; true when SIGKILL ended it.
+  bool Kill() {
+    if (pid_ <= 0) return false;
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool stopped_ = false;
+};
+
 // Runs `work` in a child process that is killed with SIGKILL when `work` calls the stop function
 // it is given. True when it was killed there; false when it ended without getting there.
 inline bool KillWhen(const std::function<void(const std::function<void()>& stop)>& work) {
-  int reached[2];
-  if (::pipe(reached) != 0) return false;
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(reached[0]);
-    try {
-      work([&] {
-        const char mark = 1;
-        if (::write(reached[1], &mark, 1) == 1)
-          for (;;) ::pause();
-        ::_exit(2);
-      });
-    } catch (...) {
-    }
-    ::_exit(1);
-  }
-  ::close(reached[1]);
-  char mark = 0;
-  ssize_t got = 0;
-  while (child > 0 && (got = ::read(reached[0], &mark, 1)) < 0 && errno == EINTR) {
-  }
-  ::close(reached[0]);
-  if (child < 0) return false;
-  if (got == 1) ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return got == 1 && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  PausedRun run(work);
+  return run.Stopped() && run.Kill();
 }
 
 // The staging folders in `installDir`, by name.

@@ -697,52 +697,6 @@ INSTANTIATE_TEST_SUITE_P(Shell, KilledThenOvertaken,
                                       : "AfterMove" + std::to_string(info.param.count);
                          });
 
-// A run of `user`'s, stopped where `work` calls the stop function it is given, until it is killed
-// (or the test ends).
-class PausedRun {
- public:
-  PausedRun(const OtherUser& user, const std::function<void(const std::function<void()>& stop)>& work) {
-    int reached[2];
-    if (::pipe(reached) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(reached[0]);
-      if (::setgroups(user.groups.size(), user.groups.data()) != 0 ||
-          ::setresgid(user.gid, user.gid, user.gid) != 0 || ::setresuid(user.uid, user.uid, user.uid) != 0)
-        ::_exit(3);
-      try {
-        work([&] {
-          const char mark = 1;
-          if (::write(reached[1], &mark, 1) == 1)
-            for (;;) ::pause();
-        });
-      } catch (...) {
-      }
-      ::_exit(1);
-    }
-    ::close(reached[1]);
-    char mark = 0;
-    ssize_t got = 0;
-    while (pid_ > 0 && (got = ::read(reached[0], &mark, 1)) < 0 && errno == EINTR) {
-    }
-    ::close(reached[0]);
-    stopped_ = got == 1;
-  }
-  ~PausedRun() { Kill(); }
-  bool Stopped() const { return stopped_; }
-  void Kill() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  bool stopped_ = false;
-};
-
 // Two users of one group share the table in a set-group folder of the group's, each install
 // folder linking to its files. The first user's update is stopped, holding the lock as the
 // program does, after two of its four moves: the second user's update cannot take the lock. Then
@@ -799,11 +753,13 @@ TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSe
     return ClearEndedUpdates(dir);
   };
 
-  PausedRun paused(first, [&](const std::function<void()>& stop) {
-    update(firstDir, "1 ", [&](InstallStep step, int n) {
-      if (step == InstallStep::kMoved && n == 2) stop();
-    });
-  });
+  PausedRun paused(
+      [&](const std::function<void()>& stop) {
+        update(firstDir, "1 ", [&](InstallStep step, int n) {
+          if (step == InstallStep::kMoved && n == 2) stop();
+        });
+      },
+      [&] { return BecomeUser(first); });
   ASSERT_TRUE(paused.Stopped());
   const std::string mixed = table();
   ASSERT_NE(mixed, setOf(""));
