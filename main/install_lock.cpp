@@ -9,7 +9,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/sysutils/aside.h"
@@ -45,9 +47,86 @@ std::string InTheWayDetail(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return {};
   if (!S_ISREG(st.st_mode)) return path + ": düz bir dosya değil, bir " + KindOf(st.st_mode);
-  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) return {};
+  // Gone since it was looked at: its holder let go.
+  if (::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0 || errno == ENOENT) return {};
   if (st.st_uid == ::geteuid()) return path + ": izinleri " + Octal(st.st_mode) + ", " + std::strerror(EACCES);
   return path + ": " + std::strerror(EACCES);
+}
+
+// A lock file is made under a name of its own ("<lock name>.XXXXXX") and linked into place once it
+// has its final mode and group: whoever finds it at its place may open it.
+std::string MakingPattern(const std::string& path) { return path + ".XXXXXX"; }
+
+bool IsMakingName(std::string_view name) {
+  const std::string_view prefix = kInstallLockName;
+  return name.size() == prefix.size() + 7 && name.starts_with(prefix) && name[prefix.size()] == '.';
+}
+
+// In a folder its group writes (a shared table's), the group's other users take the same lock, so
+// a file of this user's gets the folder's group, which a folder without the set-group bit does not
+// give, and the group's read and write bits. A group this user is not in gets nothing.
+void ShareWithTheFolder(int fd, const std::string& folder) {
+  struct stat where {}, file {};
+  if (::stat(folder.c_str(), &where) != 0 || (where.st_mode & S_IWGRP) == 0 || ::fstat(fd, &file) != 0 ||
+      file.st_uid != ::geteuid())
+    return;
+  if (file.st_gid != where.st_gid && ::fchown(fd, static_cast<uid_t>(-1), where.st_gid) != 0) return;
+  if ((file.st_mode & 0660) != 0660) ::fchmod(fd, (file.st_mode & 07777) | 0660);
+}
+
+constexpr int kMadeMeanwhile = -2;
+
+// A new lock file at `path`, open and already locked: it is locked from its making, so a run
+// killed before it is in place leaves a file that the next holder sees is nobody's. -1 with errno
+// when it cannot be made; kMadeMeanwhile when another run's came first, or its making name was
+// taken for a leftover.
+int CreateLockFile(const std::string& folder, const std::string& path) {
+  std::string making = MakingPattern(path);
+  const int fd = ::mkostemp(making.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {  // taken for a leftover before it was locked
+    ::close(fd);
+    return kMadeMeanwhile;
+  }
+  ShareWithTheFolder(fd, folder);
+  const bool linked = ::link(making.c_str(), path.c_str()) == 0;
+  const int error = errno;
+  ::unlink(making.c_str());
+  if (linked) return fd;
+  ::close(fd);
+  if (error == EEXIST || error == ENOENT) return kMadeMeanwhile;
+  errno = error;
+  return -1;
+}
+
+// The lock file open, made when there is none; never blocks, nor opens anything but a plain file,
+// should one be put there meanwhile.
+int OpenOrCreateLockFile(const std::string& folder, const std::string& path) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+      ShareWithTheFolder(fd, folder);  // this user's own, left by an earlier version's run
+      return fd;
+    }
+    if (errno != ENOENT) return -1;
+    if (const int made = CreateLockFile(folder, path); made != kMadeMeanwhile) return made;
+  }
+  return kMadeMeanwhile;
+}
+
+// A run killed while it made the lock file leaves it under its making name; it goes once nobody
+// holds it locked.
+void ClearCutOffLockFiles(const std::string& folder) {
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsMakingName(it->path().filename().string())) continue;
+    const int fd = ::open(it->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(it->path().c_str());
+    ::close(fd);
+  }
 }
 
 }  // namespace
@@ -83,8 +162,8 @@ InstallLock InstallLock::Try(const std::string& folder) {
     lock.inTheWay_ = path;
     return lock;
   }
-  // Never blocks, nor opens anything but a plain file, should one be put there meanwhile.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd = OpenOrCreateLockFile(folder, path);
+  if (fd == kMadeMeanwhile) return lock;  // other runs make and remove it as fast as this one looks
   struct stat opened {};
   if (fd >= 0 && (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode))) {
     ::close(fd);
@@ -98,11 +177,6 @@ InstallLock InstallLock::Try(const std::string& folder) {
     lock.failure_ = path + ": " + std::strerror(errno);
     return lock;
   }
-  // In a folder its group writes (a shared table's), the group's other users take the same lock,
-  // also when a killed run of this user's left the file behind.
-  struct stat where {};
-  if (opened.st_uid == ::geteuid() && ::stat(folder.c_str(), &where) == 0 && (where.st_mode & S_IWGRP) != 0)
-    ::fchmod(fd, 0660);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
@@ -122,6 +196,7 @@ InstallLock InstallLock::Try(const std::string& folder) {
   }
   lock.held_.push_back({fd, path});
   lock.state_ = State::kHeld;
+  ClearCutOffLockFiles(folder);
   return lock;
 }
 

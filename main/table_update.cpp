@@ -30,17 +30,21 @@ const RemoteTableFile kRemoteTableFiles[4] = {
 namespace {
 
 constexpr std::string_view kStagingPrefix = ".guncelleme-";
+constexpr std::string_view kMakingPrefix = ".guncelleme-hazirlik-";  // a staging folder being made
 constexpr std::size_t kUniquePart = 6;  // what mkdtemp puts for "XXXXXX"
 // Empty: its name and its lock say all, and it takes nothing of the set's room.
 constexpr const char* kMarkerName = "zuvmarprodemo.kilit";
 constexpr int kStagingAttempts = 5;
 
-bool IsStagingName(std::string_view name) {
-  if (!name.starts_with(kStagingPrefix) || name.size() != kStagingPrefix.size() + kUniquePart) return false;
-  return std::all_of(name.begin() + kStagingPrefix.size(), name.end(), [](char c) {
+// `prefix` and then the random part mkdtemp puts for "XXXXXX".
+bool IsNamed(std::string_view name, std::string_view prefix) {
+  if (!name.starts_with(prefix) || name.size() != prefix.size() + kUniquePart) return false;
+  return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
   });
 }
+bool IsStagingName(std::string_view name) { return IsNamed(name, kStagingPrefix); }
+bool IsMakingName(std::string_view name) { return IsNamed(name, kMakingPrefix); }
 
 bool OwnRegularFile(int fd) {
   struct stat st {};
@@ -64,9 +68,8 @@ int OpenMarker(const std::string& folder) {
   return marker;
 }
 
-// The new folder's marker, created and locked before anyone could take the folder for a leftover
-// (until then it has none), and on the disk with the folder's name so a recovery finds it.
-int CreateMarker(const std::string& folder, const std::string& installDir) {
+// The new folder's marker, created and locked, and on the disk, before the folder has its name.
+int CreateMarker(const std::string& folder) {
   const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dir < 0) return -1;
   int marker = ::openat(dir, kMarkerName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -75,8 +78,39 @@ int CreateMarker(const std::string& folder, const std::string& installDir) {
     marker = -1;
   }
   ::close(dir);
-  if (marker >= 0) os::SyncToDisk(installDir);
   return marker;
+}
+
+// Renames `from` to `to` unless something is there already.
+bool RenameIfFree(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  struct stat st {};  // a disk that cannot say so: the name is random, so a look first will do
+  return ::lstat(to.c_str(), &st) != 0 && errno == ENOENT && ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// A staging folder is made under a name of its making (".guncelleme-hazirlik-XXXXXX"), given its
+// final mode and its marker, locked, and only then renamed to its own name with the same random
+// part: another user's start that finds it may look into it, and no run of this user's takes it
+// for an empty leftover. Empty when it could not be made; `marker` is then left as it is.
+std::string MakeStagingFolder(const std::string& home, int& marker) {
+  for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
+    std::string making = home + "/" + std::string(kMakingPrefix) + "XXXXXX";
+    if (!::mkdtemp(making.data())) return {};
+    const std::string folder = home + "/" + std::string(kStagingPrefix) + making.substr(making.size() - kUniquePart);
+    // Others may look into it (not list it), so another user's start sees whether it holds a journal.
+    const int lock = ::chmod(making.c_str(), 0711) == 0 ? CreateMarker(making) : -1;
+    if (lock >= 0 && RenameIfFree(making, folder)) {
+      os::SyncToDisk(home);  // the folder's name, so a recovery finds it
+      marker = lock;
+      return folder;
+    }
+    if (lock >= 0) ::close(lock);
+    // Taken for a leftover before its marker was in, or its name is another's: another one is made.
+    std::error_code ignored;
+    fs::remove_all(making, ignored);
+  }
+  return {};
 }
 
 // The marker goes last: a removal cut off leaves a folder still known as the program's own.
@@ -102,14 +136,31 @@ void RemoveIfEmpty(const std::string& folder) {
   if (own) ::rmdir(folder.c_str());
 }
 
-std::vector<std::string> StagingFolders(const std::string& installDir) {
+std::vector<std::string> FoldersNamed(const std::string& place, bool (*named)(std::string_view)) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(installDir, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(place, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (IsStagingName(name)) names.push_back(std::move(name));
+    if (named(name)) names.push_back(std::move(name));
   }
   return names;
+}
+
+std::vector<std::string> StagingFolders(const std::string& place) { return FoldersNamed(place, IsStagingName); }
+
+// A run killed while it made its staging folder leaves it under its making name, with no journal
+// ever: this user's goes once no run holds its marker (an empty one at once, as for a staging
+// folder), another user's is left to that user.
+void ClearCutOffMakings(const std::string& place) {
+  for (const std::string& name : FoldersNamed(place, IsMakingName)) {
+    const std::string folder = place + "/" + name;
+    const int marker = OpenMarker(folder);
+    if (marker < 0)
+      RemoveIfEmpty(folder);
+    else if (::flock(marker, LOCK_EX | LOCK_NB) == 0)
+      RemoveStagingFolder(folder);
+    if (marker >= 0) ::close(marker);
+  }
 }
 
 // `folder` with every link on its way resolved; as it is when it cannot be.
@@ -129,9 +180,11 @@ std::vector<std::string> StagingPlaces(const std::string& installDir) {
   return places;
 }
 
-// A staging folder that holds an install's journal, or that this user cannot look into.
+// A staging folder that holds an install's journal, or that this user cannot look into; not one
+// gone since it was listed.
 bool MayHoldJournal(const std::string& folder) {
-  return ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 || HasInstallJournal(folder);
+  if (::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0) return errno != ENOENT;
+  return HasInstallJournal(folder);
 }
 
 // Another user's staging folder that may hold a journal.
@@ -202,23 +255,7 @@ StagedDrawTable::StagedDrawTable(std::string installDir)
     : installDir_(std::move(installDir)), home_(FindTableHome(installDir_).folder) {
   stuck_ = ClearEndedUpdatesIfFree(installDir_);
   if (!stuck_.empty()) return;
-  // Another run clearing ended updates takes a new folder for an empty leftover if it looks before
-  // the marker is in: the folder is then gone, and another one is made.
-  for (int attempt = 0; attempt < kStagingAttempts; ++attempt) {
-    std::string pattern = home_ + "/" + std::string(kStagingPrefix) + "XXXXXX";
-    if (!::mkdtemp(pattern.data())) return;
-    ::chmod(pattern.c_str(), 0711);  // another user's start sees a journal in it
-    lock_ = CreateMarker(pattern, home_);
-    if (lock_ >= 0) {
-      dir_ = pattern;
-      return;
-    }
-    struct stat st {};
-    if (::lstat(pattern.c_str(), &st) != 0 && errno == ENOENT) continue;  // taken
-    std::error_code ignored;
-    fs::remove_all(pattern, ignored);
-    return;
-  }
+  dir_ = MakeStagingFolder(home_, lock_);
 }
 
 StagedDrawTable::~StagedDrawTable() {
@@ -238,7 +275,9 @@ InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names
 std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
   // With nothing to clear the lock is not taken: a start waiting meanwhile would show its wait.
   const std::vector<std::string> places = StagingPlaces(installDir);
-  if (std::all_of(places.begin(), places.end(), [](const std::string& p) { return StagingFolders(p).empty(); }))
+  if (std::all_of(places.begin(), places.end(), [](const std::string& p) {
+        return StagingFolders(p).empty() && FoldersNamed(p, IsMakingName).empty();
+      }))
     return {};
   const InstallLock lock = InstallLock::Try(FindTableHome(installDir).lockFolders);
   if (!lock.Held()) return {};
@@ -260,6 +299,7 @@ bool MayHoldUnfinishedInstall(const std::string& installDir) {
 // can be locked belongs to a run that has ended.
 std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook) {
   std::string stuck;
+  for (const std::string& place : StagingPlaces(installDir)) ClearCutOffMakings(place);
   for (const std::string& place : StagingPlaces(installDir))
     for (const std::string& name : StagingFolders(place)) {
       const std::string folder = place + "/" + name;

@@ -15,6 +15,7 @@
 #include "main/install_lock.h"
 #include "tests/main/shell/killed_update.h"
 #include "tests/support/other_user.h"
+#include "tests/support/paused_calls.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -239,6 +240,20 @@ TEST(InstallLock, APlainFileThisUserMayNotWriteIsInTheWay) {
     struct stat after {};
     EXPECT_TRUE(::lstat(path.c_str(), &after) == 0 && (after.st_mode & 07777) == c.mode) << c.name;
   }
+}
+
+// The holder lets go just as another run looks whether the lock file is in its way: the file
+// gone is nothing in the way, and that run takes the lock.
+TEST(InstallLock, AFileGoneAsItIsLookedAtIsNotInTheWay) {
+  const TempDir dir;
+  InstallLock holder = InstallLock::Try(dir.Path());
+  ASSERT_TRUE(holder.Held());
+  const PausedCalls letsGo([&](const std::string& call, const std::string& path) {
+    return call == "faccessat" && path == dir.Path(kInstallLockName) && holder.Held();
+  }, [&] { holder.Release(); });
+  const InstallLock lock = InstallLock::Try(dir.Path());
+  EXPECT_TRUE(lock.Held()) << lock.Failure();
+  EXPECT_FALSE(holder.Held());
 }
 
 }  // namespace
