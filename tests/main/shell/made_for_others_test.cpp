@@ -63,6 +63,22 @@ PausedCalls::Picks At(const char* call, std::string prefix) {
   };
 }
 
+// Two members of a group, and a folder of theirs where the group's table is made by the test.
+template <typename Case>
+class TwoMembers : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  }
+  // `work` run as the first member, stopped where it calls the stop function it is given.
+  std::unique_ptr<PausedRun> FirstMemberStopped(const std::function<void(const std::function<void()>&)>& work) {
+    return std::make_unique<PausedRun>(work, [this] { return BecomeUser(users[0]); });
+  }
+  const gid_t group = UnusedGroup();
+  const std::vector<OtherUser> users = TwoMembersOf(group);
+  const TempDir shared;
+};
+
 struct LockCase {
   const char* name;
   mode_t folderMode;
@@ -70,28 +86,23 @@ struct LockCase {
   friend void PrintTo(const LockCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class LockFileOfAMember : public ::testing::TestWithParam<LockCase> {};
+class LockFileOfAMember : public TwoMembers<LockCase> {};
 
 // The second member looks as a waiting run does at each turn: nothing is in its way, and it
 // takes the lock, or finds it held. A lock file held is the group's with the group's write bit,
 // with or without the folder's set-group bit. The first member's next run leaves no file behind.
 TEST_P(LockFileOfAMember, NeverKeepsAnotherMemberOut) {
-  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
   const LockCase& c = GetParam();
-  const gid_t group = UnusedGroup();
-  const std::vector<OtherUser> users = TwoMembersOf(group);
-  const TempDir shared;
   const std::string folder = GroupFolder(shared, group, c.folderMode);
   ASSERT_FALSE(folder.empty());
 
-  PausedRun first(
+  const auto first = FirstMemberStopped(
       [&](const std::function<void()>& stop) {
         const PausedCalls paused(At(c.pausedAt, kInstallLockName), stop);
         const InstallLock lock = InstallLock::Try(folder);
         if (lock.Held() && !c.pausedAt) stop();
-      },
-      [&] { return BecomeUser(users[0]); });
-  ASSERT_TRUE(first.Stopped());
+      });
+  ASSERT_TRUE(first->Stopped());
   const OtherUserRun second = RunAs(users[1], [&] {
     const InstallLock lock = InstallLock::Try(folder);
     return LockInTheWay(folder) + "|" + std::to_string(static_cast<int>(lock.state()));
@@ -105,7 +116,7 @@ TEST_P(LockFileOfAMember, NeverKeepsAnotherMemberOut) {
     EXPECT_EQ(st.st_gid, group);
     EXPECT_EQ(st.st_mode & 07777, 0660u) << std::oct << (st.st_mode & 07777);
   }
-  ASSERT_TRUE(first.Kill());
+  ASSERT_TRUE(first->Kill());
 
   const OtherUserRun again = RunAs(users[0], [&] { return std::to_string(InstallLock::Try(folder).Held()); });
   ASSERT_TRUE(again.ran);
@@ -157,29 +168,24 @@ struct StagingCase {
   friend void PrintTo(const StagingCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class StagingFolderOfAMember : public ::testing::TestWithParam<StagingCase> {};
+class StagingFolderOfAMember : public TwoMembers<StagingCase> {};
 
 // The second member's start (with the lock, and without) and update judge the first member's
 // staging folder; a folder it may look into without a journal is no half-done install, one with
 // a journal or one it cannot look into may be. The first member's next start clears what is left.
 TEST_P(StagingFolderOfAMember, IsTakenForAHalfDoneInstallOnlyWhenItMayBeOne) {
-  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
   const StagingCase& c = GetParam();
-  const gid_t group = UnusedGroup();
-  const std::vector<OtherUser> users = TwoMembersOf(group);
-  const TempDir shared;
   const std::string folder = GroupFolder(shared, group, 02775);
   ASSERT_FALSE(folder.empty());
 
-  PausedRun first(
+  const auto first = FirstMemberStopped(
       [&](const std::function<void()>& stop) {
         const PausedCalls paused(At(c.pausedAt, ".guncelleme-"), stop);
         c.work(folder, c.pausedAt ? [] {} : stop);
-      },
-      [&] { return BecomeUser(users[0]); });
-  ASSERT_TRUE(first.Stopped());
+      });
+  ASSERT_TRUE(first->Stopped());
   if (c.killed) {
-    ASSERT_TRUE(first.Kill());
+    ASSERT_TRUE(first->Kill());
   }
   for (const auto& entry : fs::directory_iterator(folder)) {
     if (c.mode && entry.path().filename().string().starts_with(".guncelleme-")) {
@@ -196,7 +202,7 @@ TEST_P(StagingFolderOfAMember, IsTakenForAHalfDoneInstallOnlyWhenItMayBeOne) {
   });
   ASSERT_TRUE(second.ran);
   EXPECT_EQ(second.said, c.refused ? "yarım olabilir, başkasının, güncellenmez" : "yarım değil, kimsenin değil, güncellenir");
-  first.Kill();
+  first->Kill();
 
   const OtherUserRun cleared = RunAs(users[0], [&] {
     const InstallLock lock = InstallLock::Try(folder);
