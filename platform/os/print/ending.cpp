@@ -47,6 +47,7 @@ constexpr const char* kJobHeld =
     "Yazdırma işi yazdırma hizmetinde bekletiliyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca "
     "basılacak.";
 
+// Lowercase words (and digits) joined by single hyphens.
 bool KeywordShaped(std::string_view word) {
   if (word.empty() || word.front() < 'a' || word.front() > 'z' || word.back() == '-' ||
       word.find("--") != std::string_view::npos)
@@ -62,7 +63,6 @@ std::string SeenThenUnanswered(int seconds) {
          "Sayfa basılmış olabilir: yeniden yazdırmadan önce yazıcıya ve yazdırma sırasına bakın; yoksa iki kez "
          "basılabilir.";
 }
-
 
 std::string PrinterPaused(const std::string& printer) {
   return "\"" + printer + "\" yazıcısı durdurulmuş. Sayfa yazdırma sırasında bekliyor; yazıcı yeniden " +

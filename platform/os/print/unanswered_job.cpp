@@ -284,7 +284,7 @@ JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLoo
     unanswered = false;
   }
   if (unanswered) {
-    const auto since = std::chrono::ceil<std::chrono::seconds>(Clock::now() - seen).count();
+    const auto since = std::chrono::round<std::chrono::seconds>(Clock::now() - seen).count();
     report.unansweredFor = static_cast<int>(std::max<decltype(since)>(since, 1));
   }
   return report;
