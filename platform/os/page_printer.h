@@ -28,7 +28,8 @@ namespace os {
 // the rest counts) throws PrintError, as do no server, no printer, a refused job, a server that does not answer,
 // answers too slowly, asks for a password or goes away, or a job the server holds (a stopped
 // printer, a hold, a class of stopped printers) throws PrintError with what the user can do about
-// it; so does a job cancelled or aborted at the server. A print whose server's answer never came
+// it; so does a job cancelled or aborted at the server, or one its printer began on and that went
+// back to the queue. A print whose server's answer never came
 // asks the server afresh: a job holding the whole page prints, and the user is told not to print
 // it again; a job without it is cancelled, by the next print when the server cannot be reached in
 // time. A page that may have reached a server that cannot be asked, or that no longer knows its

@@ -91,7 +91,7 @@ void TForm::Print(const std::function<void()>& pictureTaken) {
   if (!backend) throw Exception("Yazdırılamadı: pencere sistemi yok.");
   // The windows answer while a page is sent, the print buttons too.
   if (Application->printing_)
-    throw Exception("Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfada bir sorun çıkarsa gönderme bitince bildirilecek.");
+    throw Exception("Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfanın gönderilmesi bitmeden başka bir sayfa yazdırılamaz.");
   bool& printing = Application->printing_;
   printing = true;
   struct Done {

@@ -97,7 +97,7 @@ TEST_F(Printing, WhileThePageIsSentTheWindowIsWholeAndAnswers) {
   Click(form().Button[1]);
   ASSERT_EQ(ui->Prints().size(), 1u);
   EXPECT_EQ(LastPage().Find(form().Panel[2]), nullptr);
-  EXPECT_EQ(ui->Errors(), std::vector<std::string>{"Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfada bir sorun çıkarsa gönderme bitince bildirilecek."});
+  EXPECT_EQ(ui->Errors(), std::vector<std::string>{"Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfanın gönderilmesi bitmeden başka bir sayfa yazdırılamaz."});
   ExpectWindowRestored();
 }
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <list>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/support/temp_dir.h"
@@ -40,6 +41,9 @@ class AnswerRelay {
   bool Cued() const { return cued_; }
   // The server answered the request with the cue: it has all of it.
   bool Answered() const { return answered_; }
+  // The answers the server began to send on other requests since then: each one's request came
+  // after the answer before it on its connection had been read whole.
+  int AnswersAfter() const { return answersAfter_; }
   // Connections pass again.
   void Back() { away_ = false; }
   // Every connection is cut and none is taken any more, as when the server is gone for good.
@@ -132,6 +136,7 @@ class AnswerRelay {
               break;
             }
           }
+          if (i == 1 && !spoiled && answered_) answersAfter_ += FinalAnswers(std::string_view(buffer, size));
           if (i == 1 && spoiled) {
             interim.append(buffer, size);
             // "100 Continue" only lets the client send the rest: the answer is what follows it.
@@ -154,6 +159,14 @@ class AnswerRelay {
       shutdown(fd, SHUT_RDWR);
       close(fd);
     }
+  }
+
+  // The answers that begin in these bytes of the server's, "100 Continue" left out.
+  static int FinalAnswers(std::string_view bytes) {
+    int count = 0;
+    for (std::size_t at = bytes.find("HTTP/1."); at != std::string_view::npos; at = bytes.find("HTTP/1.", at + 1))
+      count += bytes.substr(at + 8, 2) != " 1";
+    return count;
   }
 
   // Passes interim answers at the start of `bytes` on to the client; false while one is incomplete.
@@ -186,6 +199,7 @@ class AnswerRelay {
   std::atomic<bool> stop_ = false;
   std::atomic<bool> cued_ = false;
   std::atomic<bool> answered_ = false;
+  std::atomic<int> answersAfter_ = 0;
   std::atomic<bool> away_ = false;
   std::thread accepting_;
   std::list<std::thread> passes_;  // written by the accepting thread only, joined after it

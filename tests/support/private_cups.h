@@ -280,21 +280,9 @@ class PrivateCups {
     return JobIds(ids) ? static_cast<int>(ids.size()) : -1;
   }
   // Cancels its newest job; whether it did.
-  bool CancelNewestJob() const {
-    std::vector<int> ids;
-    if (!JobIds(ids) || ids.empty()) return false;
-    http_t* http = Connect();
-    if (!http) return false;
-    ipp_t* request = ippNewRequest(IPP_OP_CANCEL_JOB);
-    const std::string uri = "ipp://localhost/jobs/" + std::to_string(ids.back());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ipp_t* answer = cupsDoRequest(http, request, "/");
-    const bool done = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
-    ippDelete(answer);
-    httpClose(http);
-    return done;
-  }
+  bool CancelNewestJob() const { return OnNewestJob(IPP_OP_CANCEL_JOB); }
+  // Holds its newest job, as `lp -i JOB -H hold` does; whether it did.
+  bool HoldNewestJob() const { return OnNewestJob(IPP_OP_HOLD_JOB); }
 
   // The PDFs the queues wrote.
   int PdfsWritten() const {
@@ -418,6 +406,22 @@ Allow all
     if (!WaitUntil([&] { return Listening(); }))
       throw std::runtime_error("the private cupsd did not start: " + dir_.Read("log/tools.txt") +
                                dir_.Read("log/error_log"));
+  }
+
+  bool OnNewestJob(ipp_op_t operation) const {
+    std::vector<int> ids;
+    if (!JobIds(ids) || ids.empty()) return false;
+    http_t* http = Connect();
+    if (!http) return false;
+    ipp_t* request = ippNewRequest(operation);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(ids.back());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t* answer = cupsDoRequest(http, request, "/");
+    const bool done = answer && ippGetStatusCode(answer) <= IPP_STATUS_OK_CONFLICTING;
+    ippDelete(answer);
+    httpClose(http);
+    return done;
   }
 
   http_t* Connect() const {

@@ -1,7 +1,6 @@
 #include "ending.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 
@@ -35,30 +34,34 @@ constexpr const char* kJobCancelledBegun =
 constexpr const char* kJobAbortedBegun =
     "Yazdırma işi, yazıcı onu basmaya başladıktan sonra bir yazıcı hatası yüzünden durduruldu; sayfanın bir "
     "kısmı basılmış olabilir. Yazıcıya bakın; sayfa eksikse yeniden yazdırın.";
+// Back in the queue, the job is printed again from its start: the part already out would come twice.
+constexpr const char* kStoppedBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra durdu; sayfanın bir kısmı basılmış olabilir. Yazıcı "
+    "durduruldu ve iş yazdırma sırasına geri kondu: yazıcı yeniden başlatılınca sayfa baştan basılır. Yeniden "
+    "başlatmadan önce yazıcıya bakın; sayfa gerekmiyorsa işi iptal edin.";
+constexpr const char* kHeldBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra durdu ve yazdırma sırasında bekletiliyor; sayfanın bir "
+    "kısmı basılmış olabilir. İş yeniden denenince ya da serbest bırakılınca sayfa baştan basılır: önce "
+    "yazıcıya bakın; sayfa gerekmiyorsa işi iptal edin.";
+constexpr const char* kJobHeld =
+    "Yazdırma işi yazdırma hizmetinde bekletiliyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca "
+    "basılacak.";
 
-// Keywords that only restate how a job ended tell the user nothing the message does not.
-bool BareStateWord(std::string_view word) {
-  static constexpr std::array<std::string_view, 15> kBare = {
-      "pending",  "pending-held", "held",      "processing",           "processing-stopped",
-      "stopped",  "canceled",     "cancelled", "aborted",              "completed",
-      "none",     "aborted-by-system",         "job-canceled-by-user", "job-canceled-by-operator",
-      "job-canceled-at-device"};
-  return std::find(kBare.begin(), kBare.end(), word) != kBare.end();
+// Lowercase words (and digits) joined by single hyphens.
+bool KeywordShaped(std::string_view word) {
+  if (word.empty() || word.front() < 'a' || word.front() > 'z' || word.back() == '-' ||
+      word.find("--") != std::string_view::npos)
+    return false;
+  return std::all_of(word.begin(), word.end(),
+                     [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-'; });
 }
 
-// The server's words on a job, unless they are only keywords restating its state ("canceled",
-// "job-canceled-by-user, aborted-by-system").
-std::string Telling(const std::string& detail) {
-  std::string_view rest = detail;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    std::string_view word = rest.substr(0, comma);
-    while (word.starts_with(' ')) word.remove_prefix(1);
-    while (word.ends_with(' ')) word.remove_suffix(1);
-    if (!word.empty() && !BareStateWord(word)) return detail;
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return {};
+// Last seen waiting or printing, then not to be asked: what it came to is not known.
+std::string SeenThenUnanswered(int seconds) {
+  return "Yazdırma hizmeti yanıtını zamanında vermedi; sayfayı eksiksiz almıştı ve " + std::to_string(seconds) +
+         " saniye önce sayfa ya basılıyordu ya da yazdırma sırasında bekliyordu, ama sonra ondan yanıt alınamadı. "
+         "Sayfa basılmış olabilir: yeniden yazdırmadan önce yazıcıya ve yazdırma sırasına bakın; yoksa iki kez "
+         "basılabilir.";
 }
 
 std::string PrinterPaused(const std::string& printer) {
@@ -84,24 +87,54 @@ std::optional<std::string> Shown(const PrintFacts& facts) {
   switch (facts.job) {
     case JobWord::kHeld:
       return JobHeld(facts.printer);
+    case JobWord::kJobHeld:
+      return kJobHeld;
     case JobWord::kPrinterStopped:
       return PrinterPaused(facts.printer);
     case JobWord::kClassStopped:
       return ClassPaused(facts.printer);
     case JobWord::kCancelled:
-      return WithDetail(kJobCancelled, Telling(facts.jobDetail));
+      return WithDetail(kJobCancelled, facts.jobDetail);
     case JobWord::kAborted:
-      return WithDetail(kJobAborted, Telling(facts.jobDetail));
+      return WithDetail(kJobAborted, facts.jobDetail);
     case JobWord::kCancelledBegun:
-      return WithDetail(kJobCancelledBegun, Telling(facts.jobDetail));
+      return WithDetail(kJobCancelledBegun, facts.jobDetail);
     case JobWord::kAbortedBegun:
-      return WithDetail(kJobAbortedBegun, Telling(facts.jobDetail));
+      return WithDetail(kJobAbortedBegun, facts.jobDetail);
+    case JobWord::kStoppedBegun:
+      return WithDetail(kStoppedBegun, facts.jobDetail);
+    case JobWord::kHeldBegun:
+      return WithDetail(kHeldBegun, facts.jobDetail);
     default:
       return std::nullopt;
   }
 }
 
 }  // namespace
+
+bool OnlyKeywords(std::string_view reply) {
+  bool any = false;
+  for (std::string_view rest = reply; !rest.empty();) {
+    const std::size_t comma = rest.find(',');
+    std::string_view item = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    // The words of one item: one keyword, or several that each carry a hyphen.
+    int words = 0;
+    bool hyphens = true;
+    for (std::size_t at = 0; at < item.size();) {
+      const std::size_t end = std::min(item.find(' ', at), item.size());
+      const std::string_view word = item.substr(at, end - at);
+      at = end + 1;
+      if (word.empty()) continue;
+      if (!KeywordShaped(word)) return false;
+      ++words;
+      hyphens = hyphens && word.find('-') != std::string_view::npos;
+    }
+    if (words > 1 && !hyphens) return false;
+    any = any || words > 0;
+  }
+  return any;
+}
 
 PrintEnding EndingOf(const PrintFacts& facts) {
   switch (facts.answer) {
@@ -119,8 +152,11 @@ PrintEnding EndingOf(const PrintFacts& facts) {
         case JobWord::kWaiting:
         case JobWord::kCompleted:
         case JobWord::kHeld:
+        case JobWord::kJobHeld:
         case JobWord::kPrinterStopped:
         case JobWord::kClassStopped:
+        case JobWord::kStoppedBegun:
+        case JobWord::kHeldBegun:
           return {};
         default:
           return {PrintEnding::kCancelled, {}};
@@ -131,7 +167,10 @@ PrintEnding EndingOf(const PrintFacts& facts) {
   if (const auto shown = Shown(facts)) return Told(*shown);
   switch (facts.job) {
     case JobWord::kWaiting:
-      // Followed to the print's end and still not done: it may yet fail, or print.
+      // Followed to the print's end and still not done: it may yet fail, or print. Seen so only
+      // before the server fell silent, it may have done either since.
+      if (facts.unansweredFor > 0)
+        return Told(WithDetail(SeenThenUnanswered(facts.unansweredFor), DetailOf(facts.failure)));
       return Told(kUnderWay);
     case JobWord::kCompleted:
       // Told to try again, the user would have the page twice.

@@ -13,9 +13,12 @@ enum class JobWord {
   kWithoutPage,     // it never got the page (waiting without it, now cancelled, or never made)
   kWaiting,         // pending or printing with its page (after a lost answer: still so at the print's end)
   kCompleted,       // printed
-  kHeld,            // held with its page
+  kHeld,            // held with its page, by its queue (new jobs wait there until released)
+  kJobHeld,         // held with its page on a queue that holds no jobs: held by hand
   kPrinterStopped,  // waiting with its page on a stopped printer
   kClassStopped,    // waiting with its page on a class whose printers are all stopped
+  kStoppedBegun,    // back in the queue after its printer began on it and stopped (an error, or by hand)
+  kHeldBegun,       // held after its printer began on it (to be tried again, or held by hand)
   kCancelled,       // cancelled at the server (not by this print) before its printer began on it
   kAborted,         // stopped by a printer's error before its printer began on it
   kCancelledBegun,  // cancelled after its printer began on it: part of the page may be out
@@ -37,6 +40,9 @@ struct PrintFacts {
   std::string failure;    // the failure's message as it happened (a refusal, a lost connection ...)
   std::string printer;    // the destination, as the user chose it
   std::string jobDetail;  // the server's own words on the job (its state message or reasons)
+  // Seconds since the server last showed `job`, when the questions after it went unanswered; 0
+  // when the last question was answered.
+  int unansweredFor = 0;
 };
 
 struct PrintEnding {

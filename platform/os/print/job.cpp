@@ -1,6 +1,7 @@
 #include "job.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "destination.h"
 #include "unanswered_job.h"
@@ -28,15 +29,23 @@ bool EveryMemberInStoppedState(const PrintServer& server, const std::string& cla
   return true;
 }
 
-// How a job waiting with its page on `to` stands there, as the server says now (else as the
+// How `to` stands for a job waiting there with its page, as the server says now (else as the
 // destination was listed).
-JobWord OnQueue(const PrintServer& server, const Destination& to) {
+QueueState OnQueue(const PrintServer& server, const Destination& to) {
   const cups_dest_t* dest = to.dest.get();
   const char* uri = cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  QueueState queue;
   const int state = uri ? EnumIn(Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, "printer-state"), "printer-state") : 0;
-  if (state ? state == IPP_PSTATE_STOPPED : InStoppedState(dest)) return JobWord::kPrinterStopped;
-  if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri)) return JobWord::kClassStopped;
-  return JobWord::kWaiting;
+  if (state ? state == IPP_PSTATE_STOPPED : InStoppedState(dest))
+    queue.waiting = JobWord::kPrinterStopped;
+  else if (uri && IsClass(dest) && EveryMemberInStoppedState(server, uri))
+    queue.waiting = JobWord::kClassStopped;
+  // Unknown, a hold is not blamed on the queue.
+  const Ipp hold = uri ? Ask(server, IPP_OP_GET_PRINTER_ATTRIBUTES, uri, 0, "job-hold-until-default") : Ipp();
+  ipp_attribute_t* until = hold ? ippFindAttribute(hold.get(), "job-hold-until-default", IPP_TAG_ZERO) : nullptr;
+  const char* keyword = until ? ippGetString(until, 0, nullptr) : nullptr;
+  queue.holds = keyword && std::string_view(keyword) != "no-hold";
+  return queue;
 }
 
 }  // namespace
@@ -98,6 +107,7 @@ void SendJob(PrintWatch& watch, const PrintServer& server, const Destination& to
   }
   facts.job = report.word;
   facts.jobDetail = report.detail;
+  facts.unansweredFor = report.unansweredFor;
   const PrintEnding ending = EndingOf(facts);
   if (ending.kind == PrintEnding::kCancelled) throw PrintCancelled();
   if (ending.kind == PrintEnding::kTold) throw PrintError(ending.message);

@@ -92,10 +92,16 @@ JobWord WordOf(const HeldJob& job) {
   }
 }
 
-// A job with its page not yet printing waits on its queue, which may be stopped.
+// A job with its page not yet printing waits on its queue, which may be stopped or hold its jobs,
+// or was held by hand. One its printer had begun on stopped there: an error or someone stopped it.
 JobReport Report(const PrintServer& server, const HeldJob& job, const QueueLook& queue) {
   JobWord word = WordOf(job);
-  if (word == JobWord::kWaiting && job.state != IPP_JSTATE_PROCESSING) word = queue(server);
+  if (word == JobWord::kHeld) {
+    word = job.begun ? JobWord::kHeldBegun : queue(server).holds ? JobWord::kHeld : JobWord::kJobHeld;
+  } else if (word == JobWord::kWaiting && job.state != IPP_JSTATE_PROCESSING) {
+    word = queue(server).waiting;
+    if (word != JobWord::kWaiting && job.begun) word = JobWord::kStoppedBegun;
+  }
   return {word, job.message.empty() ? job.reasons : job.message};
 }
 
@@ -246,14 +252,23 @@ JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLoo
   using namespace std::chrono_literals;
   watch.StartFollowing();
   std::optional<PrintServer> server;
+  auto seen = Clock::now();
+  bool unanswered = false;  // a question since the job was seen got no answer
   while (report.word == JobWord::kWaiting && job > 0) {
     // A modest pace: the server has other work, and the user only waits for the end.
     for (const auto next = Clock::now() + kFollowPace; !watch.Ended() && Clock::now() < next;)
       std::this_thread::sleep_for(20ms);
     if (watch.Ended()) break;
+    const auto asked = Clock::now();
+    // A question the print's end cut short had had less time than any answer is given.
+    const auto noAnswer = [&] {
+      if (!watch.TimeUp() || Clock::now() - asked >= std::chrono::duration<double>(PrintServer::kSilenceSeconds))
+        unanswered = true;
+    };
     try {
       if (!server) server.emplace(watch);
     } catch (const PrintError&) {
+      noAnswer();
       continue;  // away a moment, or starting again
     } catch (const PrintCancelled&) {
       continue;  // the user's: the loop ends
@@ -261,9 +276,16 @@ JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLoo
     const JobReport now = LookUpJob(*server, job, queue);
     if (now.word == JobWord::kNotAsked) {
       server.reset();  // the connection may be broken: a new one next time
+      noAnswer();
       continue;
     }
     report = now;
+    seen = Clock::now();
+    unanswered = false;
+  }
+  if (unanswered) {
+    const auto since = std::chrono::round<std::chrono::seconds>(Clock::now() - seen).count();
+    report.unansweredFor = static_cast<int>(std::max<decltype(since)>(since, 1));
   }
   return report;
 }

@@ -26,11 +26,17 @@ std::string UniqueJobName(const std::string& title);
 struct JobReport {
   JobWord word = JobWord::kNotAsked;
   std::string detail;  // the job's state message, else its state reasons
+  int unansweredFor = 0;  // seconds since the word, when questions after it went unanswered
 };
 
-// How a job waiting with its page stands on its queue (kWaiting, kPrinterStopped, kClassStopped),
-// asked on the connection given.
-using QueueLook = std::function<JobWord(const PrintServer&)>;
+// How a job's queue stands, for a job waiting there with its page.
+struct QueueState {
+  JobWord waiting = JobWord::kWaiting;  // kPrinterStopped, kClassStopped: nothing there prints
+  bool holds = false;                   // new jobs wait there until released
+};
+
+// The queue of the print's job, asked on the connection given.
+using QueueLook = std::function<QueueState(const PrintServer&)>;
 
 // Job `job` as the server holds it now, its queue looked at by `queue` when it waits; kNotAsked
 // when no answer came.
@@ -46,7 +52,8 @@ constexpr auto kFollowPace = std::chrono::milliseconds(500);
 
 // Job `job` (`report` as the server last showed it) followed while it waits or prints with its
 // page (kWaiting), until it ends otherwise, the print's time is up or the user ends the print; its
-// last report. A print whose answer was lost learns so whether the page printed.
+// last report. A print whose answer was lost learns so whether the page printed. When the last
+// questions went unanswered, the report says since when the job has not been seen.
 JobReport FollowJob(PrintWatch& watch, int job, JobReport report, const QueueLook& queue);
 
 // Cancels this user's jobs that a print of these programs left without their page: those this

@@ -1,6 +1,7 @@
 // How a print ends, from what is known of it: every answer to the page, with the page all written
 // or not, against every last word of the server on the job.
 #include "platform/os/print/ending.h"
+#include "platform/os/print/message.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +21,23 @@ constexpr const char* kPrinted = "(basıldı)";
 constexpr const char* kCancelled = "(iptal)";
 // The failure as it happened, the server's words on the job, and the queue.
 const std::string kFailure = std::string(told::kServiceLost) + "\nAyrıntı: Broken pipe";
-constexpr const char* kJobDetail = "job-printer-error";
+constexpr const char* kJobDetail = "Paper jam.";
 constexpr const char* kPrinter = "PDF";
 
 const std::string kSent = told::kSentUnanswered;
 const std::string kUnderWay = told::kUnderWay;
 const std::string kMaybeSent = std::string(told::kMaybeSent) + "\nAyrıntı: Broken pipe";
 const std::string kForgotten = told::kForgotten;
-const std::string kJobCancelled = std::string(told::kJobCancelled) + "\nAyrıntı: job-printer-error";
-const std::string kJobAborted = std::string(told::kJobAborted) + "\nAyrıntı: job-printer-error";
-const std::string kCancelledBegun = std::string(told::kJobCancelledBegun) + "\nAyrıntı: job-printer-error";
-const std::string kAbortedBegun = std::string(told::kJobAbortedBegun) + "\nAyrıntı: job-printer-error";
+const std::string kJobCancelled = std::string(told::kJobCancelled) + "\nAyrıntı: Paper jam.";
+const std::string kJobAborted = std::string(told::kJobAborted) + "\nAyrıntı: Paper jam.";
+const std::string kCancelledBegun = std::string(told::kJobCancelledBegun) + "\nAyrıntı: Paper jam.";
+const std::string kAbortedBegun = std::string(told::kJobAbortedBegun) + "\nAyrıntı: Paper jam.";
+const std::string kStoppedBegun = std::string(told::kStoppedBegun) + "\nAyrıntı: Paper jam.";
+const std::string kHeldBegun = std::string(told::kHeldBegun) + "\nAyrıntı: Paper jam.";
+const std::string kJobHeld = told::kJobHeld;
+// Last seen under way seven seconds before the end, then not to be asked.
+constexpr int kUnanswered = 7;
+const std::string kSeenThenUnanswered = told::SeenThenUnanswered(kUnanswered) + "\nAyrıntı: Broken pipe";
 const std::string kHeld =
     "\"PDF\" yazıcısı işleri bekletiyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca basılacak.";
 const std::string kPaused =
@@ -39,8 +46,8 @@ const std::string kClassPaused =
     "\"PDF\" yazıcı sınıfındaki yazıcıların hepsi durdurulmuş. Sayfa yazdırma sırasında bekliyor; içlerinden "
     "biri yeniden başlatılınca basılacak.";
 
-std::string Outcome(Answer answer, bool pageWritten, Word word) {
-  const PrintEnding ending = EndingOf({answer, pageWritten, word, kFailure, kPrinter, kJobDetail});
+std::string Outcome(Answer answer, bool pageWritten, Word word, int unansweredFor) {
+  const PrintEnding ending = EndingOf({answer, pageWritten, word, kFailure, kPrinter, kJobDetail, unansweredFor});
   switch (ending.kind) {
     case PrintEnding::kPrinted:
       return kPrinted;
@@ -57,6 +64,7 @@ TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
     Answer answer;
     Word word;
     std::string written, notWritten;  // the ending with the whole page out, and with part of it
+    int unansweredFor = 0;            // the job seen so that long before, then not to be asked
   };
   const Cell cells[] = {
       // The server said it has the page: printed, unless it shows the job kept or ended otherwise.
@@ -72,6 +80,10 @@ TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
       {Answer::kTaken, Word::kAborted, kJobAborted, kJobAborted},
       {Answer::kTaken, Word::kCancelledBegun, kCancelledBegun, kCancelledBegun},
       {Answer::kTaken, Word::kAbortedBegun, kAbortedBegun, kAbortedBegun},
+      {Answer::kTaken, Word::kJobHeld, kJobHeld, kJobHeld},
+      {Answer::kTaken, Word::kStoppedBegun, kStoppedBegun, kStoppedBegun},
+      {Answer::kTaken, Word::kHeldBegun, kHeldBegun, kHeldBegun},
+      {Answer::kTaken, Word::kWaiting, kPrinted, kPrinted, kUnanswered},
       // The server refused the page: its own words, whatever became of the job.
       {Answer::kRefused, Word::kNotAsked, kFailure, kFailure},
       {Answer::kRefused, Word::kNotKnown, kFailure, kFailure},
@@ -85,6 +97,10 @@ TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
       {Answer::kRefused, Word::kAborted, kFailure, kFailure},
       {Answer::kRefused, Word::kCancelledBegun, kFailure, kFailure},
       {Answer::kRefused, Word::kAbortedBegun, kFailure, kFailure},
+      {Answer::kRefused, Word::kJobHeld, kFailure, kFailure},
+      {Answer::kRefused, Word::kStoppedBegun, kFailure, kFailure},
+      {Answer::kRefused, Word::kHeldBegun, kFailure, kFailure},
+      {Answer::kRefused, Word::kWaiting, kFailure, kFailure, kUnanswered},
       // The user closed the window: nothing told; printed only when the server shows the page.
       {Answer::kUserEnded, Word::kNotAsked, kCancelled, kCancelled},
       {Answer::kUserEnded, Word::kNotKnown, kCancelled, kCancelled},
@@ -98,6 +114,10 @@ TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
       {Answer::kUserEnded, Word::kAborted, kCancelled, kCancelled},
       {Answer::kUserEnded, Word::kCancelledBegun, kCancelled, kCancelled},
       {Answer::kUserEnded, Word::kAbortedBegun, kCancelled, kCancelled},
+      {Answer::kUserEnded, Word::kJobHeld, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kStoppedBegun, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kHeldBegun, kPrinted, kPrinted},
+      {Answer::kUserEnded, Word::kWaiting, kPrinted, kPrinted, kUnanswered},
       // No answer came: what the server shows; what it cannot show, as unknown unless the page
       // never went out whole. A job still under way at the print's end may yet fail or print.
       {Answer::kLost, Word::kNotAsked, kMaybeSent, kFailure},
@@ -112,17 +132,23 @@ TEST(PrintEnding, EveryCellSaysOnlyWhatTheServerShows) {
       {Answer::kLost, Word::kAborted, kJobAborted, kJobAborted},
       {Answer::kLost, Word::kCancelledBegun, kCancelledBegun, kCancelledBegun},
       {Answer::kLost, Word::kAbortedBegun, kAbortedBegun, kAbortedBegun},
+      {Answer::kLost, Word::kJobHeld, kJobHeld, kJobHeld},
+      {Answer::kLost, Word::kStoppedBegun, kStoppedBegun, kStoppedBegun},
+      {Answer::kLost, Word::kHeldBegun, kHeldBegun, kHeldBegun},
+      // Seen under way, then not to be asked: it may have printed, or failed, since.
+      {Answer::kLost, Word::kWaiting, kSeenThenUnanswered, kSeenThenUnanswered, kUnanswered},
   };
   for (const Cell& c : cells) {
     const std::string cell = "answer " + std::to_string(static_cast<int>(c.answer)) + ", job " +
-                             std::to_string(static_cast<int>(c.word));
-    EXPECT_EQ(Outcome(c.answer, true, c.word), c.written) << cell << ", the whole page written";
-    EXPECT_EQ(Outcome(c.answer, false, c.word), c.notWritten) << cell << ", part of the page written";
+                             std::to_string(static_cast<int>(c.word)) + ", unanswered for " +
+                             std::to_string(c.unansweredFor);
+    EXPECT_EQ(Outcome(c.answer, true, c.word, c.unansweredFor), c.written) << cell << ", the whole page written";
+    EXPECT_EQ(Outcome(c.answer, false, c.word, c.unansweredFor), c.notWritten) << cell << ", part of the page written";
   }
 }
 
-// The server's words on a job that ended follow as the detail, cancelled or aborted alike,
-// unless they only restate its state.
+// The server's words on a job that ended or stopped follow as the detail, unless they are only
+// keywords.
 TEST(PrintEnding, AnEndedJobIsToldWithTheServersWordsWhereTheyTellMore) {
   struct Cell {
     Word word;
@@ -141,8 +167,11 @@ TEST(PrintEnding, AnEndedJobIsToldWithTheServersWordsWhereTheyTellMore) {
       {Word::kCancelledBegun, "job-canceled-by-user", told::kJobCancelledBegun},
       {Word::kAborted, backend, std::string(told::kJobAborted) + "\nAyrıntı: " + backend},
       {Word::kAborted, "aborted-by-system", told::kJobAborted},
-      {Word::kAborted, "aborted-by-system, job-printer-error", std::string(told::kJobAborted) +
-                                                                "\nAyrıntı: aborted-by-system, job-printer-error"},
+      {Word::kAborted, "aborted-by-system, job-printer-error", told::kJobAborted},
+      {Word::kCancelled, "processing-to-stop-point", told::kJobCancelled},
+      {Word::kStoppedBegun, "the printer failed after taking the whole page",
+       std::string(told::kStoppedBegun) + "\nAyrıntı: the printer failed after taking the whole page"},
+      {Word::kStoppedBegun, "job-printing", told::kStoppedBegun},
       {Word::kAbortedBegun, backend, std::string(told::kJobAbortedBegun) + "\nAyrıntı: " + backend},
       {Word::kAbortedBegun, "", told::kJobAbortedBegun},
   };
@@ -150,6 +179,36 @@ TEST(PrintEnding, AnEndedJobIsToldWithTheServersWordsWhereTheyTellMore) {
     for (const Answer answer : {Answer::kTaken, Answer::kLost})
       EXPECT_EQ(EndingOf({answer, true, c.word, kFailure, kPrinter, c.detail}).message, c.told)
           << "job " << static_cast<int>(c.word) << ", detail \"" << c.detail << "\"";
+}
+
+// Keywords are the protocol's, not words for a person; anything a person wrote is shown.
+TEST(PrintEnding, OnlyAReplyOfKeywordsIsNoDetail) {
+  struct Cell {
+    const char* reply;
+    bool keywords;
+  };
+  const Cell cells[] = {
+      {"processing-to-stop-point", true},
+      {"canceled", true},
+      {"job-canceled-by-user, job-printing", true},
+      {"job-printing,job-stopped", true},
+      {"printer-stopped job-printing", true},
+      {"media-empty-error, cups-waiting-for-job-completed", true},
+      {"", false},
+      {" , ", false},
+      {"the printer failed", false},
+      {"Job canceled by user.", false},
+      {"Broken pipe", false},
+      {"413 Request Entity Too Large", false},
+      {"job-printing, offline now", false},
+      {"Job-printing", false},
+      {"-stopped", false},
+      {"stopped-", false},
+      {"Basılacak olanın alttan 2 mm'si yazıcının basabildiği alanın dışında kalıyor.", false},
+  };
+  for (const Cell& c : cells) EXPECT_EQ(OnlyKeywords(c.reply), c.keywords) << "\"" << c.reply << "\"";
+  EXPECT_EQ(WithDetail("Yazdırılamadı.", "client-error-not-possible"), "Yazdırılamadı.");
+  EXPECT_EQ(WithDetail("Yazdırılamadı.", "Broken pipe"), "Yazdırılamadı.\nAyrıntı: Broken pipe");
 }
 
 }  // namespace

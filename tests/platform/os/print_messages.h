@@ -1,5 +1,6 @@
 #pragma once
 // The print's messages to the user, as the tests expect them word for word.
+#include <string>
 
 namespace print_messages {
 
@@ -32,5 +33,25 @@ inline constexpr const char* kJobCancelledBegun =
 inline constexpr const char* kJobAbortedBegun =
     "Yazdırma işi, yazıcı onu basmaya başladıktan sonra bir yazıcı hatası yüzünden durduruldu; sayfanın bir "
     "kısmı basılmış olabilir. Yazıcıya bakın; sayfa eksikse yeniden yazdırın.";
+
+inline constexpr const char* kStoppedBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra durdu; sayfanın bir kısmı basılmış olabilir. Yazıcı "
+    "durduruldu ve iş yazdırma sırasına geri kondu: yazıcı yeniden başlatılınca sayfa baştan basılır. Yeniden "
+    "başlatmadan önce yazıcıya bakın; sayfa gerekmiyorsa işi iptal edin.";
+inline constexpr const char* kHeldBegun =
+    "Yazdırma işi, yazıcı onu basmaya başladıktan sonra durdu ve yazdırma sırasında bekletiliyor; sayfanın bir "
+    "kısmı basılmış olabilir. İş yeniden denenince ya da serbest bırakılınca sayfa baştan basılır: önce "
+    "yazıcıya bakın; sayfa gerekmiyorsa işi iptal edin.";
+inline constexpr const char* kJobHeld =
+    "Yazdırma işi yazdırma hizmetinde bekletiliyor. Sayfa yazdırma sırasında bekliyor; iş serbest bırakılınca "
+    "basılacak.";
+
+// A job last seen under way `seconds` before the print's end, the server not to be asked since.
+inline std::string SeenThenUnanswered(int seconds) {
+  return "Yazdırma hizmeti yanıtını zamanında vermedi; sayfayı eksiksiz almıştı ve " + std::to_string(seconds) +
+         " saniye önce sayfa ya basılıyordu ya da yazdırma sırasında bekliyordu, ama sonra ondan yanıt alınamadı. "
+         "Sayfa basılmış olabilir: yeniden yazdırmadan önce yazıcıya ve yazdırma sırasına bakın; yoksa iki kez "
+         "basılabilir.";
+}
 
 }  // namespace print_messages

@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <thread>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -252,8 +254,8 @@ TEST_F(UnansweredPrint, AJobTheServerForgotIsToldAsMaybePrinted) {
 }
 
 // A job cancelled at the server once it had its page keeps its count of documents, yet never
-// prints: the print is told so, with the server's words, whether its queue held its jobs or was
-// stopped; its printer never began on it, so it surely did not print.
+// prints: the print is told so, whether its queue held its jobs or was stopped, and without the
+// server's keywords for it; its printer never began on it, so it surely did not print.
 TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsCancelled) {
   struct Case {
     const char* why;
@@ -276,8 +278,7 @@ TEST_F(UnansweredPrint, AJobCancelledAfterItsPageIsToldAsCancelled) {
       });
       message = PrintMessage();
     }
-    EXPECT_EQ(FirstLine(message), kJobCancelled) << c.why;
-    EXPECT_NE(message.find("\nAyrıntı: "), std::string::npos) << c.why << ": " << message;
+    EXPECT_EQ(message, kJobCancelled) << c.why;
     Direct();
     EXPECT_EQ(cups->Jobs(), "") << c.why;
     EXPECT_EQ(cups->PdfsWritten(), 0) << c.why;
@@ -297,26 +298,48 @@ TEST_F(UnansweredPrint, AJobAbortedAfterItsPageIsToldWithTheServersWords) {
   EXPECT_EQ(cups->PdfsWritten(), 0);
 }
 
+// Digits stand for seconds counted on a clock the test does not share: any count is as good.
+std::string AnySeconds(const std::string& message) {
+  std::string out;
+  for (const char c : message) {
+    const bool digit = std::isdigit(static_cast<unsigned char>(c));
+    if (!digit) out += c;
+    else if (out.empty() || out.back() != '#') out += '#';
+  }
+  return out;
+}
+
 // The server took the whole page, but its answer was cut as it came, the job still under way: the
 // print follows it within its time, and tells what it came to; a job still under way when the time
 // is up is told so, never as sure to print, and one cancelled or aborted once its printer began
-// on it as maybe printed in part. Closing the window ends the following, telling nothing.
+// on it as maybe printed in part; one its printer began on and that went back to its queue (the
+// printer stopped on its error, or the job held to be tried again, or the printer stopped by hand)
+// as begun, never as sure to print. A server that could not be asked any more is not taken to
+// show the job as it last did. Closing the window ends the following, telling nothing.
 TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
   // Who acts once the job's printer has the whole page.
-  enum class Then { kNothing, kCancelJob, kCloseWindow };
+  enum class Then { kNothing, kCancelJob, kCloseWindow, kStopPrinter, kRefuseConnections };
   struct Case {
     const char* why;
     const char* device;  // the printer's ways, after its folder (print_backend.cpp)
     Then then;
     std::string outcome;
     int pdfs;
-    const char* settings = "";  // the server's
+    const char* policy = "abort-job";  // the queue's on its printer's errors
+    const char* settings = "";         // the server's
   };
   const Case cases[] = {
       {"its printer fails a while after taking the page", "?after=3&fail", Then::kNothing, kJobAbortedBegun, 0},
       {"its printer fails, the server keeping no history", "?after=3&fail", Then::kNothing, kForgotten, 0,
-       "PreserveJobHistory No\n"},
+       "abort-job", "PreserveJobHistory No\n"},
+      {"its printer fails, and the queue stops on errors", "?after=3&fail", Then::kNothing, kStoppedBegun, 0,
+       "stop-printer"},
+      {"its printer fails, and the queue tries the job again later", "?after=3&fail", Then::kNothing, kHeldBegun, 0,
+       "retry-job"},
+      {"its printer stopped by hand while at it", "?after=60", Then::kStopPrinter, kStoppedBegun, 0},
       {"its printer takes a while, then prints", "?after=3", Then::kNothing, kSentUnanswered, 1},
+      {"the server refusing every question once the job was seen, its printer printing later", "?after=10",
+       Then::kRefuseConnections, SeenThenUnanswered(0), 1},
       {"cancelled while its printer is at it", "?after=60", Then::kCancelJob, kJobCancelledBegun, 0},
       {"its printer still at it when the print's time is up", "?after=60", Then::kNothing, kUnderWay, 0},
       {"the window closed while its printer is at it", "?after=60", Then::kCloseWindow, "", 0},
@@ -325,7 +348,7 @@ TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
     cups.reset();
     cups = std::make_unique<PrivateCups>(c.settings);
     ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "Yavas", "-v", cups->DeviceUri() + c.device, "-m", "raw",
-                         "-o", "printer-error-policy=abort-job", "-E"}),
+                         "-o", std::string("printer-error-policy=") + c.policy, "-E"}),
               0);
     ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-d", "Yavas"}), 0);
     const auto relay = Relay(kSendPage, Spoil::kCutAnswer);
@@ -341,10 +364,18 @@ TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
         if (c.then == Then::kCancelJob) {
           EXPECT_TRUE(WaitFor(printing) && WaitFor([&] { return cups->CancelNewestJob(); })) << c.why;
         }
+        if (c.then == Then::kStopPrinter) {
+          EXPECT_TRUE(WaitFor(printing) && cups->Run({"/usr/sbin/cupsdisable", "Yavas"}) == 0) << c.why;
+        }
+        // Once the print has read an answer on the job after the cut one, and asked again.
+        if (c.then == Then::kRefuseConnections) {
+          EXPECT_TRUE(WaitFor([&] { return relay->AnswersAfter() >= 2; })) << c.why;
+          relay->Stop();
+        }
       });
       outcome = PrintOutcome([&] { return c.then == Then::kCloseWindow && relay->Answered() && printing(); });
     }
-    EXPECT_EQ(outcome, c.outcome) << c.why;
+    EXPECT_EQ(AnySeconds(outcome), AnySeconds(c.outcome)) << c.why;
     // The print keeps its own clock; a job followed past it would end only with its printer.
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, os::print::kPrintLimit + kLoadedMachineLag) << c.why;
@@ -353,7 +384,43 @@ TEST_F(UnansweredPrint, AJobUnderWayIsFollowedAndToldWhatItCameTo) {
     }
     Direct();
     EXPECT_TRUE(relay->Answered()) << c.why;
+    EXPECT_TRUE(WaitFor([&] { return cups->PdfsWritten() >= c.pdfs; })) << c.why;
     EXPECT_EQ(cups->PdfsWritten(), c.pdfs) << c.why;
+  }
+}
+
+// Behind another job, the print's job waits with its page: cancelled there, it never printed,
+// and the server's keywords for it are no words for the user; held there by hand, it is told as
+// held, the queue being no cause.
+TEST_F(UnansweredPrint, AJobWaitingBehindAnotherIsToldWhatWasDoneToIt) {
+  struct Case {
+    const char* why;
+    std::function<bool(PrivateCups&)> act;  // on the print's job, the newest
+    std::string message;
+  };
+  const Case cases[] = {
+      {"cancelled", [](PrivateCups& cups) { return cups.CancelNewestJob(); }, kJobCancelled},
+      {"held by hand", [](PrivateCups& cups) { return cups.HoldNewestJob(); }, kJobHeld},
+  };
+  for (const Case& c : cases) {
+    cups.reset();
+    cups = std::make_unique<PrivateCups>();
+    ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-p", "Yavas", "-v", cups->DeviceUri() + "?after=60", "-m", "raw",
+                         "-E"}),
+              0);
+    ASSERT_EQ(cups->Run({PrivateCups::kLpadmin, "-d", "Yavas"}), 0);
+    const std::string first = cups->Path("first.pdf");
+    std::ofstream(first, std::ios::binary) << PdfPage(Picture(), 96, PageGeometry::A4());
+    ASSERT_EQ(cups->Run({"/usr/bin/lp", "-d", "Yavas", first}), 0) << c.why;
+    const auto relay = Relay(kSendPage, Spoil::kCutAnswer);
+    std::string message;
+    {
+      const std::jthread server = WhenAnswered(*relay, [&] { EXPECT_TRUE(WaitFor([&] { return c.act(*cups); })) << c.why; });
+      message = PrintMessage();
+    }
+    EXPECT_EQ(message, c.message) << c.why;
+    Direct();
+    EXPECT_EQ(cups->PdfsWritten(), 0) << c.why;
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(Print, TheFormIsItselfAgainWhileThePageIsSentAndASecondPrintIsRefused) {
   ASSERT_EQ(ui.Prints().size(), 1u);
   EXPECT_EQ(ui.Prints()[0].Find(button), nullptr) << "taken before the button came back";
   EXPECT_TRUE(shownWhileSent);
-  EXPECT_EQ(ui.Errors(), std::vector<std::string>{"Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfada bir sorun çıkarsa gönderme bitince bildirilecek."});
+  EXPECT_EQ(ui.Errors(), std::vector<std::string>{"Bir sayfa şu an yazıcıya gönderiliyor; bu yazdırma isteği alınmadı. O sayfanın gönderilmesi bitmeden başka bir sayfa yazdırılamaz."});
   ui.FailNextPrint("Yazdırılamadı.");
   ui.Click(button);
   ui.Click(button);
