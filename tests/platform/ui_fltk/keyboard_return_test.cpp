@@ -2,6 +2,7 @@
 // manager that hands a closed window's keyboard to the first window it mapped and answers no
 // request: only the program's own doing brings it back to the window the box belonged to, from
 // another window of ours, and leaves it with another program's window.
+#include <ostream>
 #include <string>
 
 #include "fltk_fixture.h"
@@ -31,8 +32,12 @@ class OwnDisplay : public ::testing::Environment {
 OwnDisplay* const kOwnDisplay = static_cast<OwnDisplay*>(::testing::AddGlobalTestEnvironment(new OwnDisplay));
 
 enum class HandedTo { kOurMainWindow, kAnotherProgram };
+const char* NameOf(HandedTo to) {
+  return to == HandedTo::kOurMainWindow ? "OurMainWindow" : "AnotherProgram";
+}
+void PrintTo(HandedTo to, std::ostream* out) { *out << NameOf(to); }
 
-class KeyboardAfterABox : public FltkTest, public ::testing::WithParamInterface<HandedTo> {
+class AClosedBoxsKeyboard : public FltkTest, public ::testing::WithParamInterface<HandedTo> {
  protected:
   void SetUp() override {
     if (!kOwnDisplay->Started()) GTEST_SKIP() << "needs Xvfb for an X server of its own";
@@ -49,7 +54,7 @@ class KeyboardAfterABox : public FltkTest, public ::testing::WithParamInterface<
   std::unique_ptr<WindowManager> wm;
 };
 
-TEST_P(KeyboardAfterABox, GoesBackToTheBoxsWindowFromAnotherOfOursButNotFromAnotherProgram) {
+TEST_P(AClosedBoxsKeyboard, GoesBackToItsWindowFromAnotherOfOursButNotFromAnotherProgram) {
   Window other = None;  // mapped first: the one the manager hands the keyboard to
   if (GetParam() == HandedTo::kAnotherProgram) {
     other = OtherProgramsWindow();
@@ -82,11 +87,8 @@ TEST_P(KeyboardAfterABox, GoesBackToTheBoxsWindowFromAnotherOfOursButNotFromAnot
   EXPECT_EQ(FocusWindow(), expected) << "main " << WindowOf(main) << ", owner " << WindowOf(owner);
 }
 
-INSTANTIATE_TEST_SUITE_P(Manager, KeyboardAfterABox,
+INSTANTIATE_TEST_SUITE_P(HandedTo, AClosedBoxsKeyboard,
                          ::testing::Values(HandedTo::kOurMainWindow, HandedTo::kAnotherProgram),
-                         [](const ::testing::TestParamInfo<HandedTo>& info) {
-                           return std::string(info.param == HandedTo::kOurMainWindow ? "HandsItToOurMainWindow"
-                                                                                      : "HandsItToAnotherProgram");
-                         });
+                         [](const ::testing::TestParamInfo<HandedTo>& info) { return std::string(NameOf(info.param)); });
 
 }  // namespace
