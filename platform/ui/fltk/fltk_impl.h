@@ -90,6 +90,11 @@ class FltkBackend::Impl {
 // which FLTK tells the window manager anew.
 void OfferNoMaximiseIfOneSize(unsigned long window);
 
+// FLTK stores a window's title and icon title in WM_NAME and WM_ICON_NAME as UTF-8 typed as
+// Latin-1, which a tool or window manager reading them shows garbled: stored again as the desktop
+// asks, as Latin-1 where that holds the text, else as compound text. Call after FLTK set a title.
+void StoreTitles(Fl_Window& window);
+
 // Whether a window manager runs: one is listening for the requests to map windows.
 bool WindowManagerRuns();
 // The window manager's frame around a window as it reports it; false until it does.

@@ -82,7 +82,10 @@ void FormWindow::Detach() {
 void FormWindow::SyncFromModel() {
   if (!form_) return;
   const std::string& caption = form_->Caption;
-  if (!label() || caption != label()) copy_label(caption.c_str());
+  if (!label() || caption != label()) {
+    copy_label(caption.c_str());
+    StoreTitles(*this);
+  }
   const Rect wanted{form_->Left, form_->Top, ClientW(form_), ClientH(form_)};
   // Where the program puts the window, not where the user moved it, its frame goes on the screen.
   const bool placing = placing_ || wanted.x != appliedLeft_ || wanted.y != appliedTop_ || wanted.w != w() ||

@@ -14,7 +14,9 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/filename.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/ui/fltk/fltk_impl.h"
 #include "platform/ui/fltk/focus_return.h"
@@ -511,6 +514,19 @@ void OfferNoMaximiseIfOneSize(unsigned long window) {
   XChangeProperty(fl_display, window, motif, motif, 32, PropModeReplace, reinterpret_cast<unsigned char*>(mwm), 5);
 }
 
+void StoreTitles(Fl_Window& window) {
+  if (!window.shown() || window.parent()) return;
+  const char* title = window.label() ? window.label() : "";
+  const char* icon = window.iconlabel() ? window.iconlabel() : fl_filename_name(title);  // as FLTK has it
+  for (const auto& [property, text] : {std::pair{XA_WM_NAME, title}, std::pair{XA_WM_ICON_NAME, icon}}) {
+    char* list[] = {const_cast<char*>(text)};
+    XTextProperty stored{};
+    if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &stored) < Success) continue;
+    XSetTextProperty(fl_display, fl_xid(&window), &stored, property);
+    XFree(stored.value);
+  }
+}
+
 void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool modal, bool focusOnMap) {
   // FLTK would make a modal window transient for whichever window it lists first, and leave it
   // unseen when that one is iconified.
@@ -518,6 +534,7 @@ void FltkBackend::Impl::MapTopLevel(Fl_Window& window, unsigned long owner, bool
   {
     ServerHeld held;
     window.show();
+    StoreTitles(window);
     const Window xid = fl_xid(&window);
     SetOwnerHints(xid, owner, modal && focusOnMap);
     OfferNoMaximiseIfOneSize(xid);

@@ -17,6 +17,7 @@
 #include "platform/ui/fltk/fltk_backend.h"
 #include "platform/ui/vcl.h"
 #include "tests/support/wait_for.h"
+#include "window_title.h"
 
 // Xlib names a type `Screen`, as the widget model does its screen object.
 #define Screen XlibScreen
@@ -345,12 +346,10 @@ class FltkTest : public ::testing::Test {
     XErrorsDropped quiet(x);
     if (!XQueryTree(x, parent, &root, &up, &children, &count)) return None;
     for (unsigned i = 0; i < count && !found; ++i) {
-      char* title = nullptr;
       XWindowAttributes a;
-      if (XFetchName(x, children[i], &title) && title && std::string(title) == name &&
-          XGetWindowAttributes(x, children[i], &a) && a.map_state == IsViewable)
+      if (WindowTitle(x, children[i]) == name && XGetWindowAttributes(x, children[i], &a) &&
+          a.map_state == IsViewable)
         found = children[i];
-      if (title) XFree(title);
       if (!found && levels > 0) found = WindowNamed(name, children[i], levels - 1);
     }
     if (children) XFree(children);

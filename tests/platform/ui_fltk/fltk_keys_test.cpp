@@ -29,13 +29,16 @@ struct HeldKey {
 };
 
 // Each test runs twice: with the server sending a held key's presses alone, and with it repeating
-// the key as a release and a press, as a server that cannot do otherwise does.
+// the key as a release and a press, as a server that cannot do otherwise does; on such a server
+// only the second way runs.
 class FltkKeysTest : public FltkTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     FltkTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ASSERT_EQ(key_reader::RepeatAsReleaseAndPress(GetParam()), GetParam());
+    const bool releaseAndPress = key_reader::RepeatAsReleaseAndPress(GetParam());
+    if (releaseAndPress && !GetParam()) GTEST_SKIP() << "the X server refuses to send a held key's presses alone";
+    ASSERT_EQ(releaseAndPress, GetParam());
   }
   // How far apart a tool's taps of one key come: a release and a press of one moment are a repeat
   // where the server repeats so, and a fresh press with the presses alone.

@@ -271,6 +271,22 @@ TEST_F(FltkWindowTest, AutoSizedLabelsTakeTheSizeTheyHaveOnTheOriginalPlatform) 
 
 }  // namespace
 
+// The title reads right in WM_NAME and WM_ICON_NAME, where tools and window managers that know
+// no _NET_WM_NAME find it: as the window is shown and after the program changes it, in Latin-1
+// letters or beyond them.
+TEST_F(FltkTest, TheTitleReadsRightWhereTheDesktopStoresTitles) {
+  auto* form = NewForm(200, 100);
+  form->Caption = "Çekiliş Güncelleme";
+  ShowAndWait(form);
+  for (const std::string title : {"Çekiliş Güncelleme", "Güncelleme", "Şanslı İlk Ödül"}) {
+    SCOPED_TRACE(title);
+    form->Caption = title;
+    EXPECT_TRUE(Eventually([&] { return WindowTitle(x, WindowOf(form)) == title; }))
+        << WindowTitle(x, WindowOf(form));
+    EXPECT_EQ(WindowTitle(x, WindowOf(form), XA_WM_ICON_NAME), title);
+  }
+}
+
 // Stay-on-top is the window manager's to do: the window asks for it with the EWMH message
 // on the root window, which any client watching the root sees.
 TEST_F(FltkTest, StayOnTopIsAskedOfTheWindowManager) {

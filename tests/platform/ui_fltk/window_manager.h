@@ -18,6 +18,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_for.h"
+#include "window_title.h"
 
 #define Screen XlibScreen
 #include <X11/Xatom.h>
@@ -101,12 +102,7 @@ class WindowManager {
   std::string NameOf(Window window) const {
     XSync(x_, False);
     auto* previous = XSetErrorHandler(IgnoreError);
-    char* name = nullptr;
-    std::string result;
-    if (XFetchName(x_, window, &name) && name) {
-      result = name;
-      XFree(name);
-    }
+    const std::string result = WindowTitle(x_, window);
     XSync(x_, False);
     XSetErrorHandler(previous);
     return result;
