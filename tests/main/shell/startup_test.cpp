@@ -37,6 +37,26 @@ class StartUpTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Starts the program and ends its wait for another run's install as soon as the window telling
+  // of it shows, by its button or by its close box; what that window said, empty if none showed.
+  std::string StartEndingTheWait(bool byButton, bool& started) {
+    std::string told;
+    auto pump = std::make_shared<aside::Pump>();
+    *pump = aside::SetPump([&, pump](int maxWaitMs) {
+      (*pump)(maxWaitMs);
+      TInstallWaitForm* notice = WaitNotice();
+      if (!notice || !told.empty()) return;
+      told = notice->Label1->Caption;
+      if (byButton)
+        ui.Click(notice->Button1);
+      else
+        ui.CloseByUser(notice);
+    });
+    started = StartUp();
+    aside::SetPump(*pump);
+    return told;
+  }
+
   TempInstall install;
   HeadlessSession session;
   HeadlessBackend& ui = session.ui;
@@ -192,20 +212,8 @@ TEST_P(EndedWait, EndsTheProgramAndTouchesNoFile) {
   const std::vector<std::string> leftBefore = StagingFolders(install.Path());
   InstallLock holder = InstallLock::Try(install.Path());
   ASSERT_TRUE(holder.Held());
-  std::string told;
-  auto pump = std::make_shared<aside::Pump>();
-  *pump = aside::SetPump([&, pump](int maxWaitMs) {
-    (*pump)(maxWaitMs);
-    TInstallWaitForm* notice = WaitNotice();
-    if (!notice || !told.empty()) return;
-    told = notice->Label1->Caption;
-    if (GetParam())
-      ui.Click(notice->Button1);
-    else
-      ui.CloseByUser(notice);
-  });
-  const bool started = StartUp();
-  aside::SetPump(*pump);
+  bool started = true;
+  const std::string told = StartEndingTheWait(GetParam(), started);
 
   EXPECT_FALSE(started);
   EXPECT_NE(told.find("başka bir kopyası çekiliş dosyalarını güncelliyor"), std::string::npos) << told;
@@ -300,17 +308,8 @@ TEST_F(StartUpTest, AWaitForAnotherUsersInstallNamesThatUser) {
 
   const OtherUserRun run = RunAs(users[1], [&] {
     ::setenv("DUREVIRORE_HOME", secondInstall.Path().c_str(), 1);
-    std::string told;
-    auto pump = std::make_shared<aside::Pump>();
-    *pump = aside::SetPump([&, pump](int maxWaitMs) {
-      (*pump)(maxWaitMs);
-      TInstallWaitForm* notice = WaitNotice();
-      if (!notice || !told.empty()) return;
-      told = notice->Label1->Caption;
-      ui.Click(notice->Button1);
-    });
-    const bool started = StartUp();
-    aside::SetPump(*pump);
+    bool started = true;
+    const std::string told = StartEndingTheWait(true, started);
     return (started ? "started\n" : "stopped\n") + told;
   });
   ASSERT_TRUE(run.ran);
