@@ -226,19 +226,20 @@ void TForm3::DownloadUpdate(int announcedDraws) {
   } enable{Button1};
   UpdateFailure failure;
   std::optional<std::string> stuck;  // why the install could be neither finished nor undone
-  // What stands in the install lock's way keeps every install of this user's out: told before
-  // anything is fetched. Only looked at, so a start waiting for a running install sees nothing.
-  if (const std::string inTheWay = LockInTheWay(FindTableHome(os::InstallDir()).lockFolders); !inTheWay.empty())
-    failure = LockFailure(os::InstallDir(), {}, LockInTheWayAdvice(inTheWay));
+  // Where the set lives is decided once, here: every step and message of this update uses it.
+  const TableHome home = FindTableHome(os::InstallDir());
+  // What keeps every install of this user's out is told before anything is fetched. The lock's
+  // place is only looked at, so a start waiting for a running install sees nothing.
+  if (const std::string refused = UpdateRefusal(home); !refused.empty()) failure = LiveFileFailure(refused);
   if (!failure.Failed()) {
-    StagedDrawTable staging(os::InstallDir());
+    StagedDrawTable staging(home);
     if (!staging.StuckInstall().empty())
       stuck = staging.StuckInstall();  // one another run left, found as this one began
     else
       failure = DownloadTableFiles(staging);
     if (!stuck && !failure.Failed()) failure = InstallCheckedSet(staging, announcedDraws, stuck);
   }
-  if (stuck) return EndStuckInstall(*stuck);   // the staging folder stays for the next start
+  if (stuck) return EndStuckInstall(*stuck, home);  // the staging folder stays for the next start
   if (cancelled_) return EndCancelledCheck();  // the staging folder went with `staging`
   const bool updated = !failure.Failed();
   if (updated) {
@@ -248,7 +249,7 @@ void TForm3::DownloadUpdate(int announcedDraws) {
     Caption = "Güncelleme başarısız oldu.";
     Label2->Caption = "Yükleme başarısız.";
     // Told once the staging folder is gone, so the free space shown is what the user has.
-    ShowMessage(UpdateFailureMessage(failure, os::InstallDir()));
+    ShowMessage(UpdateFailureMessage(failure, home.folder));
   }
   Button1->Enabled = true;
   ReopenDrawTables();
@@ -267,14 +268,16 @@ void TForm3::DownloadUpdate(int announcedDraws) {
 // the staging folder is gone; what this returns then is never shown.
 UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedDraws,
                                         std::optional<std::string>& stuck) {
-  const std::string installDir = os::InstallDir();
-  const InstallLock lock = WaitForInstallLock(installDir);
+  const TableHome& home = staging.Home();
+  const std::string& installDir = home.installDir;
+  const InstallLock lock = WaitForInstallLock(home);
   if (cancelled_) return {};
   if (lock.state() == InstallLock::State::kBusy)
-    return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait));
-  if (!lock.Held()) return LockFailure(installDir, lock.Failure(), LockInTheWayAdvice(lock));
+    return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait),
+                           WhoUpdates(LockHolder(home.lockFolders)));
+  if (!lock.Held()) return LockFailure(home.folder, lock.Failure(), LockInTheWayAdvice(lock));
   // Another run's install left neither finished nor undone: its tables are not opened either.
-  if (std::string left = ClearEndedUpdates(installDir); !left.empty()) {
+  if (std::string left = ClearEndedUpdates(home); !left.empty()) {
     stuck = std::move(left);
     return {};
   }
@@ -292,27 +295,27 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
   if (weighed.staged.draws < weighed.liveDraws) return NewerLiveTableFailure(weighed.liveDraws, weighed.staged.draws);
   std::vector<std::string> names;
   for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
-  if (const std::string refused = LiveSetFault(installDir, staging.Dir(), names); !refused.empty())
+  if (const std::string refused = LiveSetFault(home.folder, staging.Dir(), names); !refused.empty())
     return LiveFileFailure(refused);
   const InstallResult installed = staging.ReplaceLive(names);
   if (installed.state == SetState::kStuck)
     stuck = installed.detail;
   else if (installed.state != SetState::kNewSet)
-    return InstallFailure(installDir, installed.detail);
+    return InstallFailure(home.folder, installed.detail);
   return {};
 }
 
 // Another run installing: the window says so and answers while it waits, and closing it ends the
 // wait as it ends a request.
-InstallLock TForm3::WaitForInstallLock(const std::string& installDir) {
+InstallLock TForm3::WaitForInstallLock(const TableHome& home) {
   const std::string caption = Caption, shown = Label1->Caption;
   bool waited = false;
   InstallLock lock = ::WaitForInstallLock(
-      FindTableHome(installDir).lockFolders, InstallLockWait, [this] { return cancelled_; },
-      [this, &waited] {
+      home.lockFolders, InstallLockWait, [this] { return cancelled_; },
+      [this, &waited, &home] {
         waited = true;
         Caption = "Başka bir güncellemenin bitmesi bekleniyor.";
-        Label1->Caption = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
+        Label1->Caption = WhoUpdates(LockHolder(home.lockFolders)) + " çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
       });
   if (waited) {
     Caption = caption;
@@ -323,7 +326,7 @@ InstallLock TForm3::WaitForInstallLock(const std::string& installDir) {
 
 // Stops at the first file that does not arrive whole or finds no room.
 UpdateFailure TForm3::DownloadTableFiles(StagedDrawTable& staging) {
-  if (!staging.Ready()) return StagingFailure(os::InstallDir());
+  if (!staging.Ready()) return StagingFailure(staging.Home().folder);
   for (std::size_t index = 0; index < std::size(kRemoteTableFiles); ++index) {
     if (cancelled_) return {"İptal edildi.", {}, 0};  // never shown
     UpdateFailure failure = DownloadTableFile(staging, index);
@@ -335,13 +338,13 @@ UpdateFailure TForm3::DownloadTableFiles(StagedDrawTable& staging) {
 UpdateFailure TForm3::DownloadTableFile(const StagedDrawTable& staging, std::size_t index) {
   const RemoteTableFile& file = kRemoteTableFiles[index];
   const auto noRoom = [&](const DownloadRoom& room, std::int64_t wanted) {
-    return NoRoomFailure(index, room, wanted, Limits, os::InstallDir());
+    return NoRoomFailure(index, room, wanted, Limits, staging.Home().folder);
   };
   // A failed write with the disk below its reserve ran out of room; anything else is the folder's.
   const auto unwritten = [&] {
     const DownloadRoom room = RoomFor(staging.Dir(), file.localName, Limits);
     if (room.bound == RoomBound::kDisk && room.bytes == 0) return noRoom(room, std::max(announced_, received_ + 1));
-    return WriteFailure(file, os::InstallDir());
+    return WriteFailure(file, staging.Home().folder);
   };
   const DownloadRoom room = RoomFor(staging.Dir(), file.localName, Limits);
   if (room.bytes <= 0) return noRoom(room, 0);  // a body limit of 0 would be none
@@ -426,12 +429,12 @@ void TForm3::EndCancelledCheck() {
 
 // The live files may be old and new side by side: like the start, this run opens none of them
 // and ends, and the next start finishes or undoes the install before any table opens.
-void TForm3::EndStuckInstall(const std::string& detail) {
+void TForm3::EndStuckInstall(const std::string& detail, const TableHome& home) {
   setMixed_ = true;
   Caption = "Güncelleme yarıda kaldı.";
   Label2->Caption = "Yükleme yarıda kaldı.";
-  const std::string others = AnotherUsersInstall(os::InstallDir());
-  ShowMessage(others.empty() ? StuckInstallMessage(detail, os::InstallDir()) : others);
+  const std::string others = AnotherUsersInstall(home);
+  ShowMessage(others.empty() ? StuckInstallMessage(detail, home.folder) : others);
   Close();
   Form1->Close();
 }

@@ -58,11 +58,11 @@ class TForm3 : public TForm {
   void DownloadUpdate(int announcedDraws);
   UpdateFailure DownloadTableFiles(StagedDrawTable& staging);
   UpdateFailure InstallCheckedSet(StagedDrawTable& staging, int announcedDraws, std::optional<std::string>& stuck);
-  InstallLock WaitForInstallLock(const std::string& installDir);
+  InstallLock WaitForInstallLock(const TableHome& home);
   UpdateFailure DownloadTableFile(const StagedDrawTable& staging, std::size_t index);
   void ShowRestartLayout();
   void EndCancelledCheck();
-  void EndStuckInstall(const std::string& detail);
+  void EndStuckInstall(const std::string& detail, const TableHome& home);
 
   std::int64_t announced_ = 0;  // size the server announced for the running download, 0 if none
   std::int64_t received_ = 0;

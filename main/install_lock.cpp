@@ -4,12 +4,16 @@
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,13 +28,6 @@ std::string Octal(mode_t mode) {
   char text[8];
   std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
   return text;
-}
-
-// Single quotes for a shell, also around a name that holds one.
-std::string ShellQuoted(const std::string& text) {
-  std::string quoted = "'";
-  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 // What stands at the lock's place, in words, when it is no plain file.
@@ -224,9 +221,65 @@ void InstallLock::Release() {
   state_ = State::kBusy;
 }
 
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 std::string UserName(uid_t uid) {
   const passwd* entry = ::getpwuid(uid);
   return entry ? std::string(entry->pw_name) : "kullanıcı " + std::to_string(uid);
+}
+
+namespace {
+
+// The process holding a flock on the file `st` describes, from /proc/locks; 0 when none is seen.
+pid_t FlockHolder(const struct stat& st) {
+  std::ifstream locks("/proc/locks");
+  std::string line;
+  while (std::getline(locks, line)) {
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" after the number.
+    std::istringstream fields(line);
+    std::string number, kind, mode, access, pid, place;
+    if (!(fields >> number >> kind) || kind != "FLOCK" || !(fields >> mode >> access >> pid >> place)) continue;
+    unsigned major = 0, minor = 0;
+    unsigned long long inode = 0;
+    if (std::sscanf(place.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+    if (inode == st.st_ino && ::makedev(major, minor) == st.st_dev) return static_cast<pid_t>(std::atol(pid.c_str()));
+  }
+  return 0;
+}
+
+// The user a process runs as (its effective id); nullopt when it cannot be seen. Its /proc folder
+// is root's once it has changed users, so its status is read instead.
+std::optional<uid_t> UserOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    unsigned long real = 0, effective = 0;
+    if (std::sscanf(line.c_str(), "Uid: %lu %lu", &real, &effective) == 2) return static_cast<uid_t>(effective);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<uid_t> LockHolder(const std::vector<std::string>& folders) {
+  std::optional<uid_t> owner;  // of the first lock file, should no holder be seen
+  for (const std::string& folder : folders) {
+    struct stat file {};
+    if (::lstat(LockPath(folder).c_str(), &file) != 0 || !S_ISREG(file.st_mode)) continue;
+    const pid_t holder = FlockHolder(file);
+    if (const std::optional<uid_t> user = holder > 0 ? UserOf(holder) : std::nullopt) return user;
+    if (!owner) owner = file.st_uid;
+  }
+  return owner;
+}
+
+std::string WhoUpdates(std::optional<uid_t> holder) {
+  if (!holder || *holder == ::geteuid()) return "Programın açık olan başka bir kopyası";
+  return "Başka bir kullanıcının (" + UserName(*holder) + ") açtığı program";
 }
 
 std::string LockInTheWayAdvice(const std::string& inTheWay) {

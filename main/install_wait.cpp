@@ -5,7 +5,7 @@
 #include "main/install_lock.h"
 #include "platform/ui/form_building.h"
 
-TInstallWaitForm::TInstallWaitForm(TComponent* AOwner) : TForm(AOwner) {
+TInstallWaitForm::TInstallWaitForm(TComponent* AOwner, const std::string& who) : TForm(AOwner) {
   Name = "InstallWaitForm";
   Caption = "Başka bir güncellemenin bitmesi bekleniyor";
   BorderStyle = bsDialog;
@@ -16,7 +16,7 @@ TInstallWaitForm::TInstallWaitForm(TComponent* AOwner) : TForm(AOwner) {
   Label1 = NewControl<TLabel>(this, this, "Label1", 12, 12, 396, 44);
   Label1->AutoSize = false;
   Label1->WordWrap = true;
-  Label1->Caption = "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor; program, güncelleme "
+  Label1->Caption = who + " çekiliş dosyalarını güncelliyor; program, güncelleme "
                     "bitince açılacak (en çok " +
                     IntToStr(static_cast<long long>(kInstallLockWait.count() / 60)) +
                     " dakika beklenir). Beklemek istemiyorsanız programı kapatabilirsiniz: çekiliş dosyalarına "

@@ -18,12 +18,12 @@ namespace {
 // Another run installing meanwhile, this user's or another's into a shared table, is waited for:
 // its files move until it lets the lock go. The user sees at once what the start waits for, in a
 // small window whose button ends the wait; true when the user ended it so.
-bool WaitForOtherInstall(InstallLock& lock) {
+bool WaitForOtherInstall(const TableHome& home, InstallLock& lock) {
   std::unique_ptr<TInstallWaitForm> notice;
   lock = WaitForInstallLock(
-      FindTableHome(os::InstallDir()).lockFolders, kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
-      [&notice] {
-        notice = std::make_unique<TInstallWaitForm>(Application);
+      home.lockFolders, kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
+      [&notice, &home] {
+        notice = std::make_unique<TInstallWaitForm>(Application, WhoUpdates(LockHolder(home.lockFolders)));
         notice->ShowBelow(*Form5);
       });
   if (!notice) return false;
@@ -36,31 +36,35 @@ bool WaitForOtherInstall(InstallLock& lock) {
 // the holder of the install lock does that; without the lock a start that may find a half-done
 // install opens no table. False when the user ended the wait for another run's install.
 bool ClearEndedUpdatesOrStop() {
+  // Where the set lives is decided once, here: every step and message of the start uses it.
+  const TableHome home = FindTableHome(os::InstallDir());
   InstallLock lock;
-  if (WaitForOtherInstall(lock)) return false;
+  if (WaitForOtherInstall(home, lock)) return false;
   if (lock.state() == InstallLock::State::kBusy)
     throw Exception(
-        "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " +
+        WhoUpdates(LockHolder(home.lockFolders)) + " çekiliş dosyalarını güncelliyor ve " +
         IntToStr(static_cast<long long>(kInstallLockWait.count() / 60)) +
         " dakikadır bitirmedi; çekiliş dosyaları açılmadı. Onun işini bitirmesini bekleyip programı yeniden "
         "başlatınız.");
   if (!lock.Held()) {
-    if (!MayHoldUnfinishedInstall(os::InstallDir())) return true;  // nothing to clear, nothing cleared
+    if (!MayHoldUnfinishedInstall(home)) return true;  // nothing to clear, nothing cleared
+    // Whose install it is says more than why this user's lock could not be taken.
+    if (const std::string others = AnotherUsersInstall(home); !others.empty()) throw Exception(others);
     const std::string head =
         "Yarım kalmış bir çekiliş güncellemesi var, ama güncelleme kilidi alınamadığından tamamlanamadı ve geri "
         "alınamadı; çekiliş dosyaları açılmadı. ";
     if (const std::string advice = LockInTheWayAdvice(lock); !advice.empty()) throw Exception(head + advice);
-    throw Exception(head + "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
-                    lock.Failure());
+    throw Exception(head + "Çekiliş dosyalarının klasörüne (" + home.folder +
+                    ") yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " + lock.Failure());
   }
   // Another user's half-done install is that user's to finish or undo.
-  if (const std::string others = AnotherUsersInstall(os::InstallDir()); !others.empty()) throw Exception(others);
-  const std::string stuck = ClearEndedUpdates(os::InstallDir());
+  if (const std::string others = AnotherUsersInstall(home); !others.empty()) throw Exception(others);
+  const std::string stuck = ClearEndedUpdates(home);
   if (!stuck.empty())
     throw Exception(
         "Yarım kalmış bir çekiliş güncellemesi tamamlanamadı ve geri alınamadı; çekiliş dosyaları açılmadı. "
-        "Kurulum klasörüne yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " +
-        stuck);
+        "Çekiliş dosyalarının klasörüne (" + home.folder +
+        ") yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " + stuck);
   return true;
 }
 

@@ -362,6 +362,11 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
                                const std::vector<std::string>& names, const InstallHook& hook) {
   if (std::string refused = LiveSetFault(installDir, stagingDir, names); !refused.empty())
     return {SetState::kOldSet, std::move(refused)};
+  // A file the set did not have yet takes the protection of one it had: in a group's folder the
+  // group's other users must replace it next.
+  std::optional<std::string> sibling;
+  for (const std::string& name : names)
+    if (!sibling) sibling = paradox::FindTableFile(installDir, name);
   std::vector<Move> moves;
   for (const std::string& name : names) {
     Move m;
@@ -378,6 +383,8 @@ InstallResult InstallStagedSet(const std::string& installDir, const std::string&
       TakeProtection(staged, replaced);
       if (!MakeBackup(replaced, stagingDir + "/" + m.backup))
         return {SetState::kOldSet, "Eski dosyanın yedeği alınamadı: " + replaced};
+    } else if (sibling) {
+      TakeProtection(staged, ReplacedPath(*sibling));
     }
     moves.push_back(std::move(m));
   }

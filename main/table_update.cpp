@@ -172,14 +172,6 @@ std::string RealFolder(const std::string& folder) {
   return resolved;
 }
 
-// Where staging folders may be: the table's home, and the install folder, where earlier versions
-// put them whatever the table's home.
-std::vector<std::string> StagingPlaces(const std::string& installDir) {
-  std::vector<std::string> places{FindTableHome(installDir).folder};
-  if (RealFolder(places.front()) != RealFolder(installDir)) places.push_back(installDir);
-  return places;
-}
-
 // A staging folder that holds an install's journal, or that this user cannot look into; not one
 // gone since it was listed.
 bool MayHoldJournal(const std::string& folder) {
@@ -198,42 +190,119 @@ std::string OthersInstallMessage(const std::string& folder, uid_t owner) {
   return "Çekiliş dosyalarının başka bir kullanıcının (" + name + ") yarım kalmış bir güncellemesi var (" + folder +
          "); bu kullanıcı onu ne tamamlayabilir ne de geri alabilir. Çekiliş dosyaları eski ve yeni karışık "
          "olabileceğinden açılmadı. " + name + " kullanıcısının programı bir kez başlatması gerekiyor: program "
-         "açılırken güncellemeyi tamamlar ya da geri alır. Sonra programı yeniden başlatınız.";
+         "açılırken güncellemeyi tamamlar ya da geri alır. Sonra programı yeniden başlatınız.\nYönetici için: " + name +
+         " kullanıcısı programı artık başlatamıyorsa (örneğin hesabı kapatıldıysa), programı bir kez o kullanıcı "
+         "olarak başlatınız; yarım kalmış güncellemenin klasörünü silmeyiniz, çekiliş dosyaları eski ve yeni "
+         "karışık kalır.";
+}
+
+// The live files lying in `folders` (more than one), named by folder, and what the user may do.
+// An earlier version installed a shared pair's missing index files beside the links, in the
+// install folder: those plain files are only removed, never moved beside the pair, as the group's
+// pair may have been updated since and other members would open them with it. The table opens
+// without them, and the next update makes them beside the pair.
+std::string SplitSetReason(const std::string& realInstallDir, const std::vector<std::string>& folders,
+                           const std::vector<LiveFileSeen>& files) {
+  std::string where;
+  std::vector<std::string> leftovers;  // plain secondary index files of the install folder
+  std::size_t inInstall = 0;
+  for (const std::string& folder : folders) {
+    std::string names;
+    for (const LiveFileSeen& file : files) {
+      if (!file.present || file.folder != folder) continue;
+      names += (names.empty() ? "" : ", ") + file.name;
+      if (folder != realInstallDir) continue;
+      ++inInstall;
+      if (file.local && (file.name.ends_with(".XG0") || file.name.ends_with(".YG0"))) leftovers.push_back(file.path);
+    }
+    where += (where.empty() ? "" : "; ") + names + " " + folder + " klasöründe";
+  }
+  const std::string text = "Çekiliş dosyaları tek bir klasörde değil: " + where +
+                           ". Güncelleme onları bir küme olarak değiştiremeyeceğinden başlamadı. ";
+  if (folders.size() == 2 && !leftovers.empty() && leftovers.size() == inInstall) {
+    std::string remove;
+    for (const std::string& path : leftovers) remove += " " + ShellQuoted(path);
+    const std::string& shared = folders.front() == realInstallDir ? folders.back() : folders.front();
+    return text + "Kurulum klasöründeki dizin dosyaları eski bir güncellemeden kalmış; onları silip (rm -f" + remove +
+           ") tekrar deneyiniz: tablo onlarsız da açılır, güncelleme yenilerini " + shared + " klasörüne koyar.";
+  }
+  return text + "Dosyaları tek bir klasörde toplayıp (kurulum klasöründe ya da hepsi bir klasöre bağlantı olarak) "
+                "tekrar deneyiniz.";
 }
 
 }  // namespace
 
-TableHome FindTableHome(const std::string& installDir) {
-  std::vector<std::string> folders;
-  std::string common;
-  bool together = true;
-  for (const RemoteTableFile& file : kRemoteTableFiles) {
-    const std::optional<std::string> live = paradox::FindTableFile(installDir, file.localName);
-    const std::string path = live ? *live : installDir + "/" + file.localName;
-    struct stat st {};
-    const std::string real = ::lstat(path.c_str(), &st) == 0 ? os::ReplacedFile(path) : std::string();
-    if (real.empty()) {  // no file, or links in a circle
-      together = false;
-      continue;
-    }
-    const std::string folder = RealFolder(fs::path(real).parent_path().string());
-    // A folder this user may not write holds no file this user's install replaces (LiveSetFault).
-    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
-      folders.push_back(folder);
-    // The lookup there must mean the same file, or the set could not be installed from there.
-    const std::optional<std::string> there = paradox::FindTableFile(folder, file.localName);
-    if (!live || !there || fs::path(*there).filename() != fs::path(real).filename()) together = false;
-    if (common.empty()) common = folder;
-    else if (folder != common) together = false;
+std::vector<std::string> TableHome::StagingPlaces() const {
+  std::vector<std::string> places{folder};
+  if (RealFolder(folder) != RealFolder(installDir)) places.push_back(installDir);
+  return places;
+}
+
+TableHome DecideTableHome(const std::string& installDir, const std::string& realInstallDir,
+                          const std::vector<LiveFileSeen>& files) {
+  TableHome home{installDir, installDir, {}, {}};
+  std::vector<std::string> folders;  // of the present files, in their order
+  bool eachFoundThere = true;
+  for (const LiveFileSeen& file : files) {
+    if (!file.present || file.folder.empty()) continue;  // a circle is refused as the file's own fault
+    if (std::find(folders.begin(), folders.end(), file.folder) == folders.end()) folders.push_back(file.folder);
+    eachFoundThere = eachFoundThere && file.foundThere;
   }
-  TableHome home;
-  home.folder = together && !common.empty() && common != RealFolder(installDir) ? common : installDir;
-  folders.push_back(RealFolder(home.folder));
+  if (folders.size() > 1) {
+    home.split = SplitSetReason(realInstallDir, folders, files);
+    return home;
+  }
+  // A link under another name than the lookup there finds is written through from here.
+  if (folders.size() == 1 && folders.front() != realInstallDir && eachFoundThere) home.folder = folders.front();
+  return home;
+}
+
+TableHome FindTableHome(const std::string& installDir) {
+  const std::string realInstallDir = RealFolder(installDir);
+  std::vector<LiveFileSeen> files;
+  for (const RemoteTableFile& remote : kRemoteTableFiles) {
+    LiveFileSeen file;
+    file.name = remote.localName;
+    const std::optional<std::string> live = paradox::FindTableFile(installDir, remote.localName);
+    const std::string path = live ? *live : installDir + "/" + remote.localName;
+    struct stat st {};
+    file.present = ::lstat(path.c_str(), &st) == 0;
+    file.local = file.present && S_ISREG(st.st_mode);
+    // A link that leads nowhere yet is where a save would put the file: it counts where it leads.
+    const std::string real = file.present ? os::ReplacedFile(path) : std::string();
+    if (!real.empty()) {
+      file.folder = RealFolder(fs::path(real).parent_path().string());
+      file.path = file.folder + "/" + fs::path(real).filename().string();
+      const std::optional<std::string> there = paradox::FindTableFile(file.folder, remote.localName);
+      file.foundThere = there && os::ReplacedFile(*there) == file.path;
+    }
+    files.push_back(std::move(file));
+  }
+  TableHome home = DecideTableHome(installDir, realInstallDir, files);
+  // Only where this user may write: a folder it may not holds nothing its run could move, and a
+  // lock there could not be made (UpdateRefusal tells it so, naming the folder).
+  std::vector<std::string> folders{RealFolder(home.folder)};
+  for (const LiveFileSeen& file : files)
+    if (!file.folder.empty()) folders.push_back(file.folder);
   std::sort(folders.begin(), folders.end());
   folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
-  home.lockFolders = std::move(folders);
+  for (const std::string& folder : folders) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0)
+      home.lockFolders.push_back(folder);
+  }
   return home;
+}
+
+std::string UpdateRefusal(const TableHome& home) {
+  if (!home.split.empty()) return home.split;
+  if (const std::string inTheWay = LockInTheWay(home.lockFolders); !inTheWay.empty())
+    return LockInTheWayAdvice(inTheWay);
+  std::vector<std::string> names;
+  for (const RemoteTableFile& file : kRemoteTableFiles) names.push_back(file.localName);
+  // The staging folder will be made in the home folder: its disk is the one the files must be on.
+  return LiveSetFault(home.folder, home.folder, names);
 }
 
 StagingAction WhatToDoWith(const StagingSeen& seen) {
@@ -242,8 +311,8 @@ StagingAction WhatToDoWith(const StagingSeen& seen) {
   return seen.runEnded ? StagingAction::kRecover : StagingAction::kLeave;
 }
 
-std::string AnotherUsersInstall(const std::string& installDir) {
-  for (const std::string& place : StagingPlaces(installDir))
+std::string AnotherUsersInstall(const TableHome& home) {
+  for (const std::string& place : home.StagingPlaces())
     for (const std::string& name : StagingFolders(place)) {
       struct stat st {};
       if (OthersHalfDone(place + "/" + name, st)) return OthersInstallMessage(place + "/" + name, st.st_uid);
@@ -251,11 +320,10 @@ std::string AnotherUsersInstall(const std::string& installDir) {
   return {};
 }
 
-StagedDrawTable::StagedDrawTable(std::string installDir)
-    : installDir_(std::move(installDir)), home_(FindTableHome(installDir_).folder) {
-  stuck_ = ClearEndedUpdatesIfFree(installDir_);
+StagedDrawTable::StagedDrawTable(TableHome home) : home_(std::move(home)) {
+  stuck_ = ClearEndedUpdatesIfFree(home_);
   if (!stuck_.empty()) return;
-  dir_ = MakeStagingFolder(home_, lock_);
+  dir_ = MakeStagingFolder(home_.folder, lock_);
 }
 
 StagedDrawTable::~StagedDrawTable() {
@@ -265,28 +333,28 @@ StagedDrawTable::~StagedDrawTable() {
 
 InstallResult StagedDrawTable::ReplaceLive(const std::vector<std::string>& names) {
   if (!Ready()) return {SetState::kOldSet, "İndirme klasörü yok."};
-  return InstallStagedSet(home_, dir_, names, onStep);
+  return InstallStagedSet(home_.folder, dir_, names, onStep);
 }
 
 // Another run holding the install lock is installing or recovering: what ended runs left is its
 // to clear then, or this run's under the lock before its own install. Without the lock (it cannot
 // be made, or another user's lock file is in the way) nothing is cleared: the install that
 // follows stops at the lock and says why.
-std::string ClearEndedUpdatesIfFree(const std::string& installDir) {
+std::string ClearEndedUpdatesIfFree(const TableHome& home) {
   // With nothing to clear the lock is not taken: a start waiting meanwhile would show its wait.
-  const std::vector<std::string> places = StagingPlaces(installDir);
+  const std::vector<std::string> places = home.StagingPlaces();
   if (std::all_of(places.begin(), places.end(), [](const std::string& p) {
         return StagingFolders(p).empty() && FoldersNamed(p, IsMakingName).empty();
       }))
     return {};
-  const InstallLock lock = InstallLock::Try(FindTableHome(installDir).lockFolders);
+  const InstallLock lock = InstallLock::Try(home.lockFolders);
   if (!lock.Held()) return {};
-  return ClearEndedUpdates(installDir);
+  return ClearEndedUpdates(home);
 }
 
 // A journal there, or one that cannot be looked for, may be a half-done install.
-bool MayHoldUnfinishedInstall(const std::string& installDir) {
-  for (const std::string& place : StagingPlaces(installDir))
+bool MayHoldUnfinishedInstall(const TableHome& home) {
+  for (const std::string& place : home.StagingPlaces())
     for (const std::string& name : StagingFolders(place)) {
       const std::string folder = place + "/" + name;
       struct stat st {};
@@ -297,10 +365,10 @@ bool MayHoldUnfinishedInstall(const std::string& installDir) {
 
 // A run holds its folder's marker locked until it ends, also when it is killed: a marker that
 // can be locked belongs to a run that has ended.
-std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook) {
+std::string ClearEndedUpdates(const TableHome& home, const InstallHook& hook) {
   std::string stuck;
-  for (const std::string& place : StagingPlaces(installDir)) ClearCutOffMakings(place);
-  for (const std::string& place : StagingPlaces(installDir))
+  for (const std::string& place : home.StagingPlaces()) ClearCutOffMakings(place);
+  for (const std::string& place : home.StagingPlaces())
     for (const std::string& name : StagingFolders(place)) {
       const std::string folder = place + "/" + name;
       struct stat st {};

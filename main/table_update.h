@@ -19,21 +19,51 @@ extern const RemoteTableFile kRemoteTableFiles[4];
 // less (table_check.h).
 constexpr std::int64_t kLargestTableDownload = static_cast<std::int64_t>(paradox::kLargestTableFile);
 
-// Where the live table files really are, after links. A table several users share (a folder of
-// their group's, each install folder linking to its files) is installed there: the staging folder
-// with its journal and backups sits beside the files, and the lock is taken there, so every
-// user's run waits for the others and every user's start finds a half-done install.
+// What the lookup that opens the table (in the install folder, without regard to case) finds
+// under one of the set's names.
+struct LiveFileSeen {
+  std::string name;         // as the set names it: "sayisal.DB"
+  bool present = false;     // something stands under that name
+  bool local = false;       // ... a plain file of the install folder itself, no link
+  std::string path;         // where the file really is, after links; empty when they go round in a circle
+  std::string folder;       // ... and its folder
+  bool foundThere = false;  // the same lookup in `folder` finds that very file
+};
+
+// Where the live table files really are, after links, decided once per run and handed to every
+// step and message. A table several users share (a folder of their group's, each install folder
+// linking to its files) is installed there: the staging folder with its journal and backups sits
+// beside the files, and the lock is taken there, so every user's run waits for the others and
+// every user's start finds a half-done install.
 struct TableHome {
-  // The one folder all four live files are in, each under its own name; else (a file missing, or
-  // the files spread over folders) the install folder, as for a table of one user's.
+  std::string installDir;
+  // The one folder the present live files are in, each found there under its own name: missing
+  // files are made there too. Else (none present, the files in the install folder, or lying in
+  // several folders) the install folder.
   std::string folder;
-  // Every folder a live file is in that this user may write, and `folder`, sorted: the install
+  // Why no update may install: the live files lie in several folders, so no journal or lock would
+  // be seen by every run that opens them. Empty when one may.
+  std::string split;
+  // `folder` and every folder a live file is in, those this user may write, sorted: the install
   // lock is taken in each.
   std::vector<std::string> lockFolders;
+  // Where staging folders may be: `folder`, and the install folder, where earlier versions put
+  // them whatever the table's home.
+  std::vector<std::string> StagingPlaces() const;
 };
+// The home of the set the install folder `installDir` (`realInstallDir` after links) opens, from
+// what the lookup finds under each of the set's names. lockFolders is left to FindTableHome.
+TableHome DecideTableHome(const std::string& installDir, const std::string& realInstallDir,
+                          const std::vector<LiveFileSeen>& files);
+// Looks at the live files and decides.
 TableHome FindTableHome(const std::string& installDir);
 
-// The staging folder: ".guncelleme-XXXXXX" in the table's home folder (FindTableHome), owned by
+// Why an update must not begin, told before anything is fetched: the files lie in several
+// folders, something stands in the install lock's way, or a live file may not be replaced (a
+// folder this user may not write, a read-only file ...). Empty when it may begin.
+std::string UpdateRefusal(const TableHome& home);
+
+// The staging folder: ".guncelleme-XXXXXX" in the table's home folder, owned by
 // this user, with a marker file inside that its run holds locked: the lock goes when the run
 // ends, however it ends. A folder without the marker is not the program's own. Others may look
 // into it (not list it), so another user's start sees whether it holds a journal.
@@ -42,7 +72,7 @@ class StagedDrawTable {
   // Clears what ended runs left (ClearEndedUpdatesIfFree), then creates the staging folder in the
   // table's home folder; Ready() tells whether that worked. It does not when a half-done install of an
   // earlier run can be neither finished nor undone: a new one would bury it.
-  explicit StagedDrawTable(std::string installDir);
+  explicit StagedDrawTable(TableHome home);
   // Removes the staging folder with whatever is still in it, unless it holds the journal of an
   // install that could not be finished or undone: the next start tries again.
   ~StagedDrawTable();
@@ -53,6 +83,7 @@ class StagedDrawTable {
   // Why a half-done install of an earlier run could be neither finished nor undone; empty if none.
   const std::string& StuckInstall() const { return stuck_; }
   const std::string& Dir() const { return dir_; }
+  const TableHome& Home() const { return home_; }
   std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
   // Moves the staged files `names` over the live ones, each under the name it already has there
   // (found without regard to case). All or nothing, also across a crash (table_install.h): the
@@ -62,8 +93,7 @@ class StagedDrawTable {
   InstallHook onStep;  // tests stop the install at a step
 
  private:
-  std::string installDir_;
-  std::string home_;  // where the set is installed: FindTableHome
+  TableHome home_;
   std::string dir_;
   std::string stuck_;
   int lock_ = -1;  // the marker, locked for as long as this run uses the folder
@@ -85,19 +115,19 @@ enum class StagingAction {
 StagingAction WhatToDoWith(const StagingSeen& seen);
 
 // Clears the staging folders that runs which have ended left in the table's home folder and in
-// `installDir` (where earlier versions staged), at once: an install one of them left half done is
+// the install folder (where earlier versions staged), at once: an install one of them left half done is
 // first finished or undone, so the live files are one set again. An empty one goes too (a removal
 // cut off after its marker). Folders of a run still going, and folders not the program's own,
 // stay. Empty when all went well, else why a half-done install is stuck, or whose it is
 // (AnotherUsersInstall); its folder then stays for the next attempt.
 // Run under the install lock (install_lock.h), so no other run moves files meanwhile.
-std::string ClearEndedUpdates(const std::string& installDir, const InstallHook& hook = {});
+std::string ClearEndedUpdates(const TableHome& home, const InstallHook& hook = {});
 // Another user's half-done install of these table files, which this user may neither finish nor
 // undo: what to tell, naming whose it is and who must start the program; empty when none.
-std::string AnotherUsersInstall(const std::string& installDir);
+std::string AnotherUsersInstall(const TableHome& home);
 // The same, taking the install lock for it when no other run holds it; when one does, nothing is
 // cleared: that run clears under the lock before it installs.
-std::string ClearEndedUpdatesIfFree(const std::string& installDir);
-// Whether a staging folder in the table's home folder or `installDir` holds an install's journal, or cannot be looked into:
-// the live files may then be half old, half new.
-bool MayHoldUnfinishedInstall(const std::string& installDir);
+std::string ClearEndedUpdatesIfFree(const TableHome& home);
+// Whether a staging folder in the table's home folder or the install folder holds an install's
+// journal, or cannot be looked into: the live files may then be half old, half new.
+bool MayHoldUnfinishedInstall(const TableHome& home);

@@ -66,7 +66,7 @@ UpdateFailure RequestFailure(const RemoteTableFile& file, const std::exception& 
 }
 
 UpdateFailure NoRoomFailure(std::size_t fileIndex, const DownloadRoom& room, std::int64_t wanted,
-                            const DownloadLimits& limits, const std::string& installDir) {
+                            const DownloadLimits& limits, const std::string& tableDir) {
   const RemoteTableFile& file = kRemoteTableFiles[fileIndex];
   switch (room.bound) {
     case RoomBound::kFile:
@@ -74,19 +74,19 @@ UpdateFailure NoRoomFailure(std::size_t fileIndex, const DownloadRoom& room, std
       return Told("Sunucunun gönderdiği " + Quoted(file.remotePath) + " bir çekiliş dosyası için fazla büyük (en çok " +
                   Size(room.bytes, false) + " alınır)." + kTryLater);
     case RoomBound::kUnknown:
-      return Told("Kurulum klasörünün diskindeki boş yer öğrenilemedi (" + installDir + ")." + kTryLater);
+      return Told("Çekiliş dosyalarının klasörünün diskindeki boş yer öğrenilemedi (" + tableDir + ")." + kTryLater);
     case RoomBound::kDisk:
       break;
   }
   std::int64_t need = limits.reserve + room.staged;
-  need += std::max<std::int64_t>({wanted, LiveSize(installDir, file.localName), 1});
+  need += std::max<std::int64_t>({wanted, LiveSize(tableDir, file.localName), 1});
   for (std::size_t later = fileIndex + 1; later < std::size(kRemoteTableFiles); ++later)
-    need += LiveSize(installDir, kRemoteTableFiles[later].localName);
+    need += LiveSize(tableDir, kRemoteTableFiles[later].localName);
   return {{}, {}, need};
 }
 
-UpdateFailure WriteFailure(const RemoteTableFile& file, const std::string& installDir) {
-  return Told("İndirilen " + std::string(file.localName) + " diske yazılamadı (" + installDir +
+UpdateFailure WriteFailure(const RemoteTableFile& file, const std::string& tableDir) {
+  return Told("İndirilen " + std::string(file.localName) + " diske yazılamadı (" + tableDir +
           "). Diskteki boş yeri ve klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
 
@@ -100,27 +100,27 @@ UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t receive
           IntToStr(received) + " baytı geldi)." + kTryLater);
 }
 
-UpdateFailure StagingFailure(const std::string& installDir) {
-  return Told("Kurulum klasöründe indirme için yer açılamadı (" + installDir +
+UpdateFailure StagingFailure(const std::string& tableDir) {
+  return Told("Çekiliş dosyalarının klasöründe indirme için yer açılamadı (" + tableDir +
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.");
 }
 
-UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail) {
-  return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + installDir +
+UpdateFailure InstallFailure(const std::string& tableDir, const std::string& detail) {
+  return Told("İndirilen dosyalar eskilerinin yerine konamadı (" + tableDir +
           "). Klasörün yazma iznini denetleyip tekrar deneyiniz.", detail);
 }
 
-UpdateFailure LockWaitFailure(std::chrono::seconds waited) {
+UpdateFailure LockWaitFailure(std::chrono::seconds waited, const std::string& who) {
   const long long seconds = waited.count();
   const std::string howLong =
       seconds >= 60 && seconds % 60 == 0 ? IntToStr(seconds / 60) + " dakikadır" : IntToStr(seconds) + " saniyedir";
-  return Told("Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve " + howLong +
+  return Told(who + " çekiliş dosyalarını güncelliyor ve " + howLong +
               " bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.");
 }
 
-UpdateFailure LockFailure(const std::string& installDir, const std::string& detail, const std::string& inTheWay) {
+UpdateFailure LockFailure(const std::string& tableDir, const std::string& detail, const std::string& inTheWay) {
   if (!inTheWay.empty()) return Told(inTheWay, detail);
-  return Told("Kurulum klasöründe güncelleme kilidi alınamadı (" + installDir +
+  return Told("Çekiliş dosyalarının klasöründe güncelleme kilidi alınamadı (" + tableDir +
                   "). Klasörün yazma iznini denetleyip tekrar deneyiniz.",
               detail);
 }
@@ -145,13 +145,13 @@ UpdateFailure BadSetFailure(const std::string& fault, const std::string& staging
           detail);
 }
 
-std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir) {
+std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& tableDir) {
   std::string text = std::string(kUpdateFailedLine) + "\n";
   if (failure.diskNeed > 0) {
-    const std::int64_t free = FreeBytesOf(installDir);
+    const std::int64_t free = FreeBytesOf(tableDir);
     text += "Diskte yeterli boş yer yok: güncelleme için en az " + Size(failure.diskNeed, true) +
             " boş yer gerekiyor" + (free >= 0 ? ", şu anda " + Size(free, false) + " boş" : std::string()) +
-            " (" + installDir + "). Yer açıp tekrar deneyiniz.";
+            " (" + tableDir + "). Yer açıp tekrar deneyiniz.";
   } else {
     text += failure.reason;
   }
@@ -159,9 +159,9 @@ std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string
   return text;
 }
 
-std::string StuckInstallMessage(const std::string& detail, const std::string& installDir) {
+std::string StuckInstallMessage(const std::string& detail, const std::string& tableDir) {
   return "Çekiliş güncellemesi yarıda kaldı: yeni dosyalar yerlerine konamadı, eski dosyalar da geri konamadı. "
-         "Çekiliş dosyaları eski ve yeni karışık olabileceğinden açılmadı; program şimdi kapanacak. Kurulum "
-         "klasörüne (" + installDir + ") yazılabildiğinden emin olup programı yeniden başlatınız: program "
+         "Çekiliş dosyaları eski ve yeni karışık olabileceğinden açılmadı; program şimdi kapanacak. Çekiliş "
+         "dosyalarının klasörüne (" + tableDir + ") yazılabildiğinden emin olup programı yeniden başlatınız: program "
          "açılırken güncellemeyi tamamlar ya da geri alır.\nAyrıntı: " + detail;
 }

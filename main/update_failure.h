@@ -29,36 +29,37 @@ UpdateFailure RequestFailure(const RemoteTableFile& file, const std::exception& 
 // update then needs room for the files staged, this one and those still to come; one not fetched
 // yet is taken to be as large as the live file it would replace, as a draw table only grows.
 UpdateFailure NoRoomFailure(std::size_t fileIndex, const DownloadRoom& room, std::int64_t wanted,
-                            const DownloadLimits& limits, const std::string& installDir);
+                            const DownloadLimits& limits, const std::string& tableDir);
 
 // A file arrived but could not be written to the disk.
-UpdateFailure WriteFailure(const RemoteTableFile& file, const std::string& installDir);
+UpdateFailure WriteFailure(const RemoteTableFile& file, const std::string& tableDir);
 // The server answered `file` with a success other than the file itself.
 UpdateFailure UnexpectedAnswerFailure(const RemoteTableFile& file, int status);
 // The server ended `file` short of the size it announced.
 UpdateFailure ShortFileFailure(const RemoteTableFile& file, std::int64_t received, std::int64_t announced);
 // The staging folder could not be made, or the checked set could not take the live one's place.
-UpdateFailure StagingFailure(const std::string& installDir);
+UpdateFailure StagingFailure(const std::string& tableDir);
 // The install was undone after a move failed, for the reason `detail`.
-UpdateFailure InstallFailure(const std::string& installDir, const std::string& detail);
+UpdateFailure InstallFailure(const std::string& tableDir, const std::string& detail);
 
-// Another run held the install lock for all the `waited` this run waited for it.
-UpdateFailure LockWaitFailure(std::chrono::seconds waited);
-// The install lock could not be made in `installDir`: the lock's words in `detail`.
+// Another run held the install lock for all the `waited` this run waited for it; `who`: whose run,
+// as WhoUpdates (install_lock.h) says it.
+UpdateFailure LockWaitFailure(std::chrono::seconds waited, const std::string& who);
+// The install lock could not be made in the table's folder `tableDir`: the lock's words in `detail`.
 // `inTheWay`: what to tell of another user's lock file that keeps it (LockInTheWayAdvice), if one does.
-UpdateFailure LockFailure(const std::string& installDir, const std::string& detail, const std::string& inTheWay = {});
+UpdateFailure LockFailure(const std::string& tableDir, const std::string& detail, const std::string& inTheWay = {});
 // The live table holds `liveDraws` now, more than the `stagedDraws` of the downloaded set.
 UpdateFailure NewerLiveTableFailure(int liveDraws, int stagedDraws);
-// A live file the install may not replace (LiveSetFault said `why`).
+// The update may not begin (UpdateRefusal), or a live file may not be replaced (LiveSetFault): `why`.
 UpdateFailure LiveFileFailure(const std::string& why);
 
 // The downloaded set staged in `stagingDir` did not pass StagedSetFault, which said `fault`.
 UpdateFailure BadSetFailure(const std::string& fault, const std::string& stagingDir);
 
-// The message box's text, with the free space the disk of `installDir` has now.
-std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& installDir);
+// The message box's text, with the free space the disk of the table's folder `tableDir` has now.
+std::string UpdateFailureMessage(const UpdateFailure& failure, const std::string& tableDir);
 
 // An install, this run's or one another run left, that could be neither finished nor undone, for
 // the reason `detail`: the live files may be old and new side by side until the next start
 // finishes or undoes it.
-std::string StuckInstallMessage(const std::string& detail, const std::string& installDir);
+std::string StuckInstallMessage(const std::string& detail, const std::string& tableDir);

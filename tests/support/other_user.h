@@ -58,6 +58,15 @@ inline std::vector<OtherUser> TwoUsersOf(gid_t group) {
   return {first, second};
 }
 
+// One more user, in none of the others' groups: the next id below `below` this system gives to
+// nobody, of the other user's own group.
+inline OtherUser AnOutsiderBelow(uid_t below) {
+  OtherUser user = TheOtherUser();
+  user.uid = below - 1;
+  while (user.uid > 1000 && ::getpwuid(user.uid)) --user.uid;
+  return user;
+}
+
 // Empty when this test run can switch users, else why not (for GTEST_SKIP).
 inline std::string WhyNoOtherUser() {
   if (::geteuid() != 0) return "only root can run a check as another user, and these tests run as uid " +

@@ -175,7 +175,7 @@ TEST(InstallLock, AnotherUsersLockFileIsNamedAndNothingIsRecoveredWithoutIt) {
 
   const OtherUserRun run = RunAsOtherUser([&] {
     const InstallLock lock = InstallLock::Try(dir.Path());
-    StagedDrawTable staging(dir.Path());  // would clear what ended runs left, were the lock free
+    StagedDrawTable staging(FindTableHome(dir.Path()));  // would clear what ended runs left, were the lock free
     return std::to_string(static_cast<int>(lock.state())) + "\n" + lock.InTheWay() + "\n" + LockInTheWayAdvice(lock);
   });
   ASSERT_TRUE(run.ran);

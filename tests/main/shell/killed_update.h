@@ -91,7 +91,7 @@ inline std::vector<std::string> StagingFolders(const std::string& installDir) {
 // A download killed halfway through its first file.
 inline bool KilledDownload(const std::string& installDir) {
   return KillWhen([&](const std::function<void()>& stop) {
-    StagedDrawTable staging(installDir);
+    StagedDrawTable staging(FindTableHome(installDir));
     std::ofstream(staging.PathOf("sayisal.YG0"), std::ios::binary) << "yarım kalan dosya";
     stop();
   });
@@ -105,7 +105,7 @@ using StagedFiles = std::vector<std::pair<std::string, std::string>>;  // name a
 inline bool KilledInstall(const std::string& installDir, const StagedFiles& files, InstallStep step, int count,
                           bool locked = false) {
   return KillWhen([&](const std::function<void()>& stop) {
-    StagedDrawTable staging(installDir);
+    StagedDrawTable staging(FindTableHome(installDir));
     const InstallLock lock = locked ? InstallLock::Try(installDir) : InstallLock();
     if (locked && !lock.Held()) return;
     std::vector<std::string> names;

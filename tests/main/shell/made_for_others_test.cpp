@@ -139,14 +139,14 @@ const StagedFiles kNewFiles{{"sayisal.YG0", "yeni YG0"}, {"sayisal.XG0", "yeni X
 
 // A download that stops once its first file is in.
 void Download(const std::string& folder, const std::function<void()>& stop) {
-  StagedDrawTable staging(folder);
+  StagedDrawTable staging(FindTableHome(folder));
   std::ofstream(staging.PathOf("sayisal.YG0"), std::ios::binary) << "yarım";
   stop();
 }
 
 // An install that stops after its first move, the live set then mixed.
 void Install(const std::string& folder, const std::function<void()>& stop) {
-  StagedDrawTable staging(folder);
+  StagedDrawTable staging(FindTableHome(folder));
   std::vector<std::string> names;
   for (const auto& [name, bytes] : kNewFiles) {
     std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
@@ -194,9 +194,9 @@ TEST_P(StagingFolderOfAMember, IsTakenForAHalfDoneInstallOnlyWhenItMayBeOne) {
   }
 
   const OtherUserRun second = RunAs(users[1], [&] {
-    const bool mayHold = MayHoldUnfinishedInstall(folder);
-    const bool others = !AnotherUsersInstall(folder).empty();
-    const StagedDrawTable update(folder);
+    const bool mayHold = MayHoldUnfinishedInstall(FindTableHome(folder));
+    const bool others = !AnotherUsersInstall(FindTableHome(folder)).empty();
+    const StagedDrawTable update(FindTableHome(folder));
     return std::string(mayHold ? "yarım olabilir" : "yarım değil") + (others ? ", başkasının" : ", kimsenin değil") +
            (update.Ready() ? ", güncellenir" : ", güncellenmez");
   });
@@ -206,7 +206,7 @@ TEST_P(StagingFolderOfAMember, IsTakenForAHalfDoneInstallOnlyWhenItMayBeOne) {
 
   const OtherUserRun cleared = RunAs(users[0], [&] {
     const InstallLock lock = InstallLock::Try(folder);
-    return lock.Held() ? ClearEndedUpdates(folder) : std::string("kilit yok");
+    return lock.Held() ? ClearEndedUpdates(FindTableHome(folder)) : std::string("kilit yok");
   });
   ASSERT_TRUE(cleared.ran);
   EXPECT_EQ(cleared.said, "");
@@ -229,13 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
 // a folder gone is no half-done install.
 TEST(StagingFolder, GoneAsItIsLookedAtIsNoHalfDoneInstall) {
   const TempDir install;
-  auto staging = std::make_unique<StagedDrawTable>(install.Path());
+  auto staging = std::make_unique<StagedDrawTable>(FindTableHome(install.Path()));
   ASSERT_TRUE(staging->Ready());
   const std::string folder = staging->Dir();
   const PausedCalls ends([&](const std::string& call, const std::string& path) {
     return call == "faccessat" && path == folder && staging;
   }, [&] { staging.reset(); });
-  EXPECT_FALSE(MayHoldUnfinishedInstall(install.Path()));
+  EXPECT_FALSE(MayHoldUnfinishedInstall(FindTableHome(install.Path())));
   EXPECT_EQ(staging, nullptr);
 }
 

@@ -37,6 +37,26 @@ class StartUpTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Starts the program and ends its wait for another run's install as soon as the window telling
+  // of it shows, by its button or by its close box; what that window said, empty if none showed.
+  std::string StartEndingTheWait(bool byButton, bool& started) {
+    std::string told;
+    auto pump = std::make_shared<aside::Pump>();
+    *pump = aside::SetPump([&, pump](int maxWaitMs) {
+      (*pump)(maxWaitMs);
+      TInstallWaitForm* notice = WaitNotice();
+      if (!notice || !told.empty()) return;
+      told = notice->Label1->Caption;
+      if (byButton)
+        ui.Click(notice->Button1);
+      else
+        ui.CloseByUser(notice);
+    });
+    started = StartUp();
+    aside::SetPump(*pump);
+    return told;
+  }
+
   TempInstall install;
   HeadlessSession session;
   HeadlessBackend& ui = session.ui;
@@ -192,20 +212,8 @@ TEST_P(EndedWait, EndsTheProgramAndTouchesNoFile) {
   const std::vector<std::string> leftBefore = StagingFolders(install.Path());
   InstallLock holder = InstallLock::Try(install.Path());
   ASSERT_TRUE(holder.Held());
-  std::string told;
-  auto pump = std::make_shared<aside::Pump>();
-  *pump = aside::SetPump([&, pump](int maxWaitMs) {
-    (*pump)(maxWaitMs);
-    TInstallWaitForm* notice = WaitNotice();
-    if (!notice || !told.empty()) return;
-    told = notice->Label1->Caption;
-    if (GetParam())
-      ui.Click(notice->Button1);
-    else
-      ui.CloseByUser(notice);
-  });
-  const bool started = StartUp();
-  aside::SetPump(*pump);
+  bool started = true;
+  const std::string told = StartEndingTheWait(GetParam(), started);
 
   EXPECT_FALSE(started);
   EXPECT_NE(told.find("başka bir kopyası çekiliş dosyalarını güncelliyor"), std::string::npos) << told;
@@ -267,15 +275,70 @@ TEST_F(StartUpTest, AnotherUsersLockFileKeepsTheRecoveryOut) {
   EXPECT_EQ(StagingFolders(install.Path()), left);
 }
 
-// Two users of one group keep the table in a set-group folder of the group's, each install folder
-// linking to its four files. The first user's update is killed after three of its four moves: the
-// second user's start opens nothing of the mixed set and says whose install it is and who must
-// start the program; the first user's start then finishes it, and the second user's opens it.
-TEST_F(StartUpTest, AnotherUsersHalfDoneInstallOfASharedTableIsNeverOpened) {
+// Another user of the group holds the lock of the group's table as this user's program starts:
+// the small window that tells of the wait says whose program it is (not whose the lock file is).
+TEST_F(StartUpTest, AWaitForAnotherUsersInstallNamesThatUser) {
   if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
   const gid_t group = UnusedGroup();
   const std::vector<OtherUser> users = TwoUsersOf(group);
   const TempDir shared, secondInstall;
+  ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
+  const std::string folder = shared.Path("tablolar");
+  std::filesystem::create_directory(folder);
+  ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  install.CopySampleTable();
+  for (const char* name : {"sayisal.DB", "sayisal.PX"}) {
+    const std::string file = folder + "/" + name;
+    std::filesystem::rename(install.Path(name), file);
+    ASSERT_TRUE(::chown(file.c_str(), 0, group) == 0 && ::chmod(file.c_str(), 0664) == 0);
+    std::filesystem::create_symlink(file, secondInstall.Path(name));
+  }
+  ASSERT_EQ(::chown(secondInstall.Path().c_str(), users[1].uid, users[1].gid), 0);
+  // Left by a killed run of root's: the file's owner is not whose run holds the lock now.
+  const std::string lockFile = folder + "/" + kInstallLockName;
+  std::ofstream(lockFile).close();
+  ASSERT_TRUE(::chown(lockFile.c_str(), 0, group) == 0 && ::chmod(lockFile.c_str(), 0660) == 0);
+  PausedRun holder(
+      [&](const std::function<void()>& stop) {
+        const InstallLock lock = InstallLock::Try(folder);
+        if (lock.Held()) stop();
+      },
+      [&] { return BecomeUser(users[0]); });
+  ASSERT_TRUE(holder.Stopped());
+
+  const OtherUserRun run = RunAs(users[1], [&] {
+    ::setenv("DUREVIRORE_HOME", secondInstall.Path().c_str(), 1);
+    bool started = true;
+    const std::string told = StartEndingTheWait(true, started);
+    return (started ? "started\n" : "stopped\n") + told;
+  });
+  ASSERT_TRUE(run.ran);
+  EXPECT_TRUE(run.said.starts_with("stopped\nBaşka bir kullanıcının (nobody) açtığı program çekiliş dosyalarını "
+                                   "güncelliyor; program, güncelleme bitince açılacak"))
+      << run.said;
+}
+
+// Two users of one group keep the table in a set-group folder of the group's, each install folder
+// linking to its files: the four files, or the two the sample has (the update makes the other two
+// there). A third user, not of the group, may read them. The first user's update is killed after
+// each of its moves: neither other user's start opens anything of the mixed set, both are told
+// whose install it is and who must start the program; the first user's start then finishes it,
+// and the others' open it.
+struct SharedKillCase {
+  const char* name;
+  bool fourFiles;  // else the sample's two
+  int moves;       // made before the kill
+  friend void PrintTo(const SharedKillCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class KilledSharedInstall : public StartUpTest, public ::testing::WithParamInterface<SharedKillCase> {};
+
+TEST_P(KilledSharedInstall, IsNeverOpenedMixedAndItsOwnersStartMakesItWhole) {
+  if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
+  const gid_t group = UnusedGroup();
+  std::vector<OtherUser> users = TwoUsersOf(group);
+  users.push_back(AnOutsiderBelow(users[1].uid));
+  const TempDir shared, secondInstall, outsiderInstall;
   ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
   const std::string folder = shared.Path("tablolar");
   std::filesystem::create_directory(folder);
@@ -285,57 +348,70 @@ TEST_F(StartUpTest, AnotherUsersHalfDoneInstallOfASharedTableIsNeverOpened) {
       {"sayisal.YG0", old.yg0}, {"sayisal.XG0", old.xg0}, {"sayisal.PX", old.px}, {"sayisal.DB", old.db}};
   const StagedFiles newFiles{
       {"sayisal.YG0", next.yg0}, {"sayisal.XG0", next.xg0}, {"sayisal.PX", next.px}, {"sayisal.DB", next.db}};
-  const std::vector<std::string> installs{install.Path(), secondInstall.Path()};
+  const std::vector<std::string> installs{install.Path(), secondInstall.Path(), outsiderInstall.Path()};
   for (const auto& [name, bytes] : oldFiles) {
+    if (!GetParam().fourFiles && (name == "sayisal.YG0" || name == "sayisal.XG0")) continue;
     const std::string file = folder + "/" + name;
     std::ofstream(file, std::ios::binary) << bytes;
     ASSERT_TRUE(::chown(file.c_str(), 0, group) == 0 && ::chmod(file.c_str(), 0664) == 0);
-    for (std::size_t i = 0; i < 2; ++i) std::filesystem::create_symlink(file, installs[i] + "/" + name);
+    for (const std::string& dir : installs) std::filesystem::create_symlink(file, dir + "/" + name);
   }
-  for (std::size_t i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < installs.size(); ++i) {
     ASSERT_EQ(::chmod(installs[i].c_str(), 0755), 0);
     ASSERT_EQ(::chown(installs[i].c_str(), users[i].uid, users[i].gid), 0);
   }
   const auto startAs = [&](std::size_t i) {
-    return RunAs(users[i], [&] {
+    const OtherUserRun run = RunAs(users[i], [&] {
       ::setenv("DUREVIRORE_HOME", installs[i].c_str(), 1);
       const bool started = StartUp();
       std::string said = started ? "started " + std::to_string(Form2->DrawCount) : "stopped";
       for (const std::string& error : ui.Errors()) said += "\n" + error;
       return said;
     });
+    EXPECT_TRUE(run.ran) << "user " << users[i].uid;
+    return run.said;
   };
   const auto table = [&] {
     std::string bytes;
-    for (const auto& [name, unused] : oldFiles) {
-      std::ifstream in(folder + "/" + name, std::ios::binary);
-      bytes += std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    for (const auto& [name, unused] : oldFiles) bytes += ReadBytes(folder + "/" + name) + "|";
     return bytes;
   };
 
-  const OtherUserRun killed = RunAs(
-      users[0], [&] { return std::string(KilledInstall(installs[0], newFiles, InstallStep::kMoved, 3) ? "killed" : "not"); });
+  const OtherUserRun killed = RunAs(users[0], [&] {
+    return std::string(KilledInstall(installs[0], newFiles, InstallStep::kMoved, GetParam().moves) ? "killed" : "not");
+  });
   ASSERT_TRUE(killed.ran);
   ASSERT_EQ(killed.said, "killed");
-  const std::string mixed = table();
+  const std::string left = table();
 
-  const OtherUserRun refused = startAs(1);
-  ASSERT_TRUE(refused.ran);
-  EXPECT_TRUE(refused.said.starts_with("stopped\nÇekiliş dosyalarının başka bir kullanıcının (nobody) yarım kalmış bir "
-                                       "güncellemesi var (" + folder + "/.guncelleme-"))
-      << refused.said;
-  EXPECT_NE(refused.said.find("nobody kullanıcısının programı bir kez başlatması gerekiyor"), std::string::npos)
-      << refused.said;
-  EXPECT_EQ(table(), mixed);
+  for (const std::size_t other : {1u, 2u}) {
+    const std::string refused = startAs(other);
+    EXPECT_TRUE(refused.starts_with("stopped\nÇekiliş dosyalarının başka bir kullanıcının (nobody) yarım kalmış bir "
+                                    "güncellemesi var (" + folder + "/.guncelleme-"))
+        << "user " << users[other].uid << ": " << refused;
+    EXPECT_NE(refused.find("nobody kullanıcısının programı bir kez başlatması gerekiyor"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("\nYönetici için: nobody kullanıcısı programı artık başlatamıyorsa"), std::string::npos)
+        << refused;
+    EXPECT_EQ(table(), left);
+  }
 
-  const OtherUserRun finished = startAs(0);
-  ASSERT_TRUE(finished.ran);
-  EXPECT_EQ(finished.said, "started 3625");
-  const OtherUserRun opened = startAs(1);
-  ASSERT_TRUE(opened.ran);
-  EXPECT_EQ(opened.said, "started 3625");
-  EXPECT_EQ(table(), next.yg0 + next.xg0 + next.px + next.db);
+  EXPECT_EQ(startAs(0), "started 3625");
+  const std::string whole = next.yg0 + "|" + next.xg0 + "|" + next.px + "|" + next.db + "|";
+  EXPECT_EQ(table(), whole);
+  EXPECT_EQ(startAs(1), "started 3625");
+  EXPECT_EQ(startAs(2), "started 3625");
+  EXPECT_EQ(table(), whole);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shell, KilledSharedInstall,
+                         ::testing::Values(SharedKillCase{"TwoFilesAfterMove1", false, 1},
+                                           SharedKillCase{"TwoFilesAfterMove2", false, 2},
+                                           SharedKillCase{"TwoFilesAfterMove3", false, 3},
+                                           SharedKillCase{"TwoFilesAfterMove4", false, 4},
+                                           SharedKillCase{"FourFilesAfterMove1", true, 1},
+                                           SharedKillCase{"FourFilesAfterMove2", true, 2},
+                                           SharedKillCase{"FourFilesAfterMove3", true, 3},
+                                           SharedKillCase{"FourFilesAfterMove4", true, 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

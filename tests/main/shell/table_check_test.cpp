@@ -239,7 +239,7 @@ TEST(StagedTable, AReplacementThatFailsHalfwayPutsBackWhatItMoved) {
   fs::create_directories(install.Path("sayisal.DB/dolu"));  // no file can take this place
   const std::vector<std::string> names{"sayisal.YG0", "sayisal.XG0", "sayisal.PX", "sayisal.DB"};
   {
-    StagedDrawTable staging(install.Path());
+    StagedDrawTable staging(FindTableHome(install.Path()));
     ASSERT_TRUE(staging.Ready());
     for (const std::string& name : names) std::ofstream(staging.PathOf(name), std::ios::binary) << "yeni";
     EXPECT_EQ(staging.ReplaceLive(names).state, SetState::kOldSet);

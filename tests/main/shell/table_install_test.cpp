@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,10 @@ std::size_t EntriesBelow(const fs::path& dir) {
 struct Stop {
   InstallStep step;
   int count;
+  friend void PrintTo(const Stop& stop, std::ostream* os) {
+    static const char* const kSteps[] = {"backed up", "journalled", "moved", "restored", "journal removed"};
+    *os << kSteps[static_cast<int>(stop.step)] << " #" << stop.count;
+  }
 };
 
 class TableInstall : public ::testing::Test {
@@ -102,14 +107,14 @@ class KilledInstall : public TableInstall, public ::testing::WithParamInterface<
     if (c.clearedAfter) fs::remove_all(install.Path("sayisal.DB"));
     if (c.recovery) {
       ASSERT_TRUE(KillWhen([&](const std::function<void()>& stop) {
-        ClearEndedUpdates(install.Path(), [&](InstallStep step, int n) {
+        ClearEndedUpdates(FindTableHome(install.Path()), [&](InstallStep step, int n) {
           if (step == c.recovery->step && n == c.recovery->count) stop();
         });
       }));
       if (copied) CopyToNewFiles(install.Path());
     }
 
-    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+    EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
     const FileSet expected = c.endsNew ? newSet : before;
     EXPECT_EQ(Live(), expected);
     std::set<std::string> names;
@@ -146,15 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 // Another run looking while an update is under way, downloading or installing, leaves it to its
 // run, which ends it.
 TEST_F(TableInstall, AnUpdateUnderWayIsLeftToItsRun) {
-  StagedDrawTable staging(install.Path());
+  StagedDrawTable staging(FindTableHome(install.Path()));
   std::vector<std::string> names;
   for (const auto& [name, bytes] : kNewFiles) {
     std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
     names.push_back(name);
   }
   const auto anotherRunLooks = [&] {
-    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
-    StagedDrawTable another(install.Path());  // an update's start clears too
+    EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
+    StagedDrawTable another(FindTableHome(install.Path()));  // an update's start clears too
     EXPECT_TRUE(another.Ready());
   };
   anotherRunLooks();
@@ -191,7 +196,7 @@ TEST_F(TableInstall, AJournalOfTheEarlierKindIsStillFollowed) {
   journal.close();
   install.Write(fs::relative(folder / "kurulum.plan", install.Path()).string(), earlier + "son\n");
 
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
   EXPECT_EQ(Live(), newSet);
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
 }
@@ -199,7 +204,7 @@ TEST_F(TableInstall, AJournalOfTheEarlierKindIsStillFollowed) {
 TEST_F(TableInstall, AKilledDownloadsFolderGoesAtTheNextUpdate) {
   ASSERT_TRUE(KilledDownload(install.Path()));
   ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
-  StagedDrawTable staging(install.Path());
+  StagedDrawTable staging(FindTableHome(install.Path()));
   ASSERT_TRUE(staging.Ready());
   EXPECT_EQ(StagingFolders(install.Path()), std::vector<std::string>{fs::path(staging.Dir()).filename().string()});
   EXPECT_EQ(Live(), oldSet);
@@ -213,7 +218,7 @@ TEST_F(TableInstall, AnEmptyStagingFolderGoes) {
   const fs::path emptied = install.Path(StagingFolders(install.Path()).at(0));
   for (const auto& entry : fs::directory_iterator(emptied)) fs::remove(entry.path());
 
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
   EXPECT_EQ(Live(), oldSet);
 }
@@ -241,8 +246,8 @@ TEST_P(ForeignFolder, Stays) {
   const std::set<std::string> before = Entries();
   const std::size_t elsewhereBefore = EntriesBelow(elsewhere.Path());
 
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
-  StagedDrawTable next(install.Path());
+  EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
+  StagedDrawTable next(FindTableHome(install.Path()));
   ASSERT_TRUE(next.Ready());
   EXPECT_TRUE(fs::exists(fs::symlink_status(install.Path(kept))));
   for (const std::string& name : before) EXPECT_TRUE(fs::exists(fs::symlink_status(install.Path(name)))) << name;
@@ -323,9 +328,9 @@ TEST_P(LinkedTableFile, IsWrittenThroughAndStays) {
   const StagedFiles files{kNewFiles[3], kNewFiles[0], kNewFiles[1], kNewFiles[2]};
   if (c.killedAt) {
     ASSERT_TRUE(::KilledInstall(install.Path(), files, c.killedAt->step, c.killedAt->count));
-    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+    EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
   } else {
-    StagedDrawTable staging(install.Path());
+    StagedDrawTable staging(FindTableHome(install.Path()));
     std::vector<std::string> names;
     for (const auto& [name, bytes] : files) {
       std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
@@ -368,7 +373,7 @@ TEST_F(TableInstall, AGroupTheNewFilesCannotKeepGetsNoneOfItsRights) {
     ASSERT_TRUE(::chown(install.Path(c.file).c_str(), c.owner, strange) == 0 &&
                 ::chmod(install.Path(c.file).c_str(), c.mode) == 0);
   const OtherUserRun updated = RunAsOtherUser([&] {
-    StagedDrawTable staging(install.Path());
+    StagedDrawTable staging(FindTableHome(install.Path()));
     std::vector<std::string> names;
     for (const auto& [name, bytes] : kNewFiles) {
       std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
@@ -423,7 +428,7 @@ TEST_P(RefusedLiveFile, KeepsTheSetOut) {
     return files;
   };
   const FileSet before = contents();
-  StagedDrawTable staging(install.Path());
+  StagedDrawTable staging(FindTableHome(install.Path()));
   std::vector<std::string> names;
   for (const auto& [name, bytes] : kNewFiles) {
     std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
@@ -515,7 +520,7 @@ TEST_P(RefusedForThisUser, BeforeAnyFileMoves) {
   ASSERT_TRUE(GiveToOtherUser(install.Path("sayisal.DB")));
 
   const OtherUserRun run = RunAsOtherUser([&] {
-    StagedDrawTable staging(install.Path());
+    StagedDrawTable staging(FindTableHome(install.Path()));
     std::vector<std::string> names;
     for (const auto& [name, bytes] : kNewFiles) {
       std::ofstream(staging.PathOf(name), std::ios::binary) << bytes;
@@ -540,12 +545,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherUserCase{"RootsOrdinaryFileInAStickyFolder", 01777, false, 0644, OnlyOwnersRename}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A set-group folder `folder` of `group`'s in `shared`, holding an old table set the group may write.
-void MakeGroupsTable(const TempDir& shared, const std::string& folder, gid_t group) {
+// The set's files a table of the sample's shape has: the table and its primary index.
+bool InTwoFileSet(const std::string& name) { return name == "sayisal.PX" || name == "sayisal.DB"; }
+
+// A set-group folder `folder` of `group`'s in `shared`, holding an old table set the group may
+// write: all four files, or the sample's two.
+void MakeGroupsTable(const TempDir& shared, const std::string& folder, gid_t group, bool fourFiles = true) {
   ASSERT_EQ(::chmod(shared.Path().c_str(), 0755), 0);
   fs::create_directory(folder);
   ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
   for (const auto& [name, bytes] : kNewFiles) {
+    if (!fourFiles && !InTwoFileSet(name)) continue;
     std::ofstream(folder + "/" + name, std::ios::binary) << "eski";
     ASSERT_TRUE(::chown((folder + "/" + name).c_str(), 0, group) == 0 &&
                 ::chmod((folder + "/" + name).c_str(), 0664) == 0);
@@ -553,23 +563,27 @@ void MakeGroupsTable(const TempDir& shared, const std::string& folder, gid_t gro
 }
 
 // Two users of one group keep the table in a set-group folder of the group's, each install folder
-// linking to it. Each update leaves the new files the updater's but of the group, with the old
-// mode, so the other user may update next.
-TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
+// linking to its files (four, or the sample's two, whose update makes the other two there). Each
+// update leaves the new files the updater's but of the group, with the old mode, so the other user
+// may update next.
+class SharedTable : public TableInstall, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SharedTable, KeepsItsGroupAndModeForTheNextUser) {
   if (const std::string why = WhyNoOtherUser(); !why.empty()) GTEST_SKIP() << why;
   const gid_t group = UnusedGroup();
   const TempDir shared;
   const std::string folder = shared.Path("tablolar");
-  ASSERT_NO_FATAL_FAILURE(MakeGroupsTable(shared, folder, group));
+  ASSERT_NO_FATAL_FAILURE(MakeGroupsTable(shared, folder, group, GetParam()));
   int run = 0;
   for (const OtherUser& user : TwoUsersOf(group)) {
     const TempDir own;
     ASSERT_EQ(::chmod(own.Path().c_str(), 0755), 0);
     ASSERT_EQ(::chown(own.Path().c_str(), user.uid, user.gid), 0);
-    for (const auto& [name, bytes] : kNewFiles) fs::create_symlink(folder + "/" + name, own.Path(name));
+    for (const auto& [name, bytes] : kNewFiles)
+      if (GetParam() || InTwoFileSet(name)) fs::create_symlink(folder + "/" + name, own.Path(name));
     const std::string mark = std::to_string(++run) + " ";
     const OtherUserRun updated = RunAs(user, [&] {
-      StagedDrawTable staging(own.Path());
+      StagedDrawTable staging(FindTableHome(own.Path()));
       std::vector<std::string> names;
       for (const auto& [name, bytes] : kNewFiles) {
         std::ofstream(staging.PathOf(name), std::ios::binary) << mark + bytes;
@@ -593,6 +607,9 @@ TEST_F(TableInstall, ASharedTableKeepsItsGroupAndModeForTheNextUser) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Shell, SharedTable, ::testing::Values(true, false),
+                         [](const auto& info) { return std::string(info.param ? "FourFiles" : "TwoFiles"); });
+
 // Two runs updating one after the other, both killed in their installs: the second finishes what
 // the first left before it backs up the live files, so whatever the second's kill leaves, the next
 // start finds the first's set or the second's whole, never the old files beside new ones.
@@ -615,7 +632,7 @@ TEST_P(TwoKilledRuns, LeaveOneSet) {
 
   const InstallLock start = InstallLock::Try(install.Path());  // as the next start takes it
   ASSERT_TRUE(start.Held());
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
   const char* run = GetParam().endsSecond ? "2 " : "1 ";
   const FileSet expected{{"sayisal.YG0", std::string(run) + "YG0"},
                          {"sayisal.XG0", std::string(run) + "XG0"},
@@ -669,6 +686,71 @@ TEST(Staging, EachFolderFoundIsRecoveredLeftOrRefused) {
         << c.seen.own << c.seen.marked << c.seen.runEnded << c.seen.journal;
 }
 
+// Where the set lives, from what each of its names is in the install folder: the one folder the
+// present files really are in (missing ones are made there), and no update where they lie in
+// several. Each file is given as "" (none), "I" (a plain file of the install folder), "G:name" or
+// "H:name" (a link to that file in one of two other folders), or "loop" (a link to itself).
+struct HomeCase {
+  const char* name;
+  std::array<std::string, 4> files;  // YG0, XG0, PX, DB
+  char home;                         // 'I' or 'G'
+  std::vector<std::string> refusal;  // what UpdateRefusal says, <I>, <G> and <H> standing for the folders; none: ""
+  friend void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TableHomeOf : public ::testing::TestWithParam<HomeCase> {};
+
+TEST_P(TableHomeOf, IsTheOneFolderThePresentFilesAreIn) {
+  const HomeCase& c = GetParam();
+  const TempDir install, g, h;
+  const std::array<std::string, 4> names{"sayisal.YG0", "sayisal.XG0", "sayisal.PX", "sayisal.DB"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string& file = c.files[i];
+    if (file == "I") install.Write(names[i], "eski");
+    if (file == "loop") fs::create_symlink(install.Path(names[i]), install.Path(names[i]));
+    if (file.size() > 2 && file[1] == ':') {
+      const TempDir& there = file[0] == 'G' ? g : h;
+      there.Write(file.substr(2), "eski");
+      fs::create_symlink(there.Path(file.substr(2)), install.Path(names[i]));
+    }
+  }
+  const auto placed = [&](std::string text) {
+    for (const auto& [mark, folder] : {std::pair{"<I>", install.Path()}, {"<G>", g.Path()}, {"<H>", h.Path()}})
+      for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, 3, folder);
+    return text;
+  };
+
+  const TableHome home = FindTableHome(install.Path());
+  EXPECT_EQ(home.folder, c.home == 'G' ? g.Path() : install.Path());
+  if (home.split.empty()) EXPECT_EQ(home.lockFolders, std::vector<std::string>{home.folder});
+  const std::string refusal = UpdateRefusal(home);
+  if (c.refusal.empty()) EXPECT_EQ(refusal, "");
+  for (const std::string& part : c.refusal) EXPECT_NE(refusal.find(placed(part)), std::string::npos) << refusal;
+}
+
+const std::string kSplit = "Çekiliş dosyaları tek bir klasörde değil: ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, TableHomeOf,
+    ::testing::Values(
+        HomeCase{"AllFourLinkedIntoOneFolder",
+                 {"G:sayisal.YG0", "G:sayisal.XG0", "G:sayisal.PX", "G:sayisal.DB"}, 'G', {}},
+        HomeCase{"TheTwoPresentLinkedIntoOneFolder", {"", "", "G:sayisal.PX", "G:sayisal.DB"}, 'G', {}},
+        HomeCase{"LinkedInOtherLetters", {"", "", "G:SAYISAL.px", "G:Sayisal.db"}, 'G', {}},
+        HomeCase{"AllPlainHere", {"I", "I", "I", "I"}, 'I', {}},
+        HomeCase{"NonePresent", {"", "", "", ""}, 'I', {}},
+        HomeCase{"IndexesLeftBesideTheLinkedPair",
+                 {"I", "I", "G:sayisal.PX", "G:sayisal.DB"}, 'I',
+                 {kSplit + "sayisal.YG0, sayisal.XG0 <I> klasöründe; sayisal.PX, sayisal.DB <G> klasöründe.",
+                  "onları silip (rm -f '<I>/sayisal.YG0' '<I>/sayisal.XG0') tekrar deneyiniz",
+                  "güncelleme yenilerini <G> klasörüne koyar."}},
+        HomeCase{"TableLinkedIndexPlain", {"", "", "I", "G:sayisal.DB"}, 'I',
+                 {kSplit + "sayisal.PX <I> klasöründe; sayisal.DB <G> klasöründe.", "Dosyaları tek bir klasörde toplayıp"}},
+        HomeCase{"LinkedIntoTwoFolders", {"", "", "H:sayisal.PX", "G:sayisal.DB"}, 'I',
+                 {kSplit + "sayisal.PX <H> klasöründe; sayisal.DB <G> klasöründe.", "Dosyaları tek bir klasörde toplayıp"}},
+        HomeCase{"LinksInACircle", {"", "", "I", "loop"}, 'I', {"bağlantıları bir döngü oluşturuyor"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An install killed at some point, then a later one finished over the same files before the
 // killed one's recovery ran (another user's, or one that did not see the journal): the recovery
 // neither goes on over the later files nor puts its backups back over them, and clears its own.
@@ -683,7 +765,7 @@ TEST_P(KilledThenOvertaken, TheLaterSetStays) {
     fs::rename(install.Path(name + ".yeni"), install.Path(name));
   }
 
-  EXPECT_EQ(ClearEndedUpdates(install.Path()), "");
+  EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");
   EXPECT_EQ(Live(), later);
   EXPECT_TRUE(StagingFolders(install.Path()).empty());
 }
@@ -733,8 +815,9 @@ TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSe
   };
   // An update as the program makes it: the lock, then the install of the set marked `mark`.
   const auto update = [](const std::string& dir, const std::string& mark, const InstallHook& hook) {
-    StagedDrawTable staging(dir);
-    const InstallLock lock = InstallLock::Try(FindTableHome(dir).lockFolders);
+    const TableHome home = FindTableHome(dir);
+    StagedDrawTable staging(home);
+    const InstallLock lock = InstallLock::Try(home.lockFolders);
     if (!lock.Held()) return std::string("kilit yok");
     std::vector<std::string> names;
     for (const auto& [name, bytes] : kNewFiles) {
@@ -747,10 +830,11 @@ TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSe
   };
   // A start as the program makes it: under the lock, another user's half-done install first.
   const auto start = [](const std::string& dir) {
-    const InstallLock lock = InstallLock::Try(FindTableHome(dir).lockFolders);
+    const TableHome home = FindTableHome(dir);
+    const InstallLock lock = InstallLock::Try(home.lockFolders);
     if (!lock.Held()) return std::string("kilit yok");
-    if (std::string others = AnotherUsersInstall(dir); !others.empty()) return others;
-    return ClearEndedUpdates(dir);
+    if (std::string others = AnotherUsersInstall(home); !others.empty()) return others;
+    return ClearEndedUpdates(home);
   };
 
   PausedRun paused(
@@ -773,7 +857,7 @@ TEST_F(TableInstall, TwoUsersOfASharedTableInstallByTurnsAndNeverOpenAHalfDoneSe
   for (const bool asAnUpdate : {false, true}) {
     const OtherUserRun refused = RunAs(second, [&] {
       if (!asAnUpdate) return start(secondDir);
-      StagedDrawTable staging(secondDir);
+      StagedDrawTable staging(FindTableHome(secondDir));
       return staging.Ready() ? std::string() : staging.StuckInstall();
     });
     ASSERT_TRUE(refused.ran);

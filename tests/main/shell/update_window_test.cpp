@@ -17,6 +17,7 @@
 #include "tests/main/shell/killed_update.h"
 #include "main/update_server.h"
 #include "tests/main/shell/shell_fixture.h"
+#include "tests/platform/db/px_fixture.h"
 #include "tests/support/failing_renames.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/other_user.h"
@@ -512,7 +513,7 @@ TEST_P(FailingRenamesOnInstall, TellWhatIsTrueAndOpenNoMixedSet) {
     EXPECT_FALSE(Form2->Table1->Active());
     EXPECT_TRUE(Application->Terminated());
     ASSERT_EQ(StagingFolders(install.Path()).size(), 1u);
-    EXPECT_EQ(ClearEndedUpdates(install.Path()), "");  // what the next start does first
+    EXPECT_EQ(ClearEndedUpdates(FindTableHome(install.Path())), "");  // what the next start does first
   } else {
     ExpectFailureSays("İndirilen dosyalar eskilerinin yerine konamadı (" + install.Path() + ").");
     ExpectTablesOpenWith(kSampleDraws);
@@ -586,12 +587,37 @@ TEST_F(UpdateWindow, NoRoomForTheAnnouncedTableStopsBeforeItsBody) {
 }
 
 // Trying again later does not make room on a disk: the user learns how much free space the update
-// needs. Nothing was fetched, so each new file counts as large as the live one it replaces.
-TEST_F(UpdateWindow, AFullDiskIsToldTheRoomTheUpdateNeeds) {
+// needs, on the disk of the table's folder: the install folder, or the folder its files link into
+// on another disk. Nothing was fetched, so each new file counts as large as the live one it
+// replaces.
+class FullDisk : public UpdateWindow, public ::testing::WithParamInterface<bool> {
+ protected:
+  void TearDown() override {
+    std::error_code ignored;
+    if (!elsewhere.empty()) std::filesystem::remove_all(elsewhere, ignored);
+    UpdateWindow::TearDown();
+  }
+  std::string elsewhere;
+};
+
+TEST_P(FullDisk, IsToldTheRoomTheUpdateNeedsWhereTheTableIs) {
+  std::string folder = install.Path();
+  if (GetParam()) {
+    struct stat here {}, shm {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(folder.c_str(), &here) != 0 || here.st_dev == shm.st_dev)
+      GTEST_SKIP() << "no second disk";
+    folder = elsewhere = "/dev/shm/zuvtablo-" + std::to_string(::getpid());
+    std::filesystem::create_directory(folder);
+    for (const char* name : {"sayisal.DB", "sayisal.PX"}) {
+      std::filesystem::copy_file(install.Path(name), folder + "/" + name);
+      std::filesystem::remove(install.Path(name));
+      std::filesystem::create_symlink(folder + "/" + name, install.Path(name));
+    }
+  }
   Serve(UpdateTo(3625));
   // Far beyond what the disk has: other tests freeing space meanwhile make no room.
   const std::int64_t reserve =
-      static_cast<std::int64_t>(std::filesystem::space(install.Path()).available) + (std::int64_t{1} << 30);
+      static_cast<std::int64_t>(std::filesystem::space(folder).available) + (std::int64_t{1} << 30);
   Form3->Limits.reserve = reserve;
   ui->QueueAnswer(mrYes);
   StartCheck();
@@ -601,11 +627,70 @@ TEST_F(UpdateWindow, AFullDiskIsToldTheRoomTheUpdateNeeds) {
   constexpr std::int64_t kMegabyte = 1 << 20;
   ExpectFailureSays("\nDiskte yeterli boş yer yok: güncelleme için en az " +
                     std::to_string((need + kMegabyte - 1) / kMegabyte) + " MB boş yer gerekiyor, şu anda ");
-  EXPECT_NE(ui->Messages()[0].find(" MB boş (" + install.Path() + "). Yer açıp tekrar deneyiniz."), std::string::npos);
+  EXPECT_NE(ui->Messages()[0].find(" MB boş (" + folder + "). Yer açıp tekrar deneyiniz."), std::string::npos)
+      << ui->Messages()[0];
   EXPECT_EQ(ui->Messages()[0].find(kTryLater), std::string::npos);
   EXPECT_EQ(server->Requests().size(), 1u);
   ExpectTablesOpenWith(kSampleDraws);
   EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shell, FullDisk, ::testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "TableOnAnotherDisk" : "TableInTheInstallFolder");
+});
+
+// The live files lie in two folders, linked from the install folder: the update is refused before
+// anything is fetched, naming both folders, and nothing changes.
+TEST_F(UpdateWindow, ATableInTwoFoldersIsRefusedNamingBothBeforeTheDownload) {
+  const TempDir first, second;
+  for (const auto& [name, there] : {std::pair{"sayisal.DB", first.Path()}, {"sayisal.PX", second.Path()}}) {
+    std::filesystem::rename(install.Path(name), there + "/" + name);
+    std::filesystem::create_symlink(there + "/" + name, install.Path(name));
+  }
+  const auto oldFiles = LiveFiles();
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+
+  ExpectFailureSays("Çekiliş dosyaları tek bir klasörde değil: sayisal.PX " + second.Path() +
+                    " klasöründe; sayisal.DB " + first.Path() + " klasöründe. Güncelleme onları bir küme olarak "
+                    "değiştiremeyeceğinden başlamadı. Dosyaları tek bir klasörde toplayıp");
+  EXPECT_EQ(server->Requests().size(), 1u);
+  EXPECT_EQ(LiveFiles(), oldFiles);
+  ExpectTablesOpenWith(kSampleDraws);
+}
+
+// An earlier version made a shared pair's missing index files beside the links, in the install
+// folder. The update says which to remove, and once they are gone it makes them beside the pair.
+TEST_F(UpdateWindow, IndexFilesLeftBesideTheLinksAreToldHowToRemoveThenMadeBesideThePair) {
+  const TempDir shared;
+  fixture::WriteSecondaryIndexes(install.Path("sayisal.DB"), kSampleDraws);
+  for (const char* name : {"sayisal.DB", "sayisal.PX"}) {
+    std::filesystem::rename(install.Path(name), shared.Path(name));
+    std::filesystem::create_symlink(shared.Path(name), install.Path(name));
+  }
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  const std::string left = " '" + install.Path("sayisal.YG0") + "' '" + install.Path("sayisal.XG0") + "'";
+  ExpectFailureSays("Çekiliş dosyaları tek bir klasörde değil: sayisal.YG0, sayisal.XG0 " + install.Path() +
+                    " klasöründe; sayisal.PX, sayisal.DB " + shared.Path() + " klasöründe.");
+  EXPECT_NE(ui->Messages()[0].find("onları silip (rm -f" + left + ") tekrar deneyiniz: tablo onlarsız da açılır, "
+                                   "güncelleme yenilerini " + shared.Path() + " klasörüne koyar."),
+            std::string::npos)
+      << ui->Messages()[0];
+  EXPECT_EQ(server->Requests().size(), 1u);
+
+  ASSERT_EQ(std::system(("rm -f" + left).c_str()), 0);
+  Serve(UpdateTo(3625));
+  ui->QueueAnswer(mrYes);
+  StartCheck();
+  ASSERT_GE(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[1], kDone);
+  EXPECT_EQ(InstallFiles(), (std::vector<std::string>{"sayisal.DB", "sayisal.PX"}));
+  EXPECT_EQ(shared.Read("sayisal.YG0"), newTable.yg0);
+  EXPECT_EQ(shared.Read("sayisal.XG0"), newTable.xg0);
+  EXPECT_EQ(shared.Read("sayisal.DB"), newTable.db);
 }
 
 // A disk that takes the index files and refuses the table's bytes (here by a limit on file sizes).
@@ -874,7 +959,7 @@ class SecondRun : public UpdateWindow {
     StartCheck();
   }
 
-  const std::string kWaiting = "Programın başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
+  const std::string kWaiting = "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
   bool waitedVisibly = false;
 };
 
@@ -1076,26 +1161,56 @@ class OtherUsersUpdate : public UpdateWindow {
   }
 };
 
-// "sayisal.DB" leads into root's folder, which this user may not write though the file is theirs.
-TEST_F(OtherUsersUpdate, ALinkIntoAFolderThisUserCannotWriteIsRefusedByName) {
+// The install folder links to the table in a folder this user may read but not write: root's, or
+// a group's this user is not in, while a member's update holds the lock there. The update is
+// refused before anything is fetched, naming the first file and that folder; never the install
+// folder, and never with advice to remove the member's lock.
+struct ReadOnlyTableCase {
+  const char* name;
+  bool fourFiles;       // else the sample's two
+  bool groupsUpdating;  // a group's folder, whose lock a member (root here) holds; else root's 0755
+  const char* first;    // the file the message names
+  friend void PrintTo(const ReadOnlyTableCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TableThisUserMayNotWrite : public OtherUsersUpdate, public ::testing::WithParamInterface<ReadOnlyTableCase> {};
+
+TEST_P(TableThisUserMayNotWrite, IsRefusedNamingItsFolderBeforeTheDownload) {
+  const ReadOnlyTableCase& c = GetParam();
   const TempDir elsewhere;
   ASSERT_EQ(::chmod(elsewhere.Path().c_str(), 0755), 0);
-  const std::string target = elsewhere.Path("sayisal.DB");
-  std::filesystem::copy_file(install.Path("sayisal.DB"), target);
-  ASSERT_TRUE(GiveToOtherUser(target));
-  std::filesystem::remove(install.Path("sayisal.DB"));
-  std::filesystem::create_symlink(target, install.Path("sayisal.DB"));
-  ASSERT_TRUE(GiveToOtherUser(install.Path("sayisal.DB")));
+  const std::string folder = elsewhere.Path("tablolar");
+  std::filesystem::create_directory(folder);
+  const gid_t group = UnusedGroup();
+  if (c.groupsUpdating) ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  if (c.fourFiles) fixture::WriteSecondaryIndexes(install.Path("sayisal.DB"), kSampleDraws);
+  for (const char* name : {"sayisal.YG0", "sayisal.XG0", "sayisal.PX", "sayisal.DB"}) {
+    if (!install.Exists(name)) continue;
+    const std::string file = folder + "/" + name;
+    std::filesystem::rename(install.Path(name), file);
+    ASSERT_TRUE(::chown(file.c_str(), 0, c.groupsUpdating ? group : 0) == 0 &&
+                ::chmod(file.c_str(), c.groupsUpdating ? 0664 : 0644) == 0);
+    std::filesystem::create_symlink(file, install.Path(name));
+    ASSERT_TRUE(GiveToOtherUser(install.Path(name)));
+  }
+  const InstallLock member = c.groupsUpdating ? InstallLock::Try(folder) : InstallLock();
+  ASSERT_EQ(member.Held(), c.groupsUpdating);
   const auto oldFiles = LiveFiles();
-  const std::string oldTable = ReadBytes(target);
 
   const Run run = UpdateAsOtherUser();
-  EXPECT_EQ(run.told, kFailed + "Kurulu çekiliş dosyası sayisal.DB değiştirilemiyor (" + target + "): Bu kullanıcının " +
-                          elsewhere.Path() +
+  EXPECT_EQ(run.told, kFailed + "Kurulu çekiliş dosyası " + c.first + " değiştirilemiyor (" + folder + "/" + c.first +
+                          "): Bu kullanıcının " + folder +
                           " klasörüne yazma izni yok; dosya güvenle değiştirilemez. Yazma izni verip tekrar deneyiniz.\n---\n");
+  EXPECT_EQ(run.requests, 1u);
   EXPECT_EQ(LiveFiles(), oldFiles);
-  EXPECT_EQ(ReadBytes(target), oldTable);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, TableThisUserMayNotWrite,
+    ::testing::Values(ReadOnlyTableCase{"RootsFolderWithTheSamplesTwoFiles", false, false, "sayisal.PX"},
+                      ReadOnlyTableCase{"RootsFolderWithFourFiles", true, false, "sayisal.YG0"},
+                      ReadOnlyTableCase{"GroupsFolderWhileAMemberUpdates", true, true, "sayisal.YG0"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Root's lock file, left by a killed run of root's: the update names it and says how to remove it,
 // having asked the server for the version only.
@@ -1137,7 +1252,8 @@ TEST_F(OtherUsersUpdate, AnOwnLockFileThisUserMayNotWriteIsNamedBeforeTheDownloa
 
 // The table is a group's, in a set-group folder that the install folder links into, and another
 // user of the group (root here) holds the lock there: this user's update waits for it as for a
-// second instance of its own, saying so, and gives up at its limit with the set untouched.
+// second instance of its own, saying so and whose program it is, and gives up at its limit with
+// the set untouched.
 TEST_F(OtherUsersUpdate, AnotherUsersInstallIntoASharedTableIsWaitedFor) {
   const gid_t group = UnusedGroup();
   const TempDir shared;
@@ -1163,17 +1279,22 @@ TEST_F(OtherUsersUpdate, AnotherUsersInstallIntoASharedTableIsWaitedFor) {
     Serve(replies);
     Form3->InstallLockWait = std::chrono::seconds(2);
     bool waited = false;
+    std::string shown;
     WhenReady([&] { return Form3->Caption == "Başka bir güncellemenin bitmesi bekleniyor."; },
-              [&] { waited = Form3->Visible && !Form1->Table1->Active(); });
+              [&] {
+                waited = Form3->Visible && !Form1->Table1->Active();
+                shown = Form3->Label1->Caption;
+              });
     ui->QueueAnswer(mrYes);
     StartCheck();
-    std::string told = std::string(waited ? "waited" : "did not wait") + "\n";
+    std::string told = std::string(waited ? "waited" : "did not wait") + "\n" + shown + "\n";
     for (const std::string& message : ui->Messages()) told += message + "\n---\n";
     return told;
   });
   ASSERT_TRUE(run.ran);
-  EXPECT_EQ(run.said, "waited\n" + kFailed +
-                          "Programın açık olan başka bir kopyası çekiliş dosyalarını güncelliyor ve 2 saniyedir "
+  const std::string root = "Başka bir kullanıcının (root) açtığı program";
+  EXPECT_EQ(run.said, "waited\n" + root + " çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...\n" + kFailed + root +
+                          " çekiliş dosyalarını güncelliyor ve 2 saniyedir "
                           "bitirmedi. Onun işini bitirmesini bekleyip tekrar deneyiniz.\n---\n");
   EXPECT_EQ(ReadBytes(folder + "/sayisal.DB"), oldTable);
   EXPECT_EQ(ReadBytes(folder + "/sayisal.PX"), oldIndex);
