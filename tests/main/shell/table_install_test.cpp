@@ -722,9 +722,13 @@ TEST_P(TableHomeOf, IsTheOneFolderThePresentFilesAreIn) {
 
   const TableHome home = FindTableHome(install.Path());
   EXPECT_EQ(home.folder, c.home == 'G' ? g.Path() : install.Path());
-  if (home.split.empty()) EXPECT_EQ(home.lockFolders, std::vector<std::string>{home.folder});
+  if (home.split.empty()) {
+    EXPECT_EQ(home.lockFolders, std::vector<std::string>{home.folder});
+  }
   const std::string refusal = UpdateRefusal(home);
-  if (c.refusal.empty()) EXPECT_EQ(refusal, "");
+  if (c.refusal.empty()) {
+    EXPECT_EQ(refusal, "");
+  }
   for (const std::string& part : c.refusal) EXPECT_NE(refusal.find(placed(part)), std::string::npos) << refusal;
 }
 

@@ -1182,7 +1182,9 @@ TEST_P(TableThisUserMayNotWrite, IsRefusedNamingItsFolderBeforeTheDownload) {
   const std::string folder = elsewhere.Path("tablolar");
   std::filesystem::create_directory(folder);
   const gid_t group = UnusedGroup();
-  if (c.groupsUpdating) ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  if (c.groupsUpdating) {
+    ASSERT_TRUE(::chown(folder.c_str(), 0, group) == 0 && ::chmod(folder.c_str(), 02775) == 0);
+  }
   if (c.fourFiles) fixture::WriteSecondaryIndexes(install.Path("sayisal.DB"), kSampleDraws);
   for (const char* name : {"sayisal.YG0", "sayisal.XG0", "sayisal.PX", "sayisal.DB"}) {
     if (!install.Exists(name)) continue;
