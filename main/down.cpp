@@ -274,7 +274,7 @@ UpdateFailure TForm3::InstallCheckedSet(StagedDrawTable& staging, int announcedD
   if (cancelled_) return {};
   if (lock.state() == InstallLock::State::kBusy)
     return LockWaitFailure(std::chrono::duration_cast<std::chrono::seconds>(InstallLockWait),
-                           WhoUpdates(LockHolder(home.lockFolders)));
+                           WhoUpdates(home.lockFolders));
   if (!lock.Held()) return LockFailure(home.folder, lock.Failure(), LockInTheWayAdvice(lock));
   // Another run's install left neither finished nor undone: its tables are not opened either.
   if (std::string left = ClearEndedUpdates(home); !left.empty()) {
@@ -315,7 +315,7 @@ InstallLock TForm3::WaitForInstallLock(const TableHome& home) {
       [this, &waited, &home] {
         waited = true;
         Caption = "Başka bir güncellemenin bitmesi bekleniyor.";
-        Label1->Caption = WhoUpdates(LockHolder(home.lockFolders)) + " çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
+        Label1->Caption = WhoUpdates(home.lockFolders) + " çekiliş dosyalarını güncelliyor; bitmesi bekleniyor...";
       });
   if (waited) {
     Caption = caption;

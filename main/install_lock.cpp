@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -263,8 +264,8 @@ std::optional<uid_t> UserOf(pid_t pid) {
   return std::nullopt;
 }
 
-}  // namespace
-
+// The user whose run holds the install lock in one of `folders`, or, when no holder can be seen,
+// the owner of the lock file there; nullopt when there is none.
 std::optional<uid_t> LockHolder(const std::vector<std::string>& folders) {
   std::optional<uid_t> owner;  // of the first lock file, should no holder be seen
   for (const std::string& folder : folders) {
@@ -277,7 +278,10 @@ std::optional<uid_t> LockHolder(const std::vector<std::string>& folders) {
   return owner;
 }
 
-std::string WhoUpdates(std::optional<uid_t> holder) {
+}  // namespace
+
+std::string WhoUpdates(const std::vector<std::string>& lockFolders) {
+  const std::optional<uid_t> holder = LockHolder(lockFolders);
   if (!holder || *holder == ::geteuid()) return "Programın açık olan başka bir kopyası";
   return "Başka bir kullanıcının (" + UserName(*holder) + ") açtığı program";
 }

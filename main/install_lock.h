@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,13 +70,10 @@ std::string ShellQuoted(const std::string& text);
 // The user `uid` by name, for a message; by number when it has none.
 std::string UserName(uid_t uid);
 
-// The user whose run holds the install lock in one of `folders` (the system's list of locks names
-// the holding process), or, when that cannot be seen, the owner of the lock file there; nullopt
-// when there is none.
-std::optional<uid_t> LockHolder(const std::vector<std::string>& folders);
 // Who is updating, for the start of a sentence: another copy of this user's program, or the
-// program of the user `holder` names when that is another user.
-std::string WhoUpdates(std::optional<uid_t> holder);
+// program of another user, the one whose run holds the install lock in one of `lockFolders` (the
+// system's list of locks names the holding process), else the owner of the lock file there.
+std::string WhoUpdates(const std::vector<std::string>& lockFolders);
 
 // What to tell of what is in the lock's way (InTheWay, LockInTheWay): which path, what or whose it
 // is, and how to remove it; empty when nothing is.

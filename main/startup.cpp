@@ -23,12 +23,19 @@ bool WaitForOtherInstall(const TableHome& home, InstallLock& lock) {
   lock = WaitForInstallLock(
       home.lockFolders, kInstallLockWait, [&notice] { return notice && notice->Stopped(); },
       [&notice, &home] {
-        notice = std::make_unique<TInstallWaitForm>(Application, WhoUpdates(LockHolder(home.lockFolders)));
+        notice = std::make_unique<TInstallWaitForm>(Application, WhoUpdates(home.lockFolders));
         notice->ShowBelow(*Form5);
       });
   if (!notice) return false;
   notice->Hide();
   return notice->Stopped();
+}
+
+// What to do when the table's folder kept a half-done install from being finished or undone,
+// and the start of the detail.
+std::string MakeWritable(const TableHome& home) {
+  return "Çekiliş dosyalarının klasörüne (" + home.folder +
+         ") yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: ";
 }
 
 // Before any window opens the table: an update killed while it installed leaves the live files
@@ -42,7 +49,7 @@ bool ClearEndedUpdatesOrStop() {
   if (WaitForOtherInstall(home, lock)) return false;
   if (lock.state() == InstallLock::State::kBusy)
     throw Exception(
-        WhoUpdates(LockHolder(home.lockFolders)) + " çekiliş dosyalarını güncelliyor ve " +
+        WhoUpdates(home.lockFolders) + " çekiliş dosyalarını güncelliyor ve " +
         IntToStr(static_cast<long long>(kInstallLockWait.count() / 60)) +
         " dakikadır bitirmedi; çekiliş dosyaları açılmadı. Onun işini bitirmesini bekleyip programı yeniden "
         "başlatınız.");
@@ -54,17 +61,15 @@ bool ClearEndedUpdatesOrStop() {
         "Yarım kalmış bir çekiliş güncellemesi var, ama güncelleme kilidi alınamadığından tamamlanamadı ve geri "
         "alınamadı; çekiliş dosyaları açılmadı. ";
     if (const std::string advice = LockInTheWayAdvice(lock); !advice.empty()) throw Exception(head + advice);
-    throw Exception(head + "Çekiliş dosyalarının klasörüne (" + home.folder +
-                    ") yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " + lock.Failure());
+    throw Exception(head + MakeWritable(home) + lock.Failure());
   }
   // Another user's half-done install is that user's to finish or undo.
   if (const std::string others = AnotherUsersInstall(home); !others.empty()) throw Exception(others);
   const std::string stuck = ClearEndedUpdates(home);
   if (!stuck.empty())
     throw Exception(
-        "Yarım kalmış bir çekiliş güncellemesi tamamlanamadı ve geri alınamadı; çekiliş dosyaları açılmadı. "
-        "Çekiliş dosyalarının klasörüne (" + home.folder +
-        ") yazılabildiğinden emin olup programı yeniden başlatınız.\nAyrıntı: " + stuck);
+        "Yarım kalmış bir çekiliş güncellemesi tamamlanamadı ve geri alınamadı; çekiliş dosyaları açılmadı. " +
+        MakeWritable(home) + stuck);
   return true;
 }
 

@@ -367,8 +367,8 @@ bool MayHoldUnfinishedInstall(const TableHome& home) {
 // can be locked belongs to a run that has ended.
 std::string ClearEndedUpdates(const TableHome& home, const InstallHook& hook) {
   std::string stuck;
-  for (const std::string& place : home.StagingPlaces()) ClearCutOffMakings(place);
-  for (const std::string& place : home.StagingPlaces())
+  for (const std::string& place : home.StagingPlaces()) {
+    ClearCutOffMakings(place);
     for (const std::string& name : StagingFolders(place)) {
       const std::string folder = place + "/" + name;
       struct stat st {};
@@ -398,5 +398,6 @@ std::string ClearEndedUpdates(const TableHome& home, const InstallHook& hook) {
       }
       if (marker >= 0) ::close(marker);
     }
+  }
   return stuck;
 }
